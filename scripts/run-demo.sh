@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the wizard, and starts it in the bundled demo distribution.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh gui
+cmake -S . -B build -G Ninja -DMARROWGATE_GUI=ON
+cmake --build build
+if [ ! -x build/src/Setup ]; then
+  echo "The wizard is not built yet: only the core and its tests exist so far." >&2
+  exit 1
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: run it as 'xvfb-run -a scripts/run-demo.sh' on a machine without one." >&2
+  exit 1
+fi
+cd demo && exec ../build/src/Setup

@@ -1,0 +1,142 @@
+#include "catalogue/Catalogue.h"
+
+#include <cmath>
+#include <exception>
+#include <unordered_set>
+
+namespace marrowgate {
+
+namespace {
+
+/// Folders already entered in one scan, by identity, so that links cannot make it loop.
+using VisitedFolders = std::unordered_set<std::string>;
+
+bool FirstVisit(VisitedFolders& Visited, platform::FileSystem& Files, const std::string& Folder) {
+    const std::string Identity = Files.FolderIdentity(Folder);
+    return Identity.empty() || Visited.insert(Identity).second;
+}
+
+/// A package's name from its path below the tree: components joined by "\" on every system.
+std::string PackageName(std::string RelativePath) {
+    for (char& C : RelativePath) {
+        if (C == platform::PathDelimiter)
+            C = '\\';
+    }
+    return RelativePath;
+}
+
+void ReadInitialState(TFilePackage& P, TStampReader& Stamps) {
+    try {
+        P.InstalledTime = Stamps.ReadStamp(P.Name);
+        P.Installed = P.Selected = P.InstalledTime != 0;
+    } catch (const std::exception&) {
+        // No usable stamp: the package is new to this machine and offered for installation.
+        P.Selected = true;
+    }
+}
+
+void AddFiles(TFilePackage& P, const std::string& Folder) {
+    P.FindFiles(AddBackslash(Folder) + CalculatorFilePattern, AllFileAttributes);
+    std::uint32_t Size = 0;
+    P.NewestTime = 0;
+    for (int I = 0; I < P.Count(); ++I) {
+        const TFileReference& File = P.Items(I);
+        Size += static_cast<std::uint32_t>(File.FileSize());
+        const TDateTime Modified = File.ModificationTime();
+        if (P.NewestTime == 0 || Modified > P.NewestTime)
+            P.NewestTime = Modified;
+    }
+    P.Size = static_cast<std::int32_t>(Size);
+}
+
+/// Works the pending folders as a queue: groups are replaced by their subfolders at the end,
+/// packages are appended to the catalogue.
+void ScanFolders(TFileReferences& Pending, bool RequiredFlag, TPackages& Packages,
+                 platform::FileSystem& Files, TStore& Store, VisitedFolders& Visited) {
+    TStampReader Stamps(Store);
+    int I = 0;
+    while (I < Pending.Count()) {
+        const std::string Folder = Pending.Items(I).FullName();
+        const std::string RelativePath = Pending.Items(I).FileName();
+        if (!FirstVisit(Visited, Files, Folder)) {
+            Pending.Delete(I);
+            continue;
+        }
+        auto P = std::make_unique<TFilePackage>(Files);
+        P->FindSubFolders(Folder, AllFileAttributes);
+        if (P->Count() > 0) {
+            for (int S = 0; S < P->Count(); ++S) {
+                platform::SearchRecord Record = P->Items(S).RecData();
+                Record.Name = RelativePath + platform::PathDelimiter + Record.Name;
+                Pending.AddReference(Record);
+            }
+            Pending.Delete(I);
+            continue;
+        }
+        P->Name = PackageName(RelativePath);
+        P->Required = RequiredFlag;
+        ReadInitialState(*P, Stamps);
+        AddFiles(*P, Folder);
+        Packages.push_back(std::move(P));
+        ++I;
+    }
+}
+
+void ScanTree(const std::string& Tree, bool RequiredFlag, TPackages& Packages,
+              platform::FileSystem& Files, TStore& Store, VisitedFolders& Visited) {
+    FirstVisit(Visited, Files, Tree);
+    TFileReferences Pending(Files);
+    Pending.FindSubFolders(Tree, AllFileAttributes);
+    ScanFolders(Pending, RequiredFlag, Packages, Files, Store, Visited);
+}
+
+std::int64_t Thousandths(TDateTime Time) {
+    // Half to even, as the run time's Round does.
+    return static_cast<std::int64_t>(std::nearbyint(Time * 1000));
+}
+
+template <typename Condition>
+std::uint32_t SumSizes(const TPackages& Packages, Condition Counts) {
+    std::uint32_t Sum = 0;
+    for (const auto& P : Packages) {
+        if (Counts(*P))
+            Sum += static_cast<std::uint32_t>(P->Size);
+    }
+    return Sum;
+}
+
+}  // namespace
+
+void ScanPackages(TPackages& Packages, const std::string& Source, platform::FileSystem& Files,
+                  TStore& Store) {
+    while (!Packages.empty())
+        Packages.pop_back();
+    VisitedFolders Visited;
+    ScanTree(PathOfFixedName(Files, Source, RequiredPackagesFolder), true, Packages, Files, Store,
+             Visited);
+    ScanTree(PathOfFixedName(Files, Source, AdditionalPackagesFolder), false, Packages, Files,
+             Store, Visited);
+}
+
+bool NeedsInstall(const TFilePackage& P) {
+    return P.Selected &&
+           (!P.Installed || Thousandths(P.InstalledTime) != Thousandths(P.NewestTime));
+}
+
+bool NeedsRemoval(const TFilePackage& P) {
+    return P.Installed && !P.Selected;
+}
+
+std::int32_t SelectedBytes(const TPackages& Packages) {
+    return static_cast<std::int32_t>(
+        SumSizes(Packages, [](const TFilePackage& P) { return P.Selected; }));
+}
+
+std::int32_t AdditionalBytes(const TPackages& Packages) {
+    const std::uint32_t Added =
+        SumSizes(Packages, [](const TFilePackage& P) { return P.Selected && !P.Installed; });
+    const std::uint32_t Removed = SumSizes(Packages, NeedsRemoval);
+    return static_cast<std::int32_t>(Added - Removed);
+}
+
+}  // namespace marrowgate

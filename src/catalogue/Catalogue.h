@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "catalogue/Package.h"
+#include "catalogue/Store.h"
+#include "platform/FileSystem.h"
+
+namespace marrowgate {
+
+inline constexpr const char* RequiredPackagesFolder = "Required Packages";
+inline constexpr const char* AdditionalPackagesFolder = "Additional Packages";
+/// The calculator files of a package folder.
+inline constexpr const char* CalculatorFilePattern = "*.89?";
+
+/// Rebuilds `Packages` from the two package trees of `Source`: every package of "Required
+/// Packages", then every package of "Additional Packages", each tree breadth first. A folder
+/// with subfolders is a group, one without is a package. A folder reached again through a link
+/// is not entered a second time. The state of each package comes from its stamp in `Store`.
+/// An error that escapes (none is expected) leaves the packages found so far.
+void ScanPackages(TPackages& Packages, const std::string& Source, platform::FileSystem& Files,
+                  TStore& Store);
+
+/// Selected, and new or changed: the stamp and the newest file time fall into different
+/// thousandths of a day.
+bool NeedsInstall(const TFilePackage& P);
+/// Installed and no longer selected.
+bool NeedsRemoval(const TFilePackage& P);
+/// Sum of Size over the selected packages, with 32-bit wrap-around.
+std::int32_t SelectedBytes(const TPackages& Packages);
+/// Size of the selected packages that are not installed minus size of the installed packages
+/// that are not selected, with 32-bit wrap-around; may be zero or negative.
+std::int32_t AdditionalBytes(const TPackages& Packages);
+
+}  // namespace marrowgate

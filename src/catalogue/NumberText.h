@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace marrowgate {
+
+/// `Value` in the general number format: rounded to 15 significant digits, trailing zeros and a
+/// bare separator dropped, fixed-point when 1e-4 <= |Value| < 1e15, otherwise "1.5E20" style
+/// with no "+" and no leading zeros in the exponent. 0 is "0".
+std::string FloatToStr(double Value, char DecimalSeparator);
+
+/// Parses what FloatToStr writes, and more: leading and trailing spaces, an optional sign,
+/// digits with at most one `DecimalSeparator`, an optional exponent (E or e, optional sign,
+/// digits). Throws EConvertError for any other text.
+double StrToFloat(const std::string& Text, char DecimalSeparator);
+
+}  // namespace marrowgate

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "catalogue/Package.h"
+#include "platform/Registry.h"
+
+namespace marrowgate {
+
+/// Where the store keeps the folders of the last transfer.
+inline constexpr const char* MainKey = "\\Software\\Brindlewick\\Marrowgate";
+/// Where the store keeps one install stamp per package name.
+inline constexpr const char* PackagesKey = "\\Software\\Brindlewick\\Marrowgate\\Packages";
+inline constexpr const char* SourceFolderValue = "Source Folder";
+inline constexpr const char* DestinationFolderValue = "Destination Folder";
+
+/// The stamp recorded for a package at a transfer: its newest file time when it is selected,
+/// 0 (declined) when it is not.
+TDateTime InstallStamp(const TFilePackage& Package);
+
+/// The folders and install stamps kept between runs, in the registry.
+class TStore {
+  public:
+    /// Stamps are written and read with `DecimalSeparator`, the user's locale's separator.
+    TStore(platform::TRegistry& Registry, char DecimalSeparator)
+        : Registry_(Registry), DecimalSeparator_(DecimalSeparator) {}
+
+    /// Reads "Source Folder" and passes it to `ApplySource`, then reads and returns "Destination
+    /// Folder". Throws EAbort when either is empty (what `ApplySource` did stays done), and
+    /// ERegistryException when a value is not a string.
+    std::string ReadFolders(const std::function<void(const std::string&)>& ApplySource);
+
+    /// Writes both folders, then one stamp per package (InstallStamp) in catalogue order,
+    /// creating the keys as needed. The first failure throws; what was written before it stays.
+    void WriteAll(const std::string& Source, const std::string& Destination,
+                  const TPackages& Packages);
+
+    platform::TRegistry& Registry() const { return Registry_; }
+    char DecimalSeparator() const { return DecimalSeparator_; }
+
+  private:
+    platform::TRegistry& Registry_;
+    char DecimalSeparator_;
+};
+
+/// Reads install stamps while it lives: the "Packages" key stays open read-only.
+class TStampReader {
+  public:
+    explicit TStampReader(TStore& Store);
+
+    /// The stamp stored for `Name`. Throws EConvertError when it is missing or not a number,
+    /// ERegistryException when the value is not a string.
+    TDateTime ReadStamp(const std::string& Name);
+
+  private:
+    TStore& Store_;
+    platform::TKeyCloser Closer_;
+};
+
+}  // namespace marrowgate

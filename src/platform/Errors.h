@@ -1,0 +1,44 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace marrowgate {
+
+/// Base of every error the program raises itself; `what()` is the text shown to the user.
+class EMarrowgateError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A store value could not be read or written.
+class ERegistryException : public EMarrowgateError {
+  public:
+    using EMarrowgateError::EMarrowgateError;
+};
+
+/// A file or folder operation failed.
+class EInOutError : public EMarrowgateError {
+  public:
+    using EMarrowgateError::EMarrowgateError;
+};
+
+/// Text is not a number in the expected format.
+class EConvertError : public EMarrowgateError {
+  public:
+    using EMarrowgateError::EMarrowgateError;
+};
+
+/// An index outside a list's entries.
+class EListError : public EMarrowgateError {
+  public:
+    using EMarrowgateError::EMarrowgateError;
+};
+
+/// Missing data: ends an operation quietly, the user is shown nothing.
+class EAbort : public EMarrowgateError {
+  public:
+    EAbort() : EMarrowgateError("Operation aborted") {}
+};
+
+}  // namespace marrowgate

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace marrowgate::platform {
+
+/// The operating system's attribute bits, as the directory search reports them.
+enum : std::uint32_t {
+    faReadOnly = 0x01,
+    faHidden = 0x02,
+    faSysFile = 0x04,
+    faVolumeId = 0x08,
+    faDirectory = 0x10,
+    faArchive = 0x20,
+};
+
+/// 100-nanosecond steps since 1601-01-01 UTC.
+using FileTime = std::uint64_t;
+
+/// One entry of a directory search, as the OS reports it.
+struct SearchRecord {
+    std::string Name;
+    std::int32_t Size = 0;  ///< low 32 bits of the file size, read as signed
+    std::uint32_t Attr = 0;
+    FileTime CreationTime = 0;
+    FileTime LastAccessTime = 0;
+    FileTime LastWriteTime = 0;
+    std::string AlternateName;  ///< short (8.3) name; empty where there is none
+};
+
+/// The native separator of path components.
+#ifdef _WIN32
+inline constexpr char PathDelimiter = '\\';
+/// Characters after which the file-name part of a path begins.
+inline constexpr const char* PathNameDelimiters = "\\:";
+#else
+inline constexpr char PathDelimiter = '/';
+inline constexpr const char* PathNameDelimiters = "/";
+#endif
+
+/// The file services the core needs. Abstract so that tests can wrap the real one and break a
+/// single call; one implementation per OS (see CreateFileSystem).
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    /// Lists the entries that `Pattern` (a full path whose last component may hold the wild cards
+    /// "*" and "?") matches, sorted by name without regard to case. Entries that carry the hidden,
+    /// system or directory bit while that bit is not in `Attr` are passed over, and so is every
+    /// volume label. A folder that is missing or cannot be listed gives no entries.
+    virtual std::vector<SearchRecord> FindEntries(const std::string& Pattern,
+                                                  std::uint32_t Attr) = 0;
+
+    /// `Path` as an absolute path against the current directory, with "." and ".." resolved
+    /// lexically and repeated separators collapsed.
+    virtual std::string ExpandFileName(const std::string& Path) = 0;
+
+    virtual std::string CurrentDirectory() = 0;
+    /// Returns false when `Path` cannot become the current directory.
+    virtual bool SetCurrentDirectory(const std::string& Path) = 0;
+
+    /// True when `Path` names an existing file (not a folder).
+    virtual bool FileExists(const std::string& Path) = 0;
+    virtual bool DirectoryExists(const std::string& Path) = 0;
+
+    /// Text that is equal for two paths exactly when they reach the same folder, whatever links
+    /// lie on the way; empty when `Path` cannot be reached.
+    virtual std::string FolderIdentity(const std::string& Path) = 0;
+
+    /// `Path` with every link resolved; empty when it cannot be reached.
+    virtual std::string CanonicalPath(const std::string& Path) = 0;
+
+    /// Copies `From` to `To`, replacing a file of that name. Returns false on any failure, also
+    /// when `To` is read-only or is `From` itself.
+    virtual bool CopyFile(const std::string& From, const std::string& To) = 0;
+    /// Returns false when the file cannot be deleted or is read-only.
+    virtual bool DeleteFile(const std::string& Path) = 0;
+    /// Creates one folder (its parent must exist). Throws EInOutError on failure.
+    virtual void CreateDirectory(const std::string& Path) = 0;
+    /// Reads a whole file as bytes. Throws EInOutError on failure.
+    virtual std::string ReadFile(const std::string& Path) = 0;
+};
+
+/// The file system of the machine the program runs on.
+std::unique_ptr<FileSystem> CreateFileSystem();
+
+}  // namespace marrowgate::platform

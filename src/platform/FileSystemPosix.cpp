@@ -1,0 +1,260 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/AsciiText.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/PosixIo.h"
+#include "platform/WildCard.h"
+
+namespace marrowgate::platform {
+
+namespace {
+
+// Seconds from 1601-01-01 (file times) to 1970-01-01 (POSIX times).
+constexpr std::int64_t EpochDifference = 11644473600LL;
+
+FileTime ToFileTime(const struct statx_timestamp& Time) {
+    return static_cast<FileTime>((Time.tv_sec + EpochDifference) * 10000000LL + Time.tv_nsec / 100);
+}
+
+bool HasWriteBit(mode_t Mode) {
+    return (Mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+/// The attribute bits Windows would show for this entry (as Wine maps them).
+std::uint32_t AttributeBits(const std::string& Name, const struct statx& Info) {
+    std::uint32_t Attr = S_ISDIR(Info.stx_mode) ? faDirectory : faArchive;
+    if (!HasWriteBit(Info.stx_mode))
+        Attr |= faReadOnly;
+    if (!Name.empty() && Name[0] == '.')
+        Attr |= faHidden;
+    return Attr;
+}
+
+bool StatEntry(int DirFd, const char* Name, struct statx& Info) {
+    const unsigned Mask = STATX_BASIC_STATS | STATX_BTIME;
+    // Follow links as Windows sees through them; a dangling link is listed as itself.
+    return ::statx(DirFd, Name, AT_STATX_SYNC_AS_STAT, Mask, &Info) == 0 ||
+           ::statx(DirFd, Name, AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, Mask, &Info) == 0;
+}
+
+SearchRecord MakeRecord(std::string Name, const struct statx& Info) {
+    SearchRecord Record;
+    Record.Attr = AttributeBits(Name, Info);
+    Record.Name = std::move(Name);
+    if (!S_ISDIR(Info.stx_mode)) {
+        Record.Size = static_cast<std::int32_t>(static_cast<std::uint32_t>(Info.stx_size));
+    }
+    Record.LastWriteTime = ToFileTime(Info.stx_mtime);
+    Record.LastAccessTime = ToFileTime(Info.stx_atime);
+    Record.CreationTime =
+        (Info.stx_mask & STATX_BTIME) != 0 ? ToFileTime(Info.stx_btime) : Record.LastWriteTime;
+    return Record;
+}
+
+/// Restores errno for the caller after clean-up calls that may change it.
+class ErrnoKeeper {
+  public:
+    ErrnoKeeper() : Saved_(errno) {}
+    ~ErrnoKeeper() { errno = Saved_; }
+
+  private:
+    int Saved_;
+};
+
+bool CopyContents(int From, int To) {
+    for (;;) {
+        const ssize_t Copied = ::copy_file_range(From, nullptr, To, nullptr, 1 << 30, 0);
+        if (Copied == 0)
+            return true;
+        if (Copied > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+            return false;
+        }
+        break;  // the kernel cannot copy between these two: copy through a buffer
+    }
+    char Buffer[65536];
+    for (;;) {
+        ssize_t Got = ::read(From, Buffer, sizeof Buffer);
+        if (Got < 0 && errno == EINTR)
+            continue;
+        if (Got < 0)
+            return false;
+        if (Got == 0)
+            return true;
+        for (ssize_t Done = 0; Done < Got;) {
+            const ssize_t Put = ::write(To, Buffer + Done, static_cast<std::size_t>(Got - Done));
+            if (Put < 0 && errno == EINTR)
+                continue;
+            if (Put <= 0)
+                return false;
+            Done += Put;
+        }
+    }
+}
+
+class PosixFileSystem : public FileSystem {
+  public:
+    std::vector<SearchRecord> FindEntries(const std::string& Pattern, std::uint32_t Attr) override {
+        const std::size_t Slash = Pattern.find_last_of('/');
+        const std::string Folder = Slash == std::string::npos ? "." : Pattern.substr(0, Slash + 1);
+        const WildCardMatcher Matcher(Slash == std::string::npos ? Pattern
+                                                                 : Pattern.substr(Slash + 1));
+        std::vector<SearchRecord> Found;
+        DIR* Dir = ::opendir(Folder.c_str());
+        if (Dir == nullptr)
+            return Found;
+        const std::uint32_t Skipped = (faHidden | faSysFile | faDirectory) & ~Attr;
+        while (const dirent* Entry = ::readdir(Dir)) {
+            if (!Matcher.Matches(Entry->d_name))
+                continue;
+            struct statx Info;
+            if (!StatEntry(::dirfd(Dir), Entry->d_name, Info))
+                continue;
+            SearchRecord Record = MakeRecord(Entry->d_name, Info);
+            if ((Record.Attr & Skipped) == 0)
+                Found.push_back(std::move(Record));
+        }
+        ::closedir(Dir);
+        SortByName(Found);
+        return Found;
+    }
+
+    std::string ExpandFileName(const std::string& Path) override {
+        const std::string Absolute =
+            !Path.empty() && Path[0] == '/' ? Path : CurrentDirectory() + "/" + Path;
+        std::vector<std::string> Parts;
+        std::size_t Start = 0;
+        while (Start <= Absolute.size()) {
+            std::size_t End = Absolute.find('/', Start);
+            if (End == std::string::npos)
+                End = Absolute.size();
+            const std::string Part = Absolute.substr(Start, End - Start);
+            if (Part == "..") {
+                if (!Parts.empty())
+                    Parts.pop_back();
+            } else if (!Part.empty() && Part != ".") {
+                Parts.push_back(Part);
+            }
+            Start = End + 1;
+        }
+        std::string Result;
+        for (const std::string& Part : Parts)
+            Result += "/" + Part;
+        if (Result.empty() || Absolute.back() == '/')
+            Result += '/';
+        return Result;
+    }
+
+    std::string CurrentDirectory() override {
+        char Buffer[PATH_MAX];
+        return ::getcwd(Buffer, sizeof Buffer) != nullptr ? Buffer : "/";
+    }
+
+    bool SetCurrentDirectory(const std::string& Path) override {
+        return ::chdir(Path.c_str()) == 0;
+    }
+
+    bool FileExists(const std::string& Path) override {
+        struct stat Info;
+        return ::stat(Path.c_str(), &Info) == 0 && !S_ISDIR(Info.st_mode);
+    }
+
+    bool DirectoryExists(const std::string& Path) override {
+        struct stat Info;
+        return ::stat(Path.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
+    }
+
+    std::string FolderIdentity(const std::string& Path) override {
+        struct stat Info;
+        if (::stat(Path.c_str(), &Info) != 0)
+            return {};
+        return std::to_string(Info.st_dev) + ":" + std::to_string(Info.st_ino);
+    }
+
+    std::string CanonicalPath(const std::string& Path) override {
+        char* Resolved = ::realpath(Path.c_str(), nullptr);
+        if (Resolved == nullptr)
+            return {};
+        std::string Result(Resolved);
+        std::free(Resolved);
+        return Result;
+    }
+
+    bool CopyFile(const std::string& From, const std::string& To) override {
+        struct stat Source, Target;
+        if (::stat(From.c_str(), &Source) != 0 || S_ISDIR(Source.st_mode))
+            return false;
+        if (::stat(To.c_str(), &Target) == 0) {
+            // Windows refuses to copy over a read-only file, even for an administrator.
+            if (S_ISDIR(Target.st_mode) || !HasWriteBit(Target.st_mode))
+                return false;
+            if (Target.st_dev == Source.st_dev && Target.st_ino == Source.st_ino)
+                return false;
+        }
+        const int In = ::open(From.c_str(), O_RDONLY | O_CLOEXEC);
+        if (In < 0)
+            return false;
+        const int Out =
+            ::open(To.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, Source.st_mode & 0777);
+        if (Out < 0) {
+            ErrnoKeeper Keep;
+            ::close(In);
+            return false;
+        }
+        // Like Windows, the copy keeps the original's last-write time.
+        const struct timespec Times[2] = {Source.st_atim, Source.st_mtim};
+        const bool Copied = CopyContents(In, Out) && ::futimens(Out, Times) == 0;
+        ::close(In);
+        const bool Closed = ::close(Out) == 0;
+        if (Copied && Closed)
+            return true;
+        ErrnoKeeper Keep;
+        ::unlink(To.c_str());  // never leave half a file behind
+        return false;
+    }
+
+    bool DeleteFile(const std::string& Path) override {
+        struct stat Info;
+        if (::lstat(Path.c_str(), &Info) != 0 || S_ISDIR(Info.st_mode))
+            return false;
+        // Windows refuses to delete a read-only file.
+        if (!S_ISLNK(Info.st_mode) && !HasWriteBit(Info.st_mode))
+            return false;
+        return ::unlink(Path.c_str()) == 0;
+    }
+
+    void CreateDirectory(const std::string& Path) override {
+        if (::mkdir(Path.c_str(), 0777) != 0) {
+            throw EInOutError("Cannot create folder " + Path + ": " + std::strerror(errno));
+        }
+    }
+
+    std::string ReadFile(const std::string& Path) override {
+        std::string Text;
+        if (const int Error = ReadWholeFile(Path, Text); Error != 0) {
+            throw EInOutError("Cannot read " + Path + ": " + std::strerror(Error));
+        }
+        return Text;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> CreateFileSystem() {
+    return std::make_unique<PosixFileSystem>();
+}
+
+}  // namespace marrowgate::platform

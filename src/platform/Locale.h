@@ -1,0 +1,8 @@
+#pragma once
+
+namespace marrowgate::platform {
+
+/// The decimal separator of the user's locale; '.' when it is unset or unknown.
+char DecimalSeparator();
+
+}  // namespace marrowgate::platform

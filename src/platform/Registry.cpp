@@ -1,0 +1,14 @@
+#include "platform/Registry.h"
+
+#include "platform/Errors.h"
+
+namespace marrowgate::platform {
+
+TKeyCloser::~TKeyCloser() {
+    try {
+        Registry_.CloseKey();
+    } catch (const EMarrowgateError&) {
+    }
+}
+
+}  // namespace marrowgate::platform

@@ -1,0 +1,350 @@
+#include "platform/RegistryDocument.h"
+
+#include <cstdio>
+
+#include "platform/AsciiText.h"
+#include "platform/Errors.h"
+
+namespace marrowgate::platform {
+
+namespace {
+
+const char* const Header = "REGEDIT4";
+
+[[noreturn]] void Fail(std::size_t LineNumber, const std::string& Why) {
+    throw ERegistryException("Registry file line " + std::to_string(LineNumber) + ": " + Why);
+}
+
+int HexDigit(char C) {
+    if (C >= '0' && C <= '9')
+        return C - '0';
+    if (C >= 'a' && C <= 'f')
+        return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F')
+        return C - 'A' + 10;
+    return -1;
+}
+
+std::string Escape(const std::string& S) {
+    std::string Out;
+    Out.reserve(S.size() + 2);
+    for (unsigned char C : S) {
+        switch (C) {
+            case '\\':
+                Out += "\\\\";
+                break;
+            case '"':
+                Out += "\\\"";
+                break;
+            case '\n':
+                Out += "\\n";
+                break;
+            case '\r':
+                Out += "\\r";
+                break;
+            case '\t':
+                Out += "\\t";
+                break;
+            default:
+                if (C < 0x20 || C == 0x7f) {
+                    char Buffer[8];
+                    std::snprintf(Buffer, sizeof Buffer, "\\x%02x", C);
+                    Out += Buffer;
+                } else {
+                    Out += static_cast<char>(C);
+                }
+        }
+    }
+    return Out;
+}
+
+std::string HexBytes(const std::string& Data) {
+    std::string Out;
+    Out.reserve(Data.size() * 3);
+    for (std::size_t I = 0; I < Data.size(); ++I) {
+        char Buffer[4];
+        std::snprintf(Buffer, sizeof Buffer, "%02x", static_cast<unsigned char>(Data[I]));
+        if (I > 0)
+            Out += ',';
+        Out += Buffer;
+    }
+    return Out;
+}
+
+/// Reads the lines of a file one by one, joining hex data continued with a final "\".
+class LineReader {
+  public:
+    explicit LineReader(const std::string& Text) : Text_(Text) {}
+
+    bool Next(std::string& Line) {
+        if (Pos_ >= Text_.size())
+            return false;
+        std::size_t End = Text_.find('\n', Pos_);
+        if (End == std::string::npos)
+            End = Text_.size();
+        Line.assign(Text_, Pos_, End - Pos_);
+        if (!Line.empty() && Line.back() == '\r')
+            Line.pop_back();
+        Pos_ = End + 1;
+        ++Number_;
+        return true;
+    }
+    std::size_t Number() const { return Number_; }
+
+  private:
+    const std::string& Text_;
+    std::size_t Pos_ = 0;
+    std::size_t Number_ = 0;
+};
+
+/// Parses a quoted string starting at `Pos` (on the opening quote) and leaves `Pos` after the
+/// closing quote.
+std::string ParseQuoted(const std::string& Line, std::size_t& Pos, std::size_t LineNumber) {
+    std::string Out;
+    ++Pos;
+    while (Pos < Line.size() && Line[Pos] != '"') {
+        char C = Line[Pos++];
+        if (C != '\\') {
+            Out += C;
+            continue;
+        }
+        if (Pos >= Line.size())
+            Fail(LineNumber, "unfinished escape");
+        char E = Line[Pos++];
+        switch (E) {
+            case '\\':
+                Out += '\\';
+                break;
+            case '"':
+                Out += '"';
+                break;
+            case 'n':
+                Out += '\n';
+                break;
+            case 'r':
+                Out += '\r';
+                break;
+            case 't':
+                Out += '\t';
+                break;
+            case 'a':
+                Out += '\a';
+                break;
+            case 'b':
+                Out += '\b';
+                break;
+            case 'f':
+                Out += '\f';
+                break;
+            case 'v':
+                Out += '\v';
+                break;
+            case 'e':
+                Out += '\x1b';
+                break;
+            case '0':
+                Out += '\0';
+                break;
+            case 'x': {
+                int Value = 0, Digits = 0;
+                while (Digits < 2 && Pos < Line.size() && HexDigit(Line[Pos]) >= 0) {
+                    Value = Value * 16 + HexDigit(Line[Pos++]);
+                    ++Digits;
+                }
+                if (Digits == 0)
+                    Fail(LineNumber, "bad \\x escape");
+                Out += static_cast<char>(Value);
+                break;
+            }
+            default:
+                Fail(LineNumber, "unknown escape");
+        }
+    }
+    if (Pos >= Line.size())
+        Fail(LineNumber, "unfinished string");
+    ++Pos;
+    return Out;
+}
+
+std::string ParseHexList(std::string Data, LineReader& Lines, std::size_t LineNumber) {
+    std::string Bytes;
+    for (;;) {
+        bool Continued = !Data.empty() && Data.back() == '\\';
+        if (Continued)
+            Data.pop_back();
+        std::size_t I = 0;
+        while (I < Data.size()) {
+            while (I < Data.size() && (Data[I] == ' ' || Data[I] == '\t' || Data[I] == ','))
+                ++I;
+            if (I >= Data.size())
+                break;
+            if (I + 1 >= Data.size() || HexDigit(Data[I]) < 0 || HexDigit(Data[I + 1]) < 0) {
+                Fail(LineNumber, "bad hex data");
+            }
+            Bytes += static_cast<char>(HexDigit(Data[I]) * 16 + HexDigit(Data[I + 1]));
+            I += 2;
+            if (I < Data.size() && Data[I] != ',' && Data[I] != ' ')
+                Fail(LineNumber, "bad hex data");
+        }
+        if (!Continued)
+            return Bytes;
+        if (!Lines.Next(Data))
+            Fail(LineNumber, "hex data continues past the end");
+    }
+}
+
+RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
+    const std::size_t LineNumber = Lines.Number();
+    RegistryValue Value;
+    std::size_t Pos = 0;
+    if (Line[0] == '@') {
+        Pos = 1;
+    } else {
+        Value.Name = ParseQuoted(Line, Pos, LineNumber);
+    }
+    if (Pos >= Line.size() || Line[Pos] != '=')
+        Fail(LineNumber, "expected '='");
+    const std::string Data = Line.substr(Pos + 1);
+    if (!Data.empty() && Data[0] == '"') {
+        std::size_t DataPos = 0;
+        Value.Type = REG_SZ;
+        Value.Data = ParseQuoted(Data, DataPos, LineNumber);
+        if (DataPos != Data.size())
+            Fail(LineNumber, "text after a string");
+    } else if (Data.rfind("dword:", 0) == 0) {
+        const std::string Digits = Data.substr(6);
+        if (Digits.size() != 8)
+            Fail(LineNumber, "bad dword");
+        std::uint32_t Number = 0;
+        for (char C : Digits) {
+            if (HexDigit(C) < 0)
+                Fail(LineNumber, "bad dword");
+            Number = Number * 16 + static_cast<std::uint32_t>(HexDigit(C));
+        }
+        Value.Type = REG_DWORD;
+        for (int I = 0; I < 4; ++I)
+            Value.Data += static_cast<char>((Number >> (8 * I)) & 0xff);
+    } else if (Data.rfind("hex:", 0) == 0) {
+        Value.Type = REG_BINARY;
+        Value.Data = ParseHexList(Data.substr(4), Lines, LineNumber);
+    } else if (Data.rfind("hex(", 0) == 0) {
+        const std::size_t Close = Data.find("):");
+        if (Close == std::string::npos || Close == 4 || Close > 12)
+            Fail(LineNumber, "bad type");
+        std::uint32_t Type = 0;
+        for (std::size_t I = 4; I < Close; ++I) {
+            if (HexDigit(Data[I]) < 0)
+                Fail(LineNumber, "bad type");
+            Type = Type * 16 + static_cast<std::uint32_t>(HexDigit(Data[I]));
+        }
+        Value.Type = Type;
+        Value.Data = ParseHexList(Data.substr(Close + 2), Lines, LineNumber);
+    } else {
+        Fail(LineNumber, "unknown value format");
+    }
+    return Value;
+}
+
+}  // namespace
+
+const RegistryValue* RegistryKeyData::Find(const std::string& Name) const {
+    auto It = Index_.find(AsciiLower(Name));
+    return It == Index_.end() ? nullptr : &Values_[It->second];
+}
+
+void RegistryKeyData::Set(RegistryValue Value) {
+    auto [It, Added] = Index_.try_emplace(AsciiLower(Value.Name), Values_.size());
+    if (Added) {
+        Values_.push_back(std::move(Value));
+        return;
+    }
+    RegistryValue& Old = Values_[It->second];
+    Old.Type = Value.Type;
+    Old.Data = std::move(Value.Data);
+}
+
+const RegistryKeyData* RegistryDocument::FindKey(const std::string& Path) const {
+    auto It = Index_.find(AsciiLower(Path));
+    return It == Index_.end() ? nullptr : &Keys_[It->second];
+}
+
+RegistryKeyData* RegistryDocument::FindKey(const std::string& Path) {
+    auto It = Index_.find(AsciiLower(Path));
+    return It == Index_.end() ? nullptr : &Keys_[It->second];
+}
+
+bool RegistryDocument::KeyExists(const std::string& Path) const {
+    if (FindKey(Path) != nullptr)
+        return true;
+    const std::string Prefix = AsciiLower(Path) + "\\";
+    for (const auto& Entry : Index_) {
+        if (Entry.first.rfind(Prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+RegistryKeyData& RegistryDocument::AddKey(const std::string& Path) {
+    auto [It, Added] = Index_.try_emplace(AsciiLower(Path), Keys_.size());
+    if (Added)
+        Keys_.emplace_back(Path);
+    return Keys_[It->second];
+}
+
+RegistryDocument RegistryDocument::Parse(const std::string& Text) {
+    RegistryDocument Document;
+    LineReader Lines(Text);
+    std::string Line;
+    if (!Lines.Next(Line) || Line != Header)
+        Fail(1, "not a REGEDIT4 file");
+    RegistryKeyData* Current = nullptr;
+    while (Lines.Next(Line)) {
+        if (Line.empty() || Line[0] == ';')
+            continue;
+        if (Line[0] == '[') {
+            if (Line.size() < 3 || Line.back() != ']' || Line[1] == '-') {
+                Fail(Lines.Number(), "bad key line");
+            }
+            Current = &Document.AddKey(Line.substr(1, Line.size() - 2));
+        } else if (Line[0] == '"' || Line[0] == '@') {
+            if (Current == nullptr)
+                Fail(Lines.Number(), "value outside a key");
+            Current->Set(ParseValueLine(Line, Lines));
+        } else {
+            Fail(Lines.Number(), "unknown line");
+        }
+    }
+    return Document;
+}
+
+std::string RegistryDocument::Serialize() const {
+    std::string Out = std::string(Header) + "\n";
+    for (const RegistryKeyData& Key : Keys_) {
+        Out += "\n[" + Key.Path() + "]\n";
+        for (const RegistryValue& Value : Key.Values()) {
+            Out += Value.Name.empty() ? std::string("@") : "\"" + Escape(Value.Name) + "\"";
+            Out += '=';
+            if (Value.Type == REG_SZ) {
+                Out += "\"" + Escape(Value.Data) + "\"";
+            } else if (Value.Type == REG_DWORD && Value.Data.size() == 4) {
+                std::uint32_t Number = 0;
+                for (int I = 3; I >= 0; --I) {
+                    Number = Number * 256 + static_cast<unsigned char>(Value.Data[I]);
+                }
+                char Buffer[16];
+                std::snprintf(Buffer, sizeof Buffer, "dword:%08x", Number);
+                Out += Buffer;
+            } else if (Value.Type == REG_BINARY) {
+                Out += "hex:" + HexBytes(Value.Data);
+            } else {
+                char Buffer[16];
+                std::snprintf(Buffer, sizeof Buffer, "hex(%x):", Value.Type);
+                Out += Buffer + HexBytes(Value.Data);
+            }
+            Out += '\n';
+        }
+    }
+    return Out;
+}
+
+}  // namespace marrowgate::platform

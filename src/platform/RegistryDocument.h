@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace marrowgate::platform {
+
+/// Registry value types, with the numbers Windows gives them.
+enum : std::uint32_t {
+    REG_NONE = 0,
+    REG_SZ = 1,
+    REG_EXPAND_SZ = 2,
+    REG_BINARY = 3,
+    REG_DWORD = 4,
+};
+
+struct RegistryValue {
+    std::string Name;  ///< empty for a key's default value ("@")
+    std::uint32_t Type = REG_SZ;
+    /// REG_SZ: the text without its closing NUL; every other type: the raw bytes.
+    std::string Data;
+};
+
+/// One key and its values, in file order. Lookups ignore case.
+class RegistryKeyData {
+  public:
+    explicit RegistryKeyData(std::string Path) : Path_(std::move(Path)) {}
+
+    /// Full path as written in the file, hive included ("HKEY_CURRENT_USER\Software\...").
+    const std::string& Path() const { return Path_; }
+    const std::vector<RegistryValue>& Values() const { return Values_; }
+
+    /// Null when there is no value of that name.
+    const RegistryValue* Find(const std::string& Name) const;
+    /// Adds the value, or replaces the one of the same name in place (its spelling is kept).
+    void Set(RegistryValue Value);
+
+  private:
+    std::string Path_;
+    std::vector<RegistryValue> Values_;
+    std::unordered_map<std::string, std::size_t> Index_;  // lower-cased name -> position
+};
+
+/// The keys of a registry export file in the "REGEDIT4" format, in file order.
+class RegistryDocument {
+  public:
+    /// Parses the text of a REGEDIT4 file. Throws ERegistryException when it is not one.
+    static RegistryDocument Parse(const std::string& Text);
+    /// The REGEDIT4 text of the document; parsing it gives the same keys and values.
+    std::string Serialize() const;
+
+    /// Null when the key is not in the document. `Path` is a full path, hive included.
+    const RegistryKeyData* FindKey(const std::string& Path) const;
+    RegistryKeyData* FindKey(const std::string& Path);
+    /// True when the key or one of its subkeys is in the document.
+    bool KeyExists(const std::string& Path) const;
+    /// The key, appended when it is missing.
+    RegistryKeyData& AddKey(const std::string& Path);
+
+  private:
+    std::vector<RegistryKeyData> Keys_;
+    std::unordered_map<std::string, std::size_t> Index_;  // lower-cased path -> position
+};
+
+}  // namespace marrowgate::platform

@@ -1,0 +1,186 @@
+#include "platform/RegistryFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Errors.h"
+#include "platform/PosixIo.h"
+
+namespace marrowgate::platform {
+
+namespace {
+
+const char* const Hive = "HKEY_CURRENT_USER";
+
+std::string FullKeyPath(const std::string& Key) {
+    return Key.empty() || Key[0] != '\\' ? std::string(Hive) + "\\" + Key : Hive + Key;
+}
+
+[[noreturn]] void FailErrno(const std::string& What, const std::string& Path) {
+    throw ERegistryException(What + " " + Path + ": " + std::strerror(errno));
+}
+
+void MakeFolders(const std::string& Folder) {
+    if (Folder.empty())
+        return;
+    struct stat Info;
+    if (::stat(Folder.c_str(), &Info) == 0)
+        return;
+    const std::size_t Slash = Folder.find_last_of('/');
+    if (Slash != std::string::npos && Slash > 0)
+        MakeFolders(Folder.substr(0, Slash));
+    if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        FailErrno("Cannot create folder", Folder);
+    }
+}
+
+void WriteAtomically(const std::string& Path, const std::string& Text) {
+    const std::size_t Slash = Path.find_last_of('/');
+    MakeFolders(Slash == std::string::npos ? std::string() : Path.substr(0, Slash));
+    std::string Temporary = Path + ".XXXXXX";
+    int Fd = ::mkstemp(Temporary.data());  // created with mode 0600
+    if (Fd < 0)
+        FailErrno("Cannot create", Temporary);
+    std::size_t Done = 0;
+    while (Done < Text.size()) {
+        ssize_t Put = ::write(Fd, Text.data() + Done, Text.size() - Done);
+        if (Put < 0 && errno == EINTR)
+            continue;
+        if (Put <= 0) {
+            int Saved = errno;
+            ::close(Fd);
+            ::unlink(Temporary.c_str());
+            errno = Saved;
+            FailErrno("Cannot write", Temporary);
+        }
+        Done += static_cast<std::size_t>(Put);
+    }
+    if (::fsync(Fd) != 0 || ::close(Fd) != 0) {
+        int Saved = errno;
+        ::unlink(Temporary.c_str());
+        errno = Saved;
+        FailErrno("Cannot write", Temporary);
+    }
+    if (::rename(Temporary.c_str(), Path.c_str()) != 0) {
+        int Saved = errno;
+        ::unlink(Temporary.c_str());
+        errno = Saved;
+        FailErrno("Cannot replace", Path);
+    }
+}
+
+}  // namespace
+
+TRegistryFile::TRegistryFile(std::string FilePath) : FilePath_(std::move(FilePath)) {}
+
+TRegistryFile::~TRegistryFile() {
+    try {
+        CloseKey();
+    } catch (const ERegistryException&) {
+        // A destructor cannot report; callers that care close the key themselves.
+    }
+}
+
+TRegistryFile::FileStamp TRegistryFile::StampOnDisk() const {
+    struct stat Info;
+    if (::stat(FilePath_.c_str(), &Info) != 0)
+        return {};
+    return {true, static_cast<long long>(Info.st_dev), static_cast<long long>(Info.st_ino),
+            static_cast<long long>(Info.st_size),
+            static_cast<long long>(Info.st_mtim.tv_sec) * 1000000000LL + Info.st_mtim.tv_nsec};
+}
+
+void TRegistryFile::Refresh() {
+    const FileStamp OnDisk = StampOnDisk();
+    if (OnDisk == Loaded_)
+        return;
+    Loaded_ = OnDisk;
+    Bad_ = false;
+    Document_ = RegistryDocument();
+    if (!OnDisk.Exists)
+        return;
+    // Unreadable or unparsable, the file counts as empty but is kept: Store() moves it aside.
+    std::string Text;
+    if (ReadWholeFile(FilePath_, Text) != 0) {
+        Bad_ = true;
+        return;
+    }
+    try {
+        Document_ = RegistryDocument::Parse(Text);
+    } catch (const ERegistryException&) {
+        Bad_ = true;
+    }
+}
+
+void TRegistryFile::Store() {
+    if (Bad_ && ::rename(FilePath_.c_str(), (FilePath_ + ".bad").c_str()) != 0) {
+        FailErrno("Cannot move aside", FilePath_);
+    }
+    Bad_ = false;
+    try {
+        WriteAtomically(FilePath_, Document_.Serialize());
+    } catch (const ERegistryException&) {
+        // Forget the unsaved values: the next open reads the file as it really is.
+        Loaded_ = FileStamp{};
+        Loaded_.Device = -1;
+        throw;
+    }
+    Loaded_ = StampOnDisk();
+}
+
+bool TRegistryFile::OpenKeyReadOnly(const std::string& Key) {
+    CloseKey();
+    Refresh();
+    OpenKey_ = FullKeyPath(Key);
+    Open_ = Document_.KeyExists(OpenKey_);
+    Writable_ = false;
+    return Open_;
+}
+
+bool TRegistryFile::OpenKey(const std::string& Key) {
+    CloseKey();
+    Refresh();
+    OpenKey_ = FullKeyPath(Key);
+    Open_ = Writable_ = true;
+    if (Document_.FindKey(OpenKey_) == nullptr) {
+        Document_.AddKey(OpenKey_);
+        Dirty_ = true;
+    }
+    return true;
+}
+
+std::string TRegistryFile::ReadString(const std::string& Name) {
+    if (!Open_)
+        return {};
+    const RegistryKeyData* Key = Document_.FindKey(OpenKey_);
+    const RegistryValue* Value = Key ? Key->Find(Name) : nullptr;
+    if (Value == nullptr || Value->Data.empty())
+        return {};
+    if (Value->Type != REG_SZ && Value->Type != REG_EXPAND_SZ) {
+        throw ERegistryException("Invalid data type for '" + Name + "'");
+    }
+    return Value->Data.substr(0, Value->Data.find('\0'));
+}
+
+void TRegistryFile::WriteString(const std::string& Name, const std::string& Value) {
+    if (!Open_ || !Writable_) {
+        throw ERegistryException("Failed to set data for '" + Name + "'");
+    }
+    Document_.AddKey(OpenKey_).Set({Name, REG_SZ, Value});
+    Dirty_ = true;
+}
+
+void TRegistryFile::CloseKey() {
+    const bool MustStore = Dirty_;
+    Open_ = Writable_ = Dirty_ = false;
+    OpenKey_.clear();
+    if (MustStore)
+        Store();
+}
+
+}  // namespace marrowgate::platform

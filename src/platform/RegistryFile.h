@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Registry.h"
+#include "platform/RegistryDocument.h"
+
+namespace marrowgate::platform {
+
+/// The registry kept in one REGEDIT4 text file, for systems without a registry. The file is
+/// read again whenever it changed on disk since this object last read or wrote it. Writes are
+/// kept in memory until the key is closed, then the whole file is replaced atomically (a
+/// temporary file in the same folder, flushed, renamed over the old one) and readable by its
+/// owner only. A file that cannot be parsed reads as empty and is renamed with a ".bad" suffix
+/// before the next write.
+class TRegistryFile : public TRegistry {
+  public:
+    explicit TRegistryFile(std::string FilePath);
+    /// Stores what was written to an open key; a failure to do so is ignored here.
+    ~TRegistryFile() override;
+
+    bool OpenKeyReadOnly(const std::string& Key) override;
+    bool OpenKey(const std::string& Key) override;
+    std::string ReadString(const std::string& Name) override;
+    void WriteString(const std::string& Name, const std::string& Value) override;
+    void CloseKey() override;
+
+    const std::string& FilePath() const { return FilePath_; }
+
+  private:
+    struct FileStamp {
+        bool Exists = false;
+        long long Device = 0, Inode = 0, Size = 0, ModifiedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+
+    FileStamp StampOnDisk() const;
+    void Refresh();
+    void Store();
+
+    std::string FilePath_;
+    RegistryDocument Document_;
+    FileStamp Loaded_;
+    bool Bad_ = false;  // the file on disk could not be parsed
+    std::string OpenKey_;
+    bool Open_ = false;
+    bool Writable_ = false;
+    bool Dirty_ = false;
+};
+
+}  // namespace marrowgate::platform

@@ -1,0 +1,71 @@
+#include "platform/WildCard.h"
+
+#include <algorithm>
+
+#include "platform/AsciiText.h"
+
+namespace marrowgate::platform {
+
+namespace {
+
+char LowerChar(char C) {
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+// NTFS orders names by their upper-case form, which puts "_" after the letters.
+std::string AsciiUpper(std::string_view S) {
+    std::string Result(S);
+    for (char& C : Result) {
+        if (C >= 'a' && C <= 'z')
+            C = static_cast<char>(C - 'a' + 'A');
+    }
+    return Result;
+}
+
+}  // namespace
+
+WildCardMatcher::WildCardMatcher(std::string_view WildCard)
+    : Lower_(AsciiLower(WildCard)), Everything_(Lower_ == "*" || Lower_ == "*.*") {}
+
+bool WildCardMatcher::Matches(std::string_view Name) const {
+    if (Everything_)
+        return true;
+    // Greedy match with one back-tracking point: the last "*" seen.
+    std::size_t P = 0, N = 0, StarP = std::string::npos, StarN = 0;
+    while (N < Name.size()) {
+        if (P < Lower_.size() && (Lower_[P] == '?' || Lower_[P] == LowerChar(Name[N]))) {
+            ++P;
+            ++N;
+        } else if (P < Lower_.size() && Lower_[P] == '*') {
+            StarP = P++;
+            StarN = N;
+        } else if (StarP != std::string::npos) {
+            P = StarP + 1;
+            N = ++StarN;
+        } else {
+            return false;
+        }
+    }
+    while (P < Lower_.size() && Lower_[P] == '*')
+        ++P;
+    return P == Lower_.size();
+}
+
+void SortByName(std::vector<SearchRecord>& Entries) {
+    std::vector<std::pair<std::string, std::size_t>> Keys;
+    Keys.reserve(Entries.size());
+    for (std::size_t I = 0; I < Entries.size(); ++I)
+        Keys.emplace_back(AsciiUpper(Entries[I].Name), I);
+    std::sort(Keys.begin(), Keys.end(), [&](const auto& A, const auto& B) {
+        if (A.first != B.first)
+            return A.first < B.first;
+        return Entries[A.second].Name < Entries[B.second].Name;
+    });
+    std::vector<SearchRecord> Sorted;
+    Sorted.reserve(Entries.size());
+    for (const auto& Key : Keys)
+        Sorted.push_back(std::move(Entries[Key.second]));
+    Entries = std::move(Sorted);
+}
+
+}  // namespace marrowgate::platform

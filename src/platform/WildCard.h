@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace marrowgate::platform {
+
+/// Matches names against a wild card as Windows file searches do, without regard to case: "*"
+/// matches any run of characters, "?" exactly one, and "*.*" every name, with or without a dot.
+class WildCardMatcher {
+  public:
+    explicit WildCardMatcher(std::string_view WildCard);
+    bool Matches(std::string_view Name) const;
+
+  private:
+    std::string Lower_;
+    bool Everything_;
+};
+
+/// Sorts entries by name compared without regard to case, the order NTFS lists a folder in.
+void SortByName(std::vector<SearchRecord>& Entries);
+
+}  // namespace marrowgate::platform

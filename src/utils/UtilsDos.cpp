@@ -1,0 +1,224 @@
+#include "utils/UtilsDos.h"
+
+#include "platform/Clock.h"
+#include "platform/Errors.h"
+
+namespace marrowgate {
+
+namespace {
+
+constexpr std::int64_t SecondsPerDay = 86400;
+// Days from 1899-12-30 (TDateTime zero) to 1970-01-01 (POSIX zero).
+constexpr std::int64_t UnixDateDelta = 25569;
+// Seconds from 1601-01-01 (file-time zero) to 1970-01-01.
+constexpr std::int64_t FileTimeEpochDelta = 11644473600LL;
+
+struct AttributeBit {
+    TFileAttribute Element;
+    std::uint32_t Bit;
+};
+constexpr AttributeBit AttributeTable[] = {
+    {atDirectory, platform::faDirectory}, {atArchive, platform::faArchive},
+    {atReadOnly, platform::faReadOnly},   {atHidden, platform::faHidden},
+    {atSystem, platform::faSysFile},
+};
+
+// The search bits that FullShortName uses to find a folder whatever its flags.
+constexpr std::uint32_t AnyFolderEntry = 0x37;
+
+std::int64_t FloorDiv(std::int64_t A, std::int64_t B) {
+    return A / B - ((A % B != 0) && ((A < 0) != (B < 0)));
+}
+
+/// Days from 1970-01-01 to the given civil date (proleptic Gregorian calendar).
+std::int64_t DaysFromCivil(std::int64_t Year, unsigned Month, unsigned Day) {
+    Year -= Month <= 2;
+    const std::int64_t Era = FloorDiv(Year, 400);
+    const unsigned YearOfEra = static_cast<unsigned>(Year - Era * 400);
+    const unsigned DayOfYear = (153 * (Month + (Month > 2 ? -3 : 9)) + 2) / 5 + Day - 1;
+    const unsigned DayOfEra = YearOfEra * 365 + YearOfEra / 4 - YearOfEra / 100 + DayOfYear;
+    return Era * 146097 + static_cast<std::int64_t>(DayOfEra) - 719468;
+}
+
+/// Local seconds since 1970-01-01 as a TDateTime.
+TDateTime UnixSecondsToDateTime(std::int64_t Seconds, double Fraction) {
+    const std::int64_t Days = FloorDiv(Seconds, SecondsPerDay);
+    const std::int64_t TimeOfDay = Seconds - Days * SecondsPerDay;
+    return static_cast<double>(Days + UnixDateDelta) +
+           (static_cast<double>(TimeOfDay) + Fraction) / SecondsPerDay;
+}
+
+}  // namespace
+
+int LastPos(const std::string& SubStr, const std::string& S) {
+    if (S.size() < SubStr.size())
+        return 0;
+    for (std::size_t Start = S.size() - SubStr.size() + 1; Start >= 1; --Start) {
+        if (S.compare(Start - 1, SubStr.size(), SubStr) == 0)
+            return static_cast<int>(Start);
+    }
+    return 0;
+}
+
+std::string AddBackslash(const std::string& Path) {
+    if (Path.empty() || Path.back() == platform::PathDelimiter)
+        return Path;
+    return Path + platform::PathDelimiter;
+}
+
+std::string FileNameWithoutExt(const std::string& S) {
+    if (S.find('.') == std::string::npos)
+        return S;
+    const std::size_t Cut = S.find_last_of("\\:");
+    const std::string Name = Cut == std::string::npos ? S : S.substr(Cut + 1);
+    const std::size_t Dot = Name.rfind('.');
+    return Dot == std::string::npos ? Name : Name.substr(0, Dot);
+}
+
+TDateTime FileTimeToDateTime(platform::FileTime FileTime) {
+    const std::int64_t Utc = static_cast<std::int64_t>(FileTime / 10000000) - FileTimeEpochDelta;
+    const std::int64_t Local = Utc + platform::LocalTimeOffsetNow();
+    // A DOS time counts seconds in steps of two.
+    return UnixSecondsToDateTime(Local - (Local & 1), 0.0);
+}
+
+TFileAttributes AttrToFileAttributes(std::uint32_t Attr) {
+    TFileAttributes Set;
+    for (const AttributeBit& Entry : AttributeTable) {
+        if ((Attr & Entry.Bit) != 0)
+            Set = Set + TFileAttributes{Entry.Element};
+    }
+    return Set;
+}
+
+std::uint32_t FileAttributesToAttr(TFileAttributes Attributes) {
+    std::uint32_t Attr = 0;
+    for (const AttributeBit& Entry : AttributeTable) {
+        if (Attributes.Contains(Entry.Element))
+            Attr |= Entry.Bit;
+    }
+    return Attr;
+}
+
+std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Folder,
+                            const std::string& Name) {
+    const std::string Path = AddBackslash(Folder) + Name;
+    const auto Found =
+        Files.FindEntries(Path, platform::faDirectory | platform::faHidden | platform::faSysFile);
+    for (const platform::SearchRecord& Entry : Found) {
+        if (Entry.Name == Name)
+            return Path;
+    }
+    return Found.empty() ? Path : AddBackslash(Folder) + Found.front().Name;
+}
+
+TDateTime Now() {
+    const platform::LocalDateTime T = platform::LocalNow();
+    const std::int64_t Seconds =
+        DaysFromCivil(T.Year, static_cast<unsigned>(T.Month), static_cast<unsigned>(T.Day)) *
+            SecondsPerDay +
+        T.Hour * 3600 + T.Minute * 60 + T.Second;
+    return UnixSecondsToDateTime(Seconds, T.Millisecond / 1000.0);
+}
+
+std::string TFileReference::FullName() const {
+    return Owner_.Directory() + FileName();
+}
+
+std::string TFileReference::ShortFileName() const {
+    return RecData_.AlternateName.empty() ? RecData_.Name : RecData_.AlternateName;
+}
+
+std::string TFileReference::FullShortName() const {
+    std::string Result = ShortFileName();
+    std::string D = Owner_.Directory();
+    if (!D.empty())
+        D.pop_back();
+    while (D.size() > 2) {
+        const auto Found = Owner_.Files().FindEntries(D, AnyFolderEntry);
+        const std::size_t Cut = D.find_last_of(platform::PathDelimiter);
+        std::string Component;
+        if (Found.empty()) {
+            Component = Cut == std::string::npos ? D : D.substr(Cut + 1);
+        } else {
+            Component = Found.front().AlternateName.empty() ? Found.front().Name
+                                                            : Found.front().AlternateName;
+        }
+        Result = Component + platform::PathDelimiter + Result;
+        D.erase(Cut == std::string::npos ? 0 : Cut);
+    }
+    return D + platform::PathDelimiter + Result;
+}
+
+TDateTime TFileReference::CreationTime() const {
+    return FileTimeToDateTime(RecData_.CreationTime);
+}
+TDateTime TFileReference::ModificationTime() const {
+    return FileTimeToDateTime(RecData_.LastWriteTime);
+}
+TDateTime TFileReference::LastAccessTime() const {
+    return FileTimeToDateTime(RecData_.LastAccessTime);
+}
+TFileAttributes TFileReference::FileAttr() const {
+    return AttrToFileAttributes(RecData_.Attr);
+}
+
+TFileReferences::~TFileReferences() {
+    Clear();
+}
+
+int TFileReferences::AddReference(const platform::SearchRecord& SearchRec) {
+    Entries_.push_back(std::make_unique<TFileReference>(*this, SearchRec));
+    return Count() - 1;
+}
+
+void TFileReferences::CheckIndex(int Index) const {
+    if (Index < 0 || Index >= Count()) {
+        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    }
+}
+
+void TFileReferences::Delete(int Index) {
+    CheckIndex(Index);
+    Entries_.erase(Entries_.begin() + Index);
+}
+
+void TFileReferences::Clear() {
+    for (int Index = Count() - 1; Index >= 0; --Index)
+        Delete(Index);
+}
+
+TFileReference& TFileReferences::Items(int Index) const {
+    CheckIndex(Index);
+    return *Entries_[static_cast<std::size_t>(Index)];
+}
+
+void TFileReferences::FindFiles(const std::string& Pattern, TFileAttributes Attributes) {
+    Clear();
+    std::string Full = Pattern;
+    if (Full.empty() || Full.back() == platform::PathDelimiter)
+        Full += "*.*";
+    Full = Files_.ExpandFileName(Full);
+    const std::size_t Cut = Full.find_last_of(platform::PathNameDelimiters);
+    Directory_ = Cut == std::string::npos ? std::string() : Full.substr(0, Cut + 1);
+    WildCard_ = Cut == std::string::npos ? Full : Full.substr(Cut + 1);
+    SearchAttr_ = Attributes;
+    const bool FoldersOnly = Attributes.Contains(atDirectory);
+    for (const platform::SearchRecord& Entry :
+         Files_.FindEntries(Full, FileAttributesToAttr(Attributes))) {
+        if (FoldersOnly && (Entry.Attr & platform::faDirectory) == 0)
+            continue;
+        if (!Entry.Name.empty() && Entry.Name[0] == '.')
+            continue;
+        if (!AttrToFileAttributes(Entry.Attr).IsSubsetOf(Attributes))
+            continue;
+        AddReference(Entry);
+    }
+    SearchTime_ = Now();
+}
+
+void TFileReferences::FindSubFolders(const std::string& Folder, TFileAttributes Attributes) {
+    FindFiles(AddBackslash(Folder), Attributes + TFileAttributes{atDirectory});
+}
+
+}  // namespace marrowgate

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace marrowgate {
+
+/// Days since 1899-12-30 00:00; the fraction is the time of day. Always local time here.
+using TDateTime = double;
+
+enum TFileAttribute : std::uint8_t { atDirectory, atArchive, atReadOnly, atHidden, atSystem };
+
+/// A set of TFileAttribute, stored in one byte (element n is bit n).
+class TFileAttributes {
+  public:
+    constexpr TFileAttributes() = default;
+    constexpr TFileAttributes(std::initializer_list<TFileAttribute> Elements) {
+        for (TFileAttribute A : Elements)
+            Bits_ |= Bit(A);
+    }
+    static constexpr TFileAttributes FromBits(std::uint8_t Bits) {
+        TFileAttributes Set;
+        Set.Bits_ = Bits;
+        return Set;
+    }
+
+    constexpr std::uint8_t Bits() const { return Bits_; }
+    constexpr bool Contains(TFileAttribute A) const { return (Bits_ & Bit(A)) != 0; }
+    constexpr bool IsSubsetOf(TFileAttributes Other) const { return (Bits_ & ~Other.Bits_) == 0; }
+    constexpr TFileAttributes operator+(TFileAttributes Other) const {
+        return FromBits(static_cast<std::uint8_t>(Bits_ | Other.Bits_));
+    }
+    constexpr bool operator==(const TFileAttributes&) const = default;
+
+  private:
+    static constexpr std::uint8_t Bit(TFileAttribute A) {
+        return static_cast<std::uint8_t>(1u << A);
+    }
+    std::uint8_t Bits_ = 0;
+};
+
+/// Every plain file, whatever its flags.
+inline constexpr TFileAttributes AllFileAttributes{atArchive, atReadOnly, atHidden, atSystem};
+/// Only files that are neither read-only, hidden nor system.
+inline constexpr TFileAttributes ArchiveAttributes{atArchive};
+
+/// 1-based position of the last occurrence of `SubStr` in `S`, compared case-sensitively; 0 when
+/// there is none.
+int LastPos(const std::string& SubStr, const std::string& S);
+
+/// `Path` with the path separator appended, unless it is empty or already ends in one.
+std::string AddBackslash(const std::string& Path);
+
+/// A calculator variable's name: the part after the last "\" or ":" with its extension cut off;
+/// `S` unchanged when it holds no "." at all.
+std::string FileNameWithoutExt(const std::string& S);
+
+/// A UTC file time as a local TDateTime, converted with the offset from UTC in force now and
+/// reduced to two-second steps, as a DOS date and time holds it.
+TDateTime FileTimeToDateTime(platform::FileTime FileTime);
+
+TFileAttributes AttrToFileAttributes(std::uint32_t Attr);
+std::uint32_t FileAttributesToAttr(TFileAttributes Attributes);
+
+/// `AddBackslash(Folder) + Name`, with `Name` spelled as the folder holds it: a fixed name
+/// ("Readme.txt", "Required Packages") is found without regard to case on every system, since a
+/// distribution packed on Windows may spell it otherwise.
+std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Folder,
+                            const std::string& Name);
+
+/// The local date and time now.
+TDateTime Now();
+
+class TFileReferences;
+
+/// One entry found by a directory search. Names and times are computed on each read.
+class TFileReference {
+  public:
+    TFileReference(const TFileReferences& Owner, platform::SearchRecord RecData)
+        : Owner_(Owner), RecData_(std::move(RecData)) {}
+
+    const TFileReferences& Owner() const { return Owner_; }
+    const platform::SearchRecord& RecData() const { return RecData_; }
+    /// The owner's Directory followed by FileName.
+    std::string FullName() const;
+    std::string FileName() const { return RecData_.Name; }
+    /// The whole path with every component in its short form where it has one.
+    std::string FullShortName() const;
+    std::string ShortFileName() const;
+    TDateTime CreationTime() const;
+    TDateTime ModificationTime() const;
+    TDateTime LastAccessTime() const;
+    std::int32_t FileSize() const { return RecData_.Size; }
+    TFileAttributes FileAttr() const;
+
+  private:
+    const TFileReferences& Owner_;
+    platform::SearchRecord RecData_;
+};
+
+/// The result of one directory search: owned entries in the order found, and the directory,
+/// wild card, attribute filter and time of that search.
+class TFileReferences {
+  public:
+    explicit TFileReferences(platform::FileSystem& Files) : Files_(Files) {}
+    TFileReferences(const TFileReferences&) = delete;
+    TFileReferences& operator=(const TFileReferences&) = delete;
+    virtual ~TFileReferences();
+
+    /// Appends an entry holding a copy of `SearchRec`, unchecked, and returns its index.
+    virtual int AddReference(const platform::SearchRecord& SearchRec);
+    /// Frees and removes the entry at `Index`. Throws EListError for an index out of range.
+    virtual void Delete(int Index);
+    /// Deletes every entry, from the last to the first.
+    void Clear();
+
+    int Count() const { return static_cast<int>(Entries_.size()); }
+    /// Throws EListError for an index out of range.
+    TFileReference& Items(int Index) const;
+
+    /// Replaces the contents with the entries that `Pattern` matches and whose attributes lie in
+    /// `Attributes`; with atDirectory in the set only folders pass. Names beginning with "."
+    /// never pass. A folder that is missing or unreadable leaves the list empty; Directory,
+    /// WildCard, SearchAttr and SearchTime are set in every case.
+    void FindFiles(const std::string& Pattern, TFileAttributes Attributes);
+    /// The subfolders of `Folder` whose attributes lie in `Attributes`.
+    void FindSubFolders(const std::string& Folder, TFileAttributes Attributes);
+
+    const std::string& Directory() const { return Directory_; }
+    const std::string& WildCard() const { return WildCard_; }
+    TFileAttributes SearchAttr() const { return SearchAttr_; }
+    TDateTime SearchTime() const { return SearchTime_; }
+    platform::FileSystem& Files() const { return Files_; }
+
+  private:
+    void CheckIndex(int Index) const;
+
+    platform::FileSystem& Files_;
+    std::vector<std::unique_ptr<TFileReference>> Entries_;
+    std::string Directory_;
+    std::string WildCard_;
+    TFileAttributes SearchAttr_;
+    TDateTime SearchTime_ = 0;
+};
+
+}  // namespace marrowgate

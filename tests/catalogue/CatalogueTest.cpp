@@ -1,0 +1,213 @@
+#include "catalogue/Catalogue.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <limits>
+
+#include "platform/RegistryFile.h"
+#include "support/FaultyFileSystem.h"
+#include "support/TempFolder.h"
+
+namespace marrowgate {
+namespace {
+
+using test::MakeDateTime;
+using test::TempFolder;
+
+class CatalogueTest : public ::testing::Test {
+  protected:
+    void Scan(platform::FileSystem& With) { ScanPackages(Packages, Folder.Path(), With, Store); }
+    void Scan() { Scan(*Files); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> Found;
+        for (const auto& P : Packages)
+            Found.push_back(P->Name);
+        return Found;
+    }
+    const TFilePackage& Find(const std::string& Name) const {
+        for (const auto& P : Packages) {
+            if (P->Name == Name)
+                return *P;
+        }
+        throw std::runtime_error("no package " + Name);
+    }
+    void WriteStamps(const std::string& Lines) {
+        Store.Registry().CloseKey();
+        Folder.WriteFile(
+            "config/Marrowgate.reg",
+            "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate\\Packages]\n" + Lines);
+    }
+
+    TempFolder Folder;
+    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    platform::TRegistryFile Registry{Folder / "config/Marrowgate.reg"};
+    TStore Store{Registry, '.'};
+    TPackages Packages;
+};
+
+TEST_F(CatalogueTest, ListsRequiredThenAdditionalEachTreeBreadthFirst) {
+    for (const char* Path : {"A/A1", "A/A2/X", "B", "C/C1"}) {
+        Folder.MakeFolder(std::string("Additional Packages/") + Path);
+    }
+    Folder.MakeFolder("Required Packages/Zeta");
+    Scan();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Zeta", "B", "A\\A1", "C\\C1", "A\\A2\\X"}));
+    EXPECT_TRUE(Find("Zeta").Required);
+    EXPECT_FALSE(Find("B").Required);
+    EXPECT_EQ(Find("A\\A2\\X").Directory(), AddBackslash(Folder / "Additional Packages/A/A2/X"));
+}
+
+TEST_F(CatalogueTest, SumsTheCalculatorFilesOfEachPackage) {
+    Folder.WriteFile("Additional Packages/Group/loose.89z", "ignored: a group holds no files");
+    const std::string Old = Folder.WriteFile("Additional Packages/Group/Pkg/old.89p", "1234");
+    const std::string New = Folder.WriteFile("Additional Packages/Group/Pkg/NEW.89Z", "123456");
+    ::chmod(New.c_str(), 0444);
+    Folder.WriteFile("Additional Packages/Group/Pkg/Index.txt", "not a calculator file");
+    Folder.WriteFile("Additional Packages/Group/Pkg/.hidden.89z", "dot files are never seen");
+    Folder.MakeFolder("Additional Packages/Group/Pkg/.svn");
+    Folder.MakeFolder("Additional Packages/Empty");
+    test::SetModificationTime(Old, MakeDateTime(2024, 1, 1, 10, 0, 0));
+    test::SetModificationTime(New, MakeDateTime(2024, 1, 2, 9, 0, 0));
+    Scan();
+
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Empty", "Group\\Pkg"}));
+    const TFilePackage& Pkg = Find("Group\\Pkg");
+    EXPECT_EQ(Pkg.Count(), 2);
+    EXPECT_EQ(Pkg.Size, 10);
+    EXPECT_EQ(Pkg.NewestTime, MakeDateTime(2024, 1, 2, 9, 0, 0));
+    EXPECT_EQ(Find("Empty").Size, 0);
+    EXPECT_EQ(Find("Empty").NewestTime, 0);
+}
+
+TEST_F(CatalogueTest, InitialStateComesFromTheStoredStamp) {
+    for (const char* Name : {"Missing", "Text", "Word", "Zero", "Stamped", "Group\\Pkg"}) {
+        Folder.MakeFolder(std::string("Additional Packages/") + Name);
+    }
+    WriteStamps(
+        "\"Text\"=\"not a number\"\n\"Word\"=dword:00000005\n\"Zero\"=\"0\"\n"
+        "\"Stamped\"=\"45000.5\"\n\"GROUP\\\\PKG\"=\"45001\"\n");
+    Scan();
+    static const struct {
+        const char* Name;
+        bool Installed, Selected;
+        TDateTime InstalledTime;
+    } Cases[] = {
+        {"Missing", false, true, 0},      {"Text", false, true, 0},
+        {"Word", false, true, 0},         {"Zero", false, false, 0},
+        {"Stamped", true, true, 45000.5}, {"Group\\Pkg", true, true, 45001},
+    };
+    for (const auto& Case : Cases) {
+        const TFilePackage& P = Find(Case.Name);
+        EXPECT_EQ(P.Installed, Case.Installed) << Case.Name;
+        EXPECT_EQ(P.Selected, Case.Selected) << Case.Name;
+        EXPECT_EQ(P.InstalledTime, Case.InstalledTime) << Case.Name;
+    }
+}
+
+TEST_F(CatalogueTest, TreeNamesAreFoundWithoutRegardToCase) {
+    Folder.MakeFolder("REQUIRED PACKAGES/One");
+    Folder.MakeFolder("additional packages/Two");
+    Scan();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Two"}));
+}
+
+TEST_F(CatalogueTest, ASourceWithoutTreesGivesAnEmptyCatalogue) {
+    Folder.MakeFolder("Additional Packages/Old");
+    Scan();
+    ASSERT_EQ(Packages.size(), 1u);
+    ScanPackages(Packages, Folder / "nothing here", *Files, Store);
+    EXPECT_TRUE(Packages.empty());
+    EXPECT_EQ(SelectedBytes(Packages), 0);
+    EXPECT_EQ(AdditionalBytes(Packages), 0);
+}
+
+TEST_F(CatalogueTest, AnUnlistableFolderIsAnEmptyPackage) {
+    Folder.WriteFile("Additional Packages/Locked/Inner/a.89z", "x");
+    test::UnlistableFolders Broken("Locked");
+    Scan(Broken);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Locked"}));
+    EXPECT_EQ(Find("Locked").Size, 0);
+}
+
+TEST_F(CatalogueTest, LinkedLoopsAreEnteredOnce) {
+    Folder.WriteFile("Additional Packages/A/Pkg/a.89z", "x");
+    Folder.MakeFolder("Additional Packages/B");
+    ::symlink("..", (Folder / "Additional Packages/A/Up").c_str());
+    ::symlink("../A", (Folder / "Additional Packages/B/ToA").c_str());
+    ::symlink("../..", (Folder / "Additional Packages/B/ToTree").c_str());
+    Scan();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A\\Pkg"}));
+}
+
+TEST(NeedsInstall, ComparesThousandthsOfADayRoundedHalfToEven) {
+    const TDateTime Day = MakeDateTime(2024, 6, 1);
+    const TDateTime Noon = Day + 0.5;
+    static const struct {
+        const char* What;
+        bool Selected, Installed;
+        double InstalledTime;  // seconds after noon
+        double NewestTime;
+        bool Expected;
+    } Cases[] = {
+        {"unchanged within the step", true, true, 0, 42, false},
+        {"changed across a step border", true, true, 0, 44, true},
+        {"84 seconds apart in one step", true, true, -42, 42, false},
+        {"not installed", true, false, 0, 0, true},
+        {"not selected", false, true, 0, 3600, false},
+    };
+    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    for (const auto& Case : Cases) {
+        TFilePackage P(*Files);
+        P.Selected = Case.Selected;
+        P.Installed = Case.Installed;
+        P.InstalledTime = Noon + Case.InstalledTime / 86400;
+        P.NewestTime = Noon + Case.NewestTime / 86400;
+        EXPECT_EQ(NeedsInstall(P), Case.Expected) << Case.What;
+    }
+    // Exact ties between two steps go to the even step, as the run time's Round does.
+    static const struct {
+        TDateTime InstalledTime, NewestTime;
+        bool Expected;
+    } Ties[] = {{0.0025, 0.002, false}, {0.0035, 0.004, false}, {0.0025, 0.003, true}};
+    for (const auto& Tie : Ties) {
+        TFilePackage P(*Files);
+        P.Selected = P.Installed = true;
+        P.InstalledTime = Tie.InstalledTime;
+        P.NewestTime = Tie.NewestTime;
+        EXPECT_EQ(NeedsInstall(P), Tie.Expected) << Tie.InstalledTime << " vs " << Tie.NewestTime;
+    }
+    TFilePackage Empty(*Files);
+    Empty.Selected = Empty.Installed = true;
+    Empty.InstalledTime = Noon;
+    EXPECT_TRUE(NeedsInstall(Empty)) << "no files: newest time 0 differs from the stamp";
+}
+
+TEST(Totals, CountSelectedAndAdditionalBytesWithWrapAround) {
+    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    auto Make = [&](std::int32_t Size, bool Installed, bool Selected) {
+        auto P = std::make_unique<TFilePackage>(*Files);
+        P->Size = Size;
+        P->Installed = Installed;
+        P->Selected = Selected;
+        return P;
+    };
+    TPackages Packages;
+    Packages.push_back(Make(100, false, true));    // new: selected and additional
+    Packages.push_back(Make(20, true, true));      // installed and kept: selected only
+    Packages.push_back(Make(7, true, false));      // removed: subtracted
+    Packages.push_back(Make(1000, false, false));  // declined: nothing
+    EXPECT_EQ(SelectedBytes(Packages), 120);
+    EXPECT_EQ(AdditionalBytes(Packages), 93);
+    EXPECT_TRUE(NeedsRemoval(*Packages[2]));
+    EXPECT_FALSE(NeedsRemoval(*Packages[3]));
+
+    Packages.push_back(Make(std::numeric_limits<std::int32_t>::max(), false, true));
+    EXPECT_EQ(SelectedBytes(Packages), std::numeric_limits<std::int32_t>::min() + 119);
+    Packages.clear();
+    Packages.push_back(Make(5, true, false));
+    EXPECT_EQ(AdditionalBytes(Packages), -5);
+}
+
+}  // namespace
+}  // namespace marrowgate

@@ -1,0 +1,82 @@
+#include "catalogue/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Errors.h"
+
+namespace marrowgate {
+namespace {
+
+TEST(FloatToStr, WritesTheGeneralFormatWith15Digits) {
+    static const struct {
+        double Value;
+        char Separator;
+        const char* Expected;
+    } Cases[] = {
+        {0, '.', "0"},
+        {45000, '.', "45000"},
+        {45000, ',', "45000"},
+        {45000.5, '.', "45000.5"},
+        {45000.5, ',', "45000,5"},
+        {-2.25, '.', "-2.25"},
+        {46000.512345678912345, '.', "46000.5123456789"},
+        {0.1 + 0.2, '.', "0.3"},
+        {0.0001, '.', "0.0001"},
+        {0.00001, '.', "1E-5"},
+        {1e15, '.', "1E15"},
+        {999999999999999.0, '.', "999999999999999"},
+        {1.5e20, ',', "1,5E20"},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(FloatToStr(Case.Value, Case.Separator), Case.Expected) << Case.Value;
+    }
+}
+
+TEST(StrToFloat, ReadsDecimalNumbersWithTheGivenSeparator) {
+    static const struct {
+        const char* Text;
+        char Separator;
+        double Expected;
+    } Cases[] = {
+        {"0", '.', 0},
+        {"0", ',', 0},
+        {"45000", ',', 45000},
+        {"45000.5", '.', 45000.5},
+        {"45000,5", ',', 45000.5},
+        {"  -1.5  ", '.', -1.5},
+        {"+2", '.', 2},
+        {"1E3", '.', 1000},
+        {"1,5e-1", ',', 0.15},
+        {".5", '.', 0.5},
+        {"5.", '.', 5},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(StrToFloat(Case.Text, Case.Separator), Case.Expected) << Case.Text;
+    }
+}
+
+TEST(StrToFloat, RejectsAnythingElse) {
+    static const struct {
+        const char* Text;
+        char Separator;
+    } Cases[] = {
+        {"", '.'},     {" ", '.'},     {"45000,5", '.'}, {"45000.5", ','}, {"1.2.3", '.'},
+        {"abc", '.'},  {"1e", '.'},    {"1e+", '.'},     {"--1", '.'},     {"1 2", '.'},
+        {"0x10", '.'}, {"1e999", '.'}, {"\t1", '.'},     {".", '.'},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_THROW(StrToFloat(Case.Text, Case.Separator), EConvertError) << Case.Text;
+    }
+}
+
+TEST(StrToFloat, ReadsBackWhatFloatToStrWrites) {
+    for (double Value : {46000.0, 46000.5, 45291.4993055556, 0.25, 12345.678901234}) {
+        for (char Separator : {'.', ','}) {
+            const std::string Text = FloatToStr(Value, Separator);
+            EXPECT_NEAR(StrToFloat(Text, Separator), Value, 1e-9) << Text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace marrowgate

@@ -1,0 +1,136 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "support/TempFolder.h"
+
+namespace marrowgate::platform {
+namespace {
+
+using test::ReadText;
+using test::TempFolder;
+
+class FileSystemPosixTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<FileSystem> Files = CreateFileSystem();
+    TempFolder Folder;
+};
+
+TEST_F(FileSystemPosixTest, ReportsAttributesAsWineMapsThem) {
+    Folder.WriteFile("plain.89z", "12345");
+    ::chmod(Folder.WriteFile("locked.89z", "").c_str(), 0444);
+    Folder.WriteFile(".hidden.89z", "");
+    Folder.MakeFolder("sub");
+    ::symlink("nowhere", (Folder / "dangling.89z").c_str());
+
+    const auto Entries = Files->FindEntries(Folder / "*", faDirectory | faHidden | faSysFile);
+    std::map<std::string, std::uint32_t> Attr;
+    for (const auto& Entry : Entries)
+        Attr[Entry.Name] = Entry.Attr;
+    EXPECT_EQ(Attr["plain.89z"], unsigned(faArchive));
+    EXPECT_EQ(Attr["locked.89z"], unsigned(faArchive | faReadOnly));
+    EXPECT_EQ(Attr[".hidden.89z"], unsigned(faArchive | faHidden));
+    EXPECT_EQ(Attr["sub"], unsigned(faDirectory));
+    EXPECT_TRUE(Attr.count("dangling.89z")) << "a dangling link is listed as itself";
+    for (const auto& Entry : Entries) {
+        if (Entry.Name == "plain.89z") {
+            EXPECT_EQ(Entry.Size, 5);
+        }
+    }
+}
+
+TEST_F(FileSystemPosixTest, PassesOverHiddenAndFoldersUnlessAskedFor) {
+    Folder.WriteFile("a.89z", "");
+    Folder.WriteFile(".b.89z", "");
+    Folder.MakeFolder("c");
+    auto Names = [&](std::uint32_t Attr) {
+        std::vector<std::string> Found;
+        for (const auto& Entry : Files->FindEntries(Folder / "*", Attr))
+            Found.push_back(Entry.Name);
+        return Found;
+    };
+    EXPECT_EQ(Names(0), (std::vector<std::string>{"a.89z"}));
+    EXPECT_EQ(Names(faDirectory), (std::vector<std::string>{"a.89z", "c"}));
+    EXPECT_EQ(Names(faHidden), (std::vector<std::string>{".b.89z", "a.89z"}));
+    EXPECT_TRUE(Files->FindEntries(Folder / "missing/*", faDirectory).empty());
+}
+
+TEST_F(FileSystemPosixTest, ExpandsPathsLexically) {
+    ASSERT_TRUE(Files->SetCurrentDirectory(Folder.Path()));
+    const std::string Here = Files->CurrentDirectory();
+    static const struct {
+        const char* Path;
+        std::string Expected;
+    } Cases[] = {
+        {"/a/b/../c", "/a/c"}, {"/a/./b//c", "/a/b/c"},    {"/a/b/", "/a/b/"},
+        {"/..", "/"},          {"x/*.*", Here + "/x/*.*"}, {"", Here + "/"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Files->ExpandFileName(Case.Path), Case.Expected) << Case.Path;
+}
+
+TEST_F(FileSystemPosixTest, CopyReplacesAndKeepsTheModificationTime) {
+    const std::string From = Folder.WriteFile("from.89z", "new content");
+    const std::string To = Folder.WriteFile("to.89z", "old content that is longer");
+    struct timespec Times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ::utimensat(AT_FDCWD, From.c_str(), Times, 0);
+
+    ASSERT_TRUE(Files->CopyFile(From, To));
+    EXPECT_EQ(ReadText(To), "new content");
+    struct stat Info;
+    ::stat(To.c_str(), &Info);
+    EXPECT_EQ(Info.st_mtim.tv_sec, 1000000000);
+}
+
+TEST_F(FileSystemPosixTest, CopyFailsWhereWindowsWould) {
+    const std::string From = Folder.WriteFile("from.89z", "new");
+    const std::string Locked = Folder.WriteFile("locked.89z", "old");
+    ::chmod(Locked.c_str(), 0444);
+    ::symlink(From.c_str(), (Folder / "alias.89z").c_str());
+
+    EXPECT_FALSE(Files->CopyFile(From, Locked));
+    EXPECT_EQ(ReadText(Locked), "old");
+    EXPECT_FALSE(Files->CopyFile(From, From));
+    EXPECT_FALSE(Files->CopyFile(From, Folder / "alias.89z")) << "the same file by another name";
+    EXPECT_EQ(ReadText(From), "new");
+    EXPECT_FALSE(Files->CopyFile(Folder / "missing.89z", Folder / "x.89z"));
+    EXPECT_FALSE(Files->CopyFile(From, Folder / "missing/x.89z"));
+}
+
+TEST_F(FileSystemPosixTest, DeleteRefusesReadOnlyFilesAndFolders) {
+    const std::string Plain = Folder.WriteFile("plain.89z", "");
+    const std::string Locked = Folder.WriteFile("locked.89z", "");
+    ::chmod(Locked.c_str(), 0444);
+    EXPECT_TRUE(Files->DeleteFile(Plain));
+    EXPECT_FALSE(Files->FileExists(Plain));
+    EXPECT_FALSE(Files->DeleteFile(Locked));
+    EXPECT_TRUE(Files->FileExists(Locked));
+    EXPECT_FALSE(Files->DeleteFile(Folder.MakeFolder("dir")));
+}
+
+TEST_F(FileSystemPosixTest, FolderIdentitySeesThroughLinks) {
+    const std::string Real = Folder.MakeFolder("real");
+    ::symlink(Real.c_str(), (Folder / "link").c_str());
+    EXPECT_EQ(Files->FolderIdentity(Folder / "link"), Files->FolderIdentity(Real));
+    EXPECT_NE(Files->FolderIdentity(Folder.Path()), Files->FolderIdentity(Real));
+    EXPECT_EQ(Files->FolderIdentity(Folder / "missing"), "");
+    EXPECT_EQ(Files->CanonicalPath(Folder / "link"), Files->CanonicalPath(Real));
+}
+
+TEST_F(FileSystemPosixTest, CreatingAndReadingReportFailures) {
+    Files->CreateDirectory(Folder / "new");
+    EXPECT_TRUE(Files->DirectoryExists(Folder / "new"));
+    EXPECT_THROW(Files->CreateDirectory(Folder / "new"), EInOutError);
+    EXPECT_THROW(Files->CreateDirectory(Folder / "no/parent"), EInOutError);
+    EXPECT_EQ(Files->ReadFile(Folder.WriteFile("t.txt", std::string("a\0b", 3))),
+              std::string("a\0b", 3));
+    EXPECT_THROW(Files->ReadFile(Folder / "missing.txt"), EInOutError);
+}
+
+}  // namespace
+}  // namespace marrowgate::platform

@@ -1,0 +1,89 @@
+#include "platform/RegistryDocument.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Errors.h"
+
+namespace marrowgate::platform {
+namespace {
+
+const std::string Key = "HKEY_CURRENT_USER\\Software\\Test";
+
+TEST(RegistryDocument, EveryValueTypeSurvivesARoundTrip) {
+    const RegistryValue Values[] = {
+        {"Plain", REG_SZ, "C:\\Temp \"quoted\""},
+        {"Controls", REG_SZ, "tab\tcr\rlf\nbell\x07 end"},
+        {"Group\\Pkg", REG_SZ, "46000.5"},
+        {"Empty", REG_SZ, ""},
+        {"Expand", REG_EXPAND_SZ, std::string("%PATH%\0", 7)},
+        {"Number", REG_DWORD, std::string("\x2a\0\0\x80", 4)},
+        {"Blob", REG_BINARY, std::string("\x00\xff\x10", 3)},
+        {"Multi", 7, std::string("a\0b\0\0", 5)},
+        {"NoData", REG_NONE, ""},
+        {"", REG_SZ, "default value"},
+    };
+    RegistryDocument Document;
+    for (const auto& Value : Values)
+        Document.AddKey(Key).Set(Value);
+
+    const RegistryDocument Again = RegistryDocument::Parse(Document.Serialize());
+    const RegistryKeyData* Read = Again.FindKey(Key);
+    ASSERT_NE(Read, nullptr);
+    ASSERT_EQ(Read->Values().size(), std::size(Values));
+    for (const auto& Value : Values) {
+        const RegistryValue* Found = Read->Find(Value.Name);
+        ASSERT_NE(Found, nullptr) << Value.Name;
+        EXPECT_EQ(Found->Type, Value.Type) << Value.Name;
+        EXPECT_EQ(Found->Data, Value.Data) << Value.Name;
+    }
+}
+
+TEST(RegistryDocument, ReadsWhatRegeditWrites) {
+    const std::string Text =
+        "REGEDIT4\r\n\r\n; a comment\r\n[HKEY_CURRENT_USER\\Software\\Test]\r\n"
+        "\"Long\"=hex:01,02,\\\r\n  03,04\r\n"
+        "\"Expand\"=hex(2):41,42,00\r\n"
+        "\"Word\"=dword:0000002a\r\n";
+    const RegistryDocument Document = RegistryDocument::Parse(Text);
+    const RegistryKeyData* Read = Document.FindKey("hkey_current_user\\software\\TEST");
+    ASSERT_NE(Read, nullptr);
+    EXPECT_EQ(Read->Find("long")->Data, std::string("\x01\x02\x03\x04"));
+    EXPECT_EQ(Read->Find("Expand")->Type, REG_EXPAND_SZ);
+    EXPECT_EQ(Read->Find("Word")->Data, std::string("\x2a\0\0\0", 4));
+}
+
+TEST(RegistryDocument, RejectsWhatIsNotAnExportFile) {
+    static const char* const Bad[] = {
+        "",
+        "Windows Registry Editor Version 5.00\n",
+        "REGEDIT4\n\"Orphan\"=\"value\"\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=unknown\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Unfinished=\"value\"\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=\"value\" trailing\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=dword:12\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=hex:0g\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=hex:01,\\\n",
+        "REGEDIT4\n[-HKEY_CURRENT_USER\\X]\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\X\n",
+        "REGEDIT4\ngarbage\n",
+    };
+    for (const char* Text : Bad) {
+        EXPECT_THROW(RegistryDocument::Parse(Text), ERegistryException) << Text;
+    }
+}
+
+TEST(RegistryDocument, SettingAValueAgainKeepsItsPlaceAndSpelling) {
+    RegistryDocument Document;
+    RegistryKeyData& Data = Document.AddKey(Key);
+    Data.Set({"First", REG_SZ, "1"});
+    Data.Set({"Second", REG_SZ, "2"});
+    Data.Set({"FIRST", REG_DWORD, std::string(4, '\0')});
+    ASSERT_EQ(Data.Values().size(), 2u);
+    EXPECT_EQ(Data.Values()[0].Name, "First");
+    EXPECT_EQ(Data.Values()[0].Type, REG_DWORD);
+    EXPECT_TRUE(Document.KeyExists("HKEY_CURRENT_USER\\Software"));
+    EXPECT_FALSE(Document.KeyExists("HKEY_CURRENT_USER\\Soft"));
+}
+
+}  // namespace
+}  // namespace marrowgate::platform

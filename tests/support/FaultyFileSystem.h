@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace marrowgate::test {
+
+/// Forwards every call to the real file system; a test overrides only the call it breaks.
+class ForwardingFileSystem : public platform::FileSystem {
+  public:
+    ForwardingFileSystem() : Real_(platform::CreateFileSystem()) {}
+
+    std::vector<platform::SearchRecord> FindEntries(const std::string& Pattern,
+                                                    std::uint32_t Attr) override {
+        return Real_->FindEntries(Pattern, Attr);
+    }
+    std::string ExpandFileName(const std::string& Path) override {
+        return Real_->ExpandFileName(Path);
+    }
+    std::string CurrentDirectory() override { return Real_->CurrentDirectory(); }
+    bool SetCurrentDirectory(const std::string& Path) override {
+        return Real_->SetCurrentDirectory(Path);
+    }
+    bool FileExists(const std::string& Path) override { return Real_->FileExists(Path); }
+    bool DirectoryExists(const std::string& Path) override { return Real_->DirectoryExists(Path); }
+    std::string FolderIdentity(const std::string& Path) override {
+        return Real_->FolderIdentity(Path);
+    }
+    std::string CanonicalPath(const std::string& Path) override {
+        return Real_->CanonicalPath(Path);
+    }
+    bool CopyFile(const std::string& From, const std::string& To) override {
+        return Real_->CopyFile(From, To);
+    }
+    bool DeleteFile(const std::string& Path) override { return Real_->DeleteFile(Path); }
+    void CreateDirectory(const std::string& Path) override { Real_->CreateDirectory(Path); }
+    std::string ReadFile(const std::string& Path) override { return Real_->ReadFile(Path); }
+
+  private:
+    std::unique_ptr<platform::FileSystem> Real_;
+};
+
+/// Lists the folders whose path contains `Marker` as empty, as if they could not be read.
+class UnlistableFolders : public ForwardingFileSystem {
+  public:
+    explicit UnlistableFolders(std::string Marker) : Marker_(std::move(Marker)) {}
+    std::vector<platform::SearchRecord> FindEntries(const std::string& Pattern,
+                                                    std::uint32_t Attr) override;
+
+  private:
+    std::string Marker_;
+};
+
+}  // namespace marrowgate::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "utils/UtilsDos.h"
+
+namespace marrowgate::test {
+
+/// A fresh folder under the system's temporary folder, removed with everything in it when the
+/// object goes out of scope.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return Path_; }
+    /// `Relative` below this folder ("a/b" style).
+    std::string operator/(const std::string& Relative) const { return Path_ + "/" + Relative; }
+
+    /// Creates the folder `Relative` and its parents.
+    std::string MakeFolder(const std::string& Relative) const;
+    /// Writes `Content` to `Relative`, creating parent folders.
+    std::string WriteFile(const std::string& Relative, const std::string& Content) const;
+
+  private:
+    std::string Path_;
+};
+
+/// Sets a file's last-write time to the local TDateTime `Time` (seconds rounded down).
+void SetModificationTime(const std::string& Path, TDateTime Time);
+
+/// The TDateTime of a local date and time.
+TDateTime MakeDateTime(int Year, int Month, int Day, int Hour = 0, int Minute = 0, int Second = 0);
+
+/// The whole content of a file; fails the current test when it cannot be read.
+std::string ReadText(const std::string& Path);
+
+}  // namespace marrowgate::test

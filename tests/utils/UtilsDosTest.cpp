@@ -1,0 +1,208 @@
+#include "utils/UtilsDos.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/Errors.h"
+#include "support/TempFolder.h"
+
+namespace marrowgate {
+namespace {
+
+using test::MakeDateTime;
+using test::TempFolder;
+
+TEST(UtilsDosHelpers, LastPos) {
+    static const struct {
+        const char* SubStr;
+        const char* S;
+        int Expected;
+    } Cases[] = {
+        {".", "abc", 0},   {"\\", "a\\b\\c", 4}, {"abcd", "abc", 0},
+        {"ab", "abab", 3}, {"AB", "abab", 0},    {"abc", "abc", 1},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(LastPos(Case.SubStr, Case.S), Case.Expected) << Case.SubStr << " in " << Case.S;
+    }
+}
+
+TEST(UtilsDosHelpers, AddBackslashUsesTheNativeSeparator) {
+    const std::string Sep(1, platform::PathDelimiter);
+    EXPECT_EQ(AddBackslash(""), "");
+    EXPECT_EQ(AddBackslash(Sep), Sep);
+    EXPECT_EQ(AddBackslash("dir"), "dir" + Sep);
+    EXPECT_EQ(AddBackslash("dir" + Sep), "dir" + Sep);
+}
+
+TEST(UtilsDosHelpers, FileNameWithoutExt) {
+    static const struct {
+        const char* S;
+        const char* Expected;
+    } Cases[] = {
+        {"prog.89z", "prog"},   {"x.tar.gz", "x.tar"}, {"main\\prog", "main\\prog"},
+        {"a.b\\c", "c"},        {".89z", ""},          {"main\\prog.89z", "prog"},
+        {"c:prog.89z", "prog"}, {"prog.89z ", "prog"}, {"prog ", "prog "},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(FileNameWithoutExt(Case.S), Case.Expected) << Case.S;
+}
+
+TEST(UtilsDosHelpers, AttributeConversionsFollowTheBitTable) {
+    EXPECT_EQ(AttrToFileAttributes(0x10 | 0x20 | 0x01 | 0x02 | 0x04 | 0x08 | 0x80).Bits(), 0x1f);
+    EXPECT_EQ(AttrToFileAttributes(0x01), (TFileAttributes{atReadOnly}));
+    EXPECT_EQ(FileAttributesToAttr(AllFileAttributes), 0x27u);
+    EXPECT_EQ(FileAttributesToAttr(TFileAttributes{atDirectory}), 0x10u);
+    EXPECT_EQ(FileAttributesToAttr(ArchiveAttributes), 0x20u);
+}
+
+/// Sets TZ for one test and restores the suite's zone afterwards.
+class ZoneGuard {
+  public:
+    explicit ZoneGuard(const char* Zone) {
+        const char* Old = std::getenv("TZ");
+        Old_ = Old != nullptr ? Old : "UTC0";
+        ::setenv("TZ", Zone, 1);
+        ::tzset();
+    }
+    ~ZoneGuard() {
+        ::setenv("TZ", Old_.c_str(), 1);
+        ::tzset();
+    }
+
+  private:
+    std::string Old_;
+};
+
+platform::FileTime FileTimeOf(int Year, int Month, int Day, int Hour, int Minute, int Second,
+                              int Hundreds = 0) {
+    const double Days = MakeDateTime(Year, Month, Day) - 25569;
+    const std::int64_t Seconds =
+        static_cast<std::int64_t>(Days) * 86400 + Hour * 3600 + Minute * 60 + Second;
+    return static_cast<platform::FileTime>((Seconds + 11644473600LL) * 10000000LL + Hundreds);
+}
+
+TEST(UtilsDosHelpers, FileTimeToDateTimeUsesTheOffsetInForceNowInTwoSecondSteps) {
+    {
+        ZoneGuard Zone("UTC0");
+        EXPECT_EQ(FileTimeToDateTime(FileTimeOf(2024, 3, 1, 12, 0, 43, 9999999)),
+                  MakeDateTime(2024, 3, 1, 12, 0, 42));
+    }
+    {
+        // A fixed zone two hours east of UTC, without daylight saving.
+        ZoneGuard Zone("XST-2");
+        EXPECT_EQ(FileTimeToDateTime(FileTimeOf(2024, 7, 1, 23, 30, 0)),
+                  MakeDateTime(2024, 7, 2, 1, 30, 0));
+        EXPECT_EQ(FileTimeToDateTime(FileTimeOf(2024, 1, 1, 23, 30, 0)),
+                  MakeDateTime(2024, 1, 2, 1, 30, 0));
+    }
+}
+
+class FileReferencesTest : public ::testing::Test {
+  protected:
+    std::vector<std::string> Names() const {
+        std::vector<std::string> Found;
+        for (int I = 0; I < List.Count(); ++I)
+            Found.push_back(List.Items(I).FileName());
+        return Found;
+    }
+
+    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    TFileReferences List{*Files};
+    TempFolder Folder;
+};
+
+TEST_F(FileReferencesTest, FiltersByAttributes) {
+    Folder.WriteFile("plain.89z", "");
+    ::chmod(Folder.WriteFile("locked.89z", "").c_str(), 0444);
+    Folder.WriteFile(".dot.89z", "");
+    Folder.MakeFolder("sub.89z");
+    Folder.MakeFolder(".git");
+    ::chmod(Folder.MakeFolder("lockedsub").c_str(), 0555);
+
+    static const struct {
+        TFileAttributes Attributes;
+        std::vector<std::string> Expected;
+    } Cases[] = {
+        {ArchiveAttributes, {"plain.89z"}},
+        {AllFileAttributes, {"locked.89z", "plain.89z"}},
+        {TFileAttributes{atDirectory}, {"sub.89z"}},
+        {AllFileAttributes + TFileAttributes{atDirectory}, {"lockedsub", "sub.89z"}},
+    };
+    for (const auto& Case : Cases) {
+        List.FindFiles(AddBackslash(Folder.Path()), Case.Attributes);
+        EXPECT_EQ(Names(), Case.Expected) << int(Case.Attributes.Bits());
+    }
+}
+
+TEST_F(FileReferencesTest, AnEmptyPatternListsTheCurrentFolder) {
+    Folder.WriteFile("a.89z", "");
+    ASSERT_TRUE(Files->SetCurrentDirectory(Folder.Path()));
+    List.FindFiles("", AllFileAttributes);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.89z"}));
+    EXPECT_EQ(List.WildCard(), "*.*");
+    EXPECT_EQ(List.Directory(), AddBackslash(Files->CurrentDirectory()));
+}
+
+TEST_F(FileReferencesTest, RemembersTheSearchEvenWhenTheFolderIsMissing) {
+    const TDateTime Before = Now();
+    List.FindFiles(Folder / "missing/*.89?", ArchiveAttributes);
+    EXPECT_EQ(List.Count(), 0);
+    EXPECT_EQ(List.Directory(), Folder / "missing/");
+    EXPECT_EQ(List.WildCard(), "*.89?");
+    EXPECT_EQ(List.SearchAttr(), ArchiveAttributes);
+    EXPECT_GE(List.SearchTime(), Before);
+}
+
+TEST_F(FileReferencesTest, EntriesAnswerForNamesSizesAndTimes) {
+    const std::string Path = Folder.WriteFile("prog.89z", "123456");
+    test::SetModificationTime(Path, MakeDateTime(2020, 5, 17, 8, 30, 14));
+    List.FindFiles(Folder / "*.89?", ArchiveAttributes);
+    ASSERT_EQ(List.Count(), 1);
+    const TFileReference& Entry = List.Items(0);
+    EXPECT_EQ(&Entry.Owner(), &List);
+    EXPECT_EQ(Entry.FullName(), Path);
+    EXPECT_EQ(Entry.FullShortName(), Path);
+    EXPECT_EQ(Entry.ShortFileName(), "prog.89z");
+    EXPECT_EQ(Entry.FileSize(), 6);
+    EXPECT_EQ(Entry.FileAttr(), ArchiveAttributes);
+    EXPECT_EQ(Entry.ModificationTime(), MakeDateTime(2020, 5, 17, 8, 30, 14));
+}
+
+TEST_F(FileReferencesTest, DeleteAndClearFreeEntriesInOrder) {
+    platform::SearchRecord Record;
+    for (const char* Name : {"a", "b", "c"}) {
+        Record.Name = Name;
+        List.AddReference(Record);
+    }
+    List.Delete(0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"b", "c"}));
+    EXPECT_THROW(List.Delete(2), EListError);
+    EXPECT_THROW(List.Items(-1), EListError);
+    EXPECT_EQ(List.Count(), 2);
+    List.Clear();
+    EXPECT_EQ(List.Count(), 0);
+    List.Clear();
+    EXPECT_EQ(List.Count(), 0);
+}
+
+TEST_F(FileReferencesTest, AddReferenceKeepsARelativePathAsItsName) {
+    List.FindSubFolders(Folder.Path(), AllFileAttributes);
+    platform::SearchRecord Record;
+    Record.Name = std::string("Group") + platform::PathDelimiter + "Pkg";
+    ASSERT_EQ(List.AddReference(Record), 0);
+    EXPECT_EQ(List.Items(0).FullName(), AddBackslash(Folder.Path()) + Record.Name);
+}
+
+TEST_F(FileReferencesTest, FixedNamesAreFoundWithoutRegardToCase) {
+    Folder.MakeFolder("required packages");
+    EXPECT_EQ(PathOfFixedName(*Files, Folder.Path(), "Required Packages"),
+              Folder / "required packages");
+    EXPECT_EQ(PathOfFixedName(*Files, Folder.Path(), "Readme.txt"), Folder / "Readme.txt");
+}
+
+}  // namespace
+}  // namespace marrowgate
