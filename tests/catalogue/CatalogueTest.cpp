@@ -7,6 +7,7 @@
 
 #include "platform/RegistryFile.h"
 #include "support/FaultyFileSystem.h"
+#include "support/Packages.h"
 #include "support/TempFolder.h"
 
 namespace marrowgate {
@@ -186,10 +187,8 @@ TEST(NeedsInstall, ComparesThousandthsOfADayRoundedHalfToEven) {
 TEST(Totals, CountSelectedAndAdditionalBytesWithWrapAround) {
     std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
     auto Make = [&](std::int32_t Size, bool Installed, bool Selected) {
-        auto P = std::make_unique<TFilePackage>(*Files);
+        auto P = test::MakePackage(*Files, "P", Installed, Selected);
         P->Size = Size;
-        P->Installed = Installed;
-        P->Selected = Selected;
         return P;
     };
     TPackages Packages;

@@ -4,34 +4,15 @@
 
 #include "platform/Errors.h"
 #include "platform/RegistryFile.h"
+#include "support/Packages.h"
 #include "support/TempFolder.h"
 
 namespace marrowgate {
 namespace {
 
+using test::FailingRegistry;
 using test::ReadText;
 using test::TempFolder;
-
-/// Fails the Nth string write (counting from 1) and forwards everything else.
-class FailingRegistry : public platform::TRegistry {
-  public:
-    FailingRegistry(platform::TRegistry& Real, int FailingWrite)
-        : Real_(Real), FailingWrite_(FailingWrite) {}
-    bool OpenKeyReadOnly(const std::string& Key) override { return Real_.OpenKeyReadOnly(Key); }
-    bool OpenKey(const std::string& Key) override { return Real_.OpenKey(Key); }
-    std::string ReadString(const std::string& Name) override { return Real_.ReadString(Name); }
-    void WriteString(const std::string& Name, const std::string& Value) override {
-        if (++Writes_ == FailingWrite_)
-            throw ERegistryException("injected failure");
-        Real_.WriteString(Name, Value);
-    }
-    void CloseKey() override { Real_.CloseKey(); }
-
-  private:
-    platform::TRegistry& Real_;
-    int FailingWrite_;
-    int Writes_ = 0;
-};
 
 class StoreTest : public ::testing::Test {
   protected:
@@ -41,9 +22,7 @@ class StoreTest : public ::testing::Test {
     }
     std::unique_ptr<TFilePackage> Package(const std::string& Name, bool Selected,
                                           TDateTime NewestTime) {
-        auto P = std::make_unique<TFilePackage>(*Files);
-        P->Name = Name;
-        P->Selected = Selected;
+        auto P = test::MakePackage(*Files, Name, false, Selected);
         P->NewestTime = NewestTime;
         return P;
     }

@@ -1,0 +1,64 @@
+#include "catalogue/Transfer.h"
+
+#include <unordered_set>
+
+#include "catalogue/Catalogue.h"
+
+namespace marrowgate {
+
+namespace {
+
+/// Canonical paths of every package file, so that cleaning a destination that lies inside the
+/// source never deletes a file the transfer is about to copy.
+std::unordered_set<std::string> PackageFilePaths(const TPackages& Packages,
+                                                 platform::FileSystem& Files) {
+    std::unordered_set<std::string> Paths;
+    for (const auto& P : Packages) {
+        for (int I = 0; I < P->Count(); ++I) {
+            const std::string Path = Files.CanonicalPath(P->Items(I).FullName());
+            if (!Path.empty())
+                Paths.insert(Path);
+        }
+    }
+    return Paths;
+}
+
+void CleanDestination(const TPackages& Packages, const std::string& Destination,
+                      platform::FileSystem& Files) {
+    TFileReferences Old(Files);
+    Old.FindFiles(AddBackslash(Destination) + CalculatorFilePattern, ArchiveAttributes);
+    if (Old.Count() == 0)
+        return;
+    const std::unordered_set<std::string> Protected = PackageFilePaths(Packages, Files);
+    for (int I = 0; I < Old.Count(); ++I) {
+        const std::string Path = Old.Items(I).FullName();
+        if (Protected.count(Files.CanonicalPath(Path)) == 0)
+            Files.DeleteFile(Path);
+    }
+}
+
+}  // namespace
+
+TTransferReport TransferFiles(const TPackages& Packages, const std::string& Source,
+                              const std::string& Destination, bool Reinstall,
+                              platform::FileSystem& Files, TStore& Store) {
+    CleanDestination(Packages, Destination, Files);
+
+    TTransferReport Report;
+    const std::string Target = AddBackslash(Destination);
+    for (const auto& P : Packages) {
+        if (!Reinstall && !NeedsInstall(*P))
+            continue;
+        for (int I = 0; I < P->Count(); ++I) {
+            const TFileReference& File = P->Items(I);
+            const std::string To = Target + File.FileName();
+            if (Files.CopyFile(File.FullName(), To))
+                Report.Copied.push_back(To);
+        }
+    }
+
+    Store.WriteAll(Source, Destination, Packages);
+    return Report;
+}
+
+}  // namespace marrowgate

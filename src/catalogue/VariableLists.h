@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "catalogue/Package.h"
+#include "platform/FileSystem.h"
+
+namespace marrowgate {
+
+inline constexpr const char* NoArchiveFileName = "NoArchive.txt";
+
+/// The variables of every unticked installed package (NeedsRemoval), in catalogue order, as
+/// lower-case names without extension. A name shared by two packages is listed twice.
+std::vector<std::string> BuildDeleteList(const TPackages& Packages);
+
+/// The variable names of the selected packages, gathered once so that each line of
+/// "NoArchive.txt" is looked up rather than compared with every file.
+class TSelectedVariables {
+  public:
+    explicit TSelectedVariables(const TPackages& Packages);
+
+    /// True when `AsciiLower(FileNameWithoutExt(Line))` is the name of a variable of a selected
+    /// package (installed and unchanged ones included). Extensions are never compared.
+    bool IsSelectedVariable(const std::string& Line) const;
+
+  private:
+    std::unordered_set<std::string> Names_;
+};
+
+/// The lines of "NoArchive.txt" text: a line ends at CR, and an LF right after it belongs to
+/// that line end; a lone LF stays in the line; Ctrl-Z ends the text. Lines are not trimmed.
+std::vector<std::string> ReadTextLines(const std::string& Text);
+
+/// The lines of "NoArchive.txt" in `Source`, after the first two, that name a variable of a
+/// selected package, lower-cased whole (folder and extension included), in file order. A
+/// missing or unreadable file gives an empty list.
+std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPackages& Packages,
+                                            platform::FileSystem& Files);
+
+}  // namespace marrowgate

@@ -1,0 +1,312 @@
+#include "cli/CommandLine.h"
+
+#include <algorithm>
+#include <exception>
+#include <iomanip>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <utility>
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/Store.h"
+#include "catalogue/Transfer.h"
+#include "catalogue/VariableLists.h"
+
+namespace marrowgate {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Strings = std::vector<std::string>;
+
+const char* const HelpText =
+    R"(Usage: marrowgate COMMAND ARGUMENTS [OPTIONS]
+
+Installs TI-89 calculator packages from a distribution folder into a staging folder, without a
+window, using the same stored state as the Setup wizard: both agree on what is installed.
+
+Commands:
+  scan SOURCE [--json]
+      The packages of SOURCE in catalogue order with their state, size and files, then the
+      bytes selected and the additional space needed.
+  lists SOURCE [--select NAME]... [--deselect NAME]... [--json]
+      The variables to delete on the calculator and those not to archive, for the stored
+      selection changed by the options.
+  install SOURCE DESTINATION [--reinstall] [--select NAME]... [--deselect NAME]... [--json]
+      Scans SOURCE, applies the options, empties DESTINATION of calculator files, copies the
+      files of every new or changed selected package into it (every package with
+      --reinstall), records the folders and install stamps, and prints what was copied and
+      both lists of variables.
+
+SOURCE is a distribution folder (it holds "Readme.txt"); DESTINATION an existing folder.
+Without options the selection is what the wizard would offer: new and installed packages
+ticked, packages declined last time unticked. NAME is a package name as scan prints it, with
+group folders joined by "\" (Group\Package).
+
+Options:
+  --select NAME     tick the package NAME (may be repeated)
+  --deselect NAME   untick the package NAME (may be repeated)
+  --reinstall       copy the files of every package, ticked or not
+  --json            print one JSON object instead of text
+  --help            show this text
+
+Exit status: 0 on success, 1 when the transfer stopped on an error (its text on stderr),
+2 for a usage error.
+)";
+
+/// A mistake in the command line; its text is the one line shown.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    std::string Command;
+    Strings Folders;
+    /// Package names with the state to give them, in command-line order.
+    std::vector<std::pair<std::string, bool>> Choices;
+    bool Reinstall = false;
+    bool Json = false;
+    bool Help = false;
+};
+
+struct CommandShape {
+    const char* Name;
+    std::size_t Folders;
+    bool TakesChoices;
+    bool TakesReinstall;
+};
+constexpr CommandShape Commands[] = {
+    {"scan", 1, false, false},
+    {"lists", 1, true, false},
+    {"install", 2, true, true},
+};
+
+Options Parse(const Strings& Arguments) {
+    Options Parsed;
+    if (std::find(Arguments.begin(), Arguments.end(), "--help") != Arguments.end() ||
+        std::find(Arguments.begin(), Arguments.end(), "-h") != Arguments.end()) {
+        Parsed.Help = true;
+        return Parsed;
+    }
+    if (Arguments.empty())
+        throw UsageError("missing command (try --help)");
+    Parsed.Command = Arguments[0];
+    const auto Shape =
+        std::find_if(std::begin(Commands), std::end(Commands),
+                     [&](const CommandShape& C) { return Parsed.Command == C.Name; });
+    if (Shape == std::end(Commands))
+        throw UsageError("unknown command: " + Parsed.Command);
+
+    for (std::size_t I = 1; I < Arguments.size(); ++I) {
+        std::string Argument = Arguments[I];
+        std::string Value;
+        bool HasValue = false;
+        if (Argument.rfind("--", 0) == 0 && Argument.find('=') != std::string::npos) {
+            Value = Argument.substr(Argument.find('=') + 1);
+            Argument.erase(Argument.find('='));
+            HasValue = true;
+        }
+        if ((Argument == "--select" || Argument == "--deselect") && Shape->TakesChoices) {
+            if (!HasValue) {
+                if (I + 1 >= Arguments.size())
+                    throw UsageError(Argument + " needs a package name");
+                Value = Arguments[++I];
+            }
+            Parsed.Choices.emplace_back(Value, Argument == "--select");
+        } else if (Argument == "--reinstall" && Shape->TakesReinstall && !HasValue) {
+            Parsed.Reinstall = true;
+        } else if (Argument == "--json" && !HasValue) {
+            Parsed.Json = true;
+        } else if (Argument.size() > 1 && Argument[0] == '-') {
+            throw UsageError("unknown option for " + Parsed.Command + ": " + Arguments[I]);
+        } else {
+            Parsed.Folders.push_back(Argument);
+        }
+    }
+    if (Parsed.Folders.size() < Shape->Folders) {
+        throw UsageError("missing argument: " + Parsed.Command +
+                         (Shape->Folders == 2 ? " needs SOURCE and DESTINATION" : " needs SOURCE"));
+    }
+    if (Parsed.Folders.size() > Shape->Folders) {
+        throw UsageError("unexpected argument: " + Parsed.Folders[Shape->Folders]);
+    }
+    return Parsed;
+}
+
+/// An absolute folder path as the wizard's folder list shows it: no trailing separator except
+/// at the root.
+std::string NormalFolder(platform::FileSystem& Files, const std::string& Folder) {
+    std::string Path = Files.ExpandFileName(Folder);
+    while (Path.size() > 1 && Path.back() == platform::PathDelimiter &&
+           !(Path.size() == 3 && Path[1] == ':')) {
+        Path.pop_back();
+    }
+    return Path;
+}
+
+void ApplyChoices(const Options& Parsed, TPackages& Packages) {
+    for (const auto& [Name, Selected] : Parsed.Choices) {
+        bool Found = false;
+        for (auto& P : Packages) {
+            if (P->Name == Name) {
+                P->Selected = Selected;
+                Found = true;
+            }
+        }
+        if (!Found)
+            throw UsageError("unknown package: " + Name);
+    }
+}
+
+std::string StateWord(const TFilePackage& P) {
+    if (P.Installed && !P.Selected)
+        return "remove";
+    if (!P.Selected)
+        return "declined";
+    if (!P.Installed)
+        return "new";
+    return NeedsInstall(P) ? "changed" : "installed";
+}
+
+Strings Sorted(Strings List) {
+    std::sort(List.begin(), List.end());
+    return List;
+}
+
+Json PackagesJson(const TPackages& Packages) {
+    Json Array = Json::array();
+    for (const auto& P : Packages) {
+        Strings FileNames;
+        for (int I = 0; I < P->Count(); ++I)
+            FileNames.push_back(P->Items(I).FileName());
+        Array.push_back({{"name", P->Name},
+                         {"required", P->Required},
+                         {"installed", P->Installed},
+                         {"selected", P->Selected},
+                         {"size", P->Size},
+                         {"newest_time", P->NewestTime},
+                         {"installed_time", P->InstalledTime},
+                         {"needs_install", NeedsInstall(*P)},
+                         {"needs_removal", NeedsRemoval(*P)},
+                         {"files", FileNames}});
+    }
+    return Array;
+}
+
+void PrintJson(std::ostream& Out, const Json& Value) {
+    // File names need not be UTF-8; a stray byte must not lose the whole answer.
+    Out << Value.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+}
+
+void PrintPackagesText(std::ostream& Out, const TPackages& Packages) {
+    std::size_t NameWidth = 7, SizeWidth = 4;
+    for (const auto& P : Packages) {
+        NameWidth = std::max(NameWidth, P->Name.size());
+        SizeWidth = std::max(SizeWidth, std::to_string(P->Size).size());
+    }
+    auto Row = [&](const std::string& Name, const std::string& Required, const std::string& State,
+                   const std::string& Size) {
+        Out << std::left << std::setw(static_cast<int>(NameWidth)) << Name << "  " << std::setw(8)
+            << Required << "  " << std::setw(9) << State << "  " << std::right
+            << std::setw(static_cast<int>(SizeWidth)) << Size << "\n";
+    };
+    Row("PACKAGE", "REQUIRED", "STATE", "SIZE");
+    for (const auto& P : Packages) {
+        Row(P->Name, P->Required ? "yes" : "no", StateWord(*P), std::to_string(P->Size));
+    }
+    Out << SelectedBytes(Packages) << " Bytes Selected\n";
+    if (AdditionalBytes(Packages) > 0) {
+        Out << AdditionalBytes(Packages) << " Bytes Additional Space Needed\n";
+    }
+}
+
+void PrintListText(std::ostream& Out, const char* Heading, const Strings& List) {
+    Out << Heading << (List.empty() ? " none\n" : "\n");
+    for (const std::string& Item : List)
+        Out << "  " << Item << "\n";
+}
+
+void PrintListsText(std::ostream& Out, const Strings& Delete, const Strings& NoArchive) {
+    PrintListText(Out, "Delete the following variables:", Delete);
+    PrintListText(Out, "Do not archive these variables:", NoArchive);
+}
+
+int Run(const Options& Parsed, TCommandLineContext& Context) {
+    platform::FileSystem& Files = Context.Files;
+    const std::string Source = NormalFolder(Files, Parsed.Folders[0]);
+    if (!Files.FileExists(PathOfFixedName(Files, Source, "Readme.txt"))) {
+        throw UsageError("not a distribution folder (no Readme.txt): " + Parsed.Folders[0]);
+    }
+    std::string Destination;
+    if (Parsed.Folders.size() > 1) {
+        Destination = NormalFolder(Files, Parsed.Folders[1]);
+        if (!Files.DirectoryExists(Destination)) {
+            throw UsageError("no such folder: " + Parsed.Folders[1]);
+        }
+    }
+
+    TStore Store(Context.Registry, Context.DecimalSeparator);
+    TPackages Packages;
+    ScanPackages(Packages, Source, Files, Store);
+    ApplyChoices(Parsed, Packages);
+
+    if (Parsed.Command == "scan") {
+        if (Parsed.Json) {
+            PrintJson(Context.Out, {{"packages", PackagesJson(Packages)},
+                                    {"selected_bytes", SelectedBytes(Packages)},
+                                    {"additional_bytes", AdditionalBytes(Packages)}});
+        } else {
+            PrintPackagesText(Context.Out, Packages);
+        }
+        return ExitSuccess;
+    }
+
+    const Strings Delete = Sorted(BuildDeleteList(Packages));
+    const Strings NoArchive = Sorted(BuildNoArchiveList(Source, Packages, Files));
+    if (Parsed.Command == "lists") {
+        if (Parsed.Json) {
+            PrintJson(Context.Out, {{"delete", Delete}, {"no_archive", NoArchive}});
+        } else {
+            PrintListsText(Context.Out, Delete, NoArchive);
+        }
+        return ExitSuccess;
+    }
+
+    const Json Before = PackagesJson(Packages);
+    TTransferReport Report;
+    try {
+        Report = TransferFiles(Packages, Source, Destination, Parsed.Reinstall, Files, Store);
+    } catch (const std::exception& Error) {
+        Context.Err << "marrowgate: the transfer stopped: " << Error.what() << "\n";
+        return ExitFailure;
+    }
+    if (Parsed.Json) {
+        PrintJson(Context.Out, {{"copied", Report.Copied},
+                                {"delete", Delete},
+                                {"no_archive", NoArchive},
+                                {"packages", Before}});
+    } else {
+        PrintListText(Context.Out, "Copied:", Report.Copied);
+        PrintListsText(Context.Out, Delete, NoArchive);
+    }
+    return ExitSuccess;
+}
+
+}  // namespace
+
+int RunCommandLine(const Strings& Arguments, TCommandLineContext& Context) {
+    try {
+        const Options Parsed = Parse(Arguments);
+        if (Parsed.Help) {
+            Context.Out << HelpText;
+            return ExitSuccess;
+        }
+        return Run(Parsed, Context);
+    } catch (const UsageError& Error) {
+        Context.Err << "marrowgate: " << Error.what() << "\n";
+        return ExitUsage;
+    }
+}
+
+}  // namespace marrowgate

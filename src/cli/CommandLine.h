@@ -1,0 +1,29 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/Registry.h"
+
+namespace marrowgate {
+
+/// What the command line works with: the machine's services and its two output streams.
+struct TCommandLineContext {
+    platform::FileSystem& Files;
+    platform::TRegistry& Registry;
+    char DecimalSeparator;
+    std::ostream& Out;
+    std::ostream& Err;
+};
+
+/// Exit statuses of `marrowgate`.
+enum : int { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
+
+/// Runs `marrowgate` with `Arguments` (the program name left out): scan, lists or install,
+/// over the same store as the wizard. Returns the exit status; a usage error is one line on
+/// Err, a transfer that stopped on an error is its text on Err.
+int RunCommandLine(const std::vector<std::string>& Arguments, TCommandLineContext& Context);
+
+}  // namespace marrowgate

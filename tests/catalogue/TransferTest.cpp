@@ -1,0 +1,169 @@
+#include "catalogue/Transfer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "catalogue/Catalogue.h"
+#include "platform/Errors.h"
+#include "platform/RegistryFile.h"
+#include "support/Packages.h"
+#include "support/TempFolder.h"
+
+namespace marrowgate {
+namespace {
+
+using test::MakeDateTime;
+using test::ReadText;
+using Strings = std::vector<std::string>;
+
+class TransferTest : public ::testing::Test {
+  protected:
+    TransferTest() {
+        Folder.WriteFile("src/Readme.txt", "");
+        Folder.MakeFolder("dst");
+    }
+    std::string Source() const { return Folder / "src"; }
+    std::string Destination() const { return Folder / "dst"; }
+    std::string AddFile(const std::string& Package, const std::string& Name,
+                        const std::string& Content, int Minute = 0) {
+        const std::string Path =
+            Folder.WriteFile("src/Additional Packages/" + Package + "/" + Name, Content);
+        test::SetModificationTime(Path, MakeDateTime(2024, 1, 1, 12, Minute));
+        return Path;
+    }
+    void Scan() { ScanPackages(Packages, Source(), *Files, Store); }
+    TFilePackage& Find(const std::string& Name) {
+        for (auto& P : Packages) {
+            if (P->Name == Name)
+                return *P;
+        }
+        throw std::runtime_error("no package " + Name);
+    }
+    TTransferReport Transfer(bool Reinstall = false) {
+        return TransferFiles(Packages, Source(), Destination(), Reinstall, *Files, Store);
+    }
+    Strings DestinationFiles() const {
+        Strings Names;
+        for (const auto& Entry : std::filesystem::directory_iterator(Destination())) {
+            Names.push_back(Entry.path().filename().string());
+        }
+        std::sort(Names.begin(), Names.end());
+        return Names;
+    }
+    std::string Stamp(const std::string& Name) {
+        Registry.OpenKeyReadOnly(PackagesKey);
+        std::string Value = Registry.ReadString(Name);
+        Registry.CloseKey();
+        return Value;
+    }
+
+    test::TempFolder Folder;
+    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    platform::TRegistryFile Registry{Folder / "config/Marrowgate.reg"};
+    TStore Store{Registry, '.'};
+    TPackages Packages;
+};
+
+TEST_F(TransferTest, AFirstInstallCopiesEverythingAndTheNextScanSeesItInstalled) {
+    AddFile("Alpha", "a.89p", "alpha");
+    AddFile("Group/Beta", "b.89s", "beta", 2);
+    Scan();
+    const TTransferReport Report = Transfer();
+
+    EXPECT_EQ(Report.Copied, (Strings{Destination() + "/a.89p", Destination() + "/b.89s"}));
+    EXPECT_EQ(ReadText(Destination() + "/b.89s"), "beta");
+    EXPECT_EQ(Store.ReadFolders([](const std::string&) {}), Destination());
+    EXPECT_EQ(Stamp("Group\\Beta"), "45292.5013888889");
+
+    Scan();
+    for (const auto& P : Packages) {
+        EXPECT_TRUE(P->Installed && P->Selected) << P->Name;
+        EXPECT_FALSE(NeedsInstall(*P)) << P->Name;
+    }
+    EXPECT_TRUE(Transfer().Copied.empty());
+    EXPECT_EQ(DestinationFiles(), Strings{}) << "unchanged packages leave nothing to send";
+}
+
+TEST_F(TransferTest, CleaningSparesReadOnlyFilesOtherNamesAndSubfolders) {
+    AddFile("Alpha", "a.89p", "new");
+    Folder.WriteFile("dst/old.89p", "");
+    Folder.WriteFile("dst/notes.txt", "");
+    Folder.WriteFile("dst/sub/deep.89p", "");
+    ::chmod(Folder.WriteFile("dst/locked.89p", "").c_str(), 0444);
+    ::chmod(Folder.WriteFile("dst/a.89p", "old").c_str(), 0444);
+    Scan();
+    const TTransferReport Report = Transfer();
+
+    EXPECT_EQ(DestinationFiles(), (Strings{"a.89p", "locked.89p", "notes.txt", "sub"}));
+    EXPECT_EQ(ReadText(Destination() + "/a.89p"), "old") << "a copy over a read-only file fails";
+    EXPECT_TRUE(Report.Copied.empty());
+    EXPECT_TRUE(std::filesystem::exists(Destination() + "/sub/deep.89p"));
+    EXPECT_EQ(Stamp("Alpha"), "45292.5") << "the stamp is written all the same";
+}
+
+TEST_F(TransferTest, ReinstallCopiesEveryPackageButRecordsUntickedOnesAsDeclined) {
+    AddFile("Ticked", "t.89p", "t");
+    AddFile("Unticked", "u.89p", "u");
+    Scan();
+    Transfer();
+    Scan();
+    Find("Unticked").Selected = false;
+
+    EXPECT_TRUE(Transfer().Copied.empty());
+    EXPECT_EQ(Transfer(true).Copied.size(), 2u);
+    EXPECT_EQ(DestinationFiles(), (Strings{"t.89p", "u.89p"}));
+    EXPECT_EQ(Stamp("Unticked"), "0");
+    EXPECT_EQ(Stamp("Ticked"), "45292.5");
+}
+
+TEST_F(TransferTest, AMissingDestinationStillRecordsTheState) {
+    AddFile("Alpha", "a.89p", "a");
+    Scan();
+    std::filesystem::remove(Destination());
+    EXPECT_TRUE(Transfer().Copied.empty());
+    EXPECT_EQ(Stamp("Alpha"), "45292.5");
+}
+
+TEST_F(TransferTest, AFileRemovedAfterTheScanIsSkipped) {
+    const std::string Gone = AddFile("Alpha", "gone.89p", "g", 4);
+    AddFile("Alpha", "kept.89p", "k");
+    Scan();
+    ::unlink(Gone.c_str());
+    EXPECT_EQ(Transfer().Copied, Strings{Destination() + "/kept.89p"});
+    EXPECT_EQ(Stamp("Alpha"), "45292.5027777778");
+}
+
+TEST_F(TransferTest, ADestinationInsideASourcePackageKeepsThePackageFiles) {
+    AddFile("Alpha", "a.89p", "alpha");
+    AddFile("Beta", "b.89p", "beta");
+    Scan();
+    const std::string Inside = Folder / "src/Additional Packages/Alpha";
+    const TTransferReport Report = TransferFiles(Packages, Source(), Inside, false, *Files, Store);
+
+    EXPECT_EQ(ReadText(Inside + "/a.89p"), "alpha") << "a package file must never be deleted";
+    EXPECT_EQ(ReadText(Inside + "/b.89p"), "beta");
+    EXPECT_EQ(Report.Copied, Strings{Inside + "/b.89p"}) << "copying onto itself is a failed copy";
+}
+
+TEST_F(TransferTest, AFailedRecordLeavesTheCatalogueAsScanned) {
+    AddFile("Alpha", "a.89p", "a");
+    AddFile("Beta", "b.89p", "b");
+    Scan();
+    Find("Beta").Selected = false;
+    test::FailingRegistry Failing(Registry, 4);  // the folders, "Alpha", then "Beta" fails
+    TStore FailingStore(Failing, '.');
+    EXPECT_THROW(TransferFiles(Packages, Source(), Destination(), false, *Files, FailingStore),
+                 ERegistryException);
+    EXPECT_EQ(DestinationFiles(), Strings{"a.89p"}) << "what was copied stays";
+
+    Find("Beta").Selected = true;  // the user ticks it again and presses Finish once more
+    Transfer();
+    EXPECT_EQ(Stamp("Beta"), "45292.5") << "a package that was copied is recorded as installed";
+}
+
+}  // namespace
+}  // namespace marrowgate

@@ -1,0 +1,100 @@
+#include "catalogue/VariableLists.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/Packages.h"
+#include "support/TempFolder.h"
+
+namespace marrowgate {
+namespace {
+
+using test::MakePackage;
+using Strings = std::vector<std::string>;
+
+TEST(ReadTextLines, EndsLinesAtCarriageReturnsAndTextAtCtrlZ) {
+    static const struct {
+        std::string Text;
+        Strings Expected;
+    } Cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\rc", {"a", "b", "c"}},
+        {"a\nb\nc\n", {"a\nb\nc\n"}},
+        {"a\r\n\nb\r\n", {"a", "\nb"}},
+        {"\r\r\n", {"", ""}},
+        {"a\r\nb\x1a\r\nc\r\n", {"a", "b"}},
+        {"a\r\n\x1a"
+         "b",
+         {"a"}},
+        {" padded \r\n", {" padded "}},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(ReadTextLines(Case.Text), Case.Expected) << testing::PrintToString(Case.Text);
+    }
+}
+
+class VariableListsTest : public ::testing::Test {
+  protected:
+    Strings NoArchive(const std::string& Lines) {
+        Folder.WriteFile("NoArchive.txt", "Heading\r\n\r\n" + Lines);
+        return BuildNoArchiveList(Folder.Path(), Packages, *Files);
+    }
+
+    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    test::TempFolder Folder;
+    TPackages Packages;
+};
+
+TEST_F(VariableListsTest, DeleteListHoldsTheVariablesOfUntickedInstalledPackages) {
+    Packages.push_back(MakePackage(*Files, "Kept", true, true, {"kept.89p"}));
+    Packages.push_back(MakePackage(*Files, "Dropped", true, false, {"Prog.89Z", "DATA.89s"}));
+    Packages.push_back(MakePackage(*Files, "Never", false, false, {"never.89p"}));
+    Packages.push_back(MakePackage(*Files, "New", false, true, {"new.89p"}));
+    Packages.push_back(MakePackage(*Files, "Also", true, false, {"prog.89p"}));
+    EXPECT_EQ(BuildDeleteList(Packages), (Strings{"prog", "data", "prog"}));
+}
+
+TEST_F(VariableListsTest, NoArchiveListKeepsLinesNamingVariablesOfSelectedPackages) {
+    Packages.push_back(MakePackage(*Files, "Ticked", true, true, {"prog.89z", "Tool.89f"}));
+    Packages.push_back(MakePackage(*Files, "Unticked", false, false, {"other.89p"}));
+    static const struct {
+        const char* Line;
+        const char* Shown;  // null: not listed
+    } Cases[] = {
+        {"Prog.89Z", "prog.89z"},
+        {"main\\prog.89z", "main\\prog.89z"},
+        {"main\\prog", nullptr},
+        {"prog.89p", "prog.89p"},
+        {"prog", "prog"},
+        {"TOOL", "tool"},
+        {"prog.89z ", "prog.89z "},
+        {"prog ", nullptr},
+        {"other.89p", nullptr},
+        {"missing.89z", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& Case : Cases) {
+        const Strings Expected = Case.Shown ? Strings{Case.Shown} : Strings{};
+        EXPECT_EQ(NoArchive(std::string(Case.Line) + "\r\n"), Expected) << Case.Line;
+    }
+}
+
+TEST_F(VariableListsTest, NoArchiveListReadsTheFileAsItStands) {
+    Packages.push_back(MakePackage(*Files, "Ticked", true, true, {"a.89p", "b.89p"}));
+    EXPECT_EQ(NoArchive("a\r\nb\r\na\r\n"), (Strings{"a", "b", "a"}));
+    EXPECT_EQ(NoArchive("a\nb\n"), Strings{}) << "lines ending in LF only are one line";
+    EXPECT_EQ(NoArchive("a\rb"), (Strings{"a", "b"}));
+    EXPECT_EQ(NoArchive("a\x1a\r\nb\r\n"), (Strings{"a"}));
+
+    Folder.WriteFile("NoArchive.txt", "a\r\nb\r\n");
+    EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files), Strings{})
+        << "the first two lines are never variables";
+    ::unlink((Folder / "NoArchive.txt").c_str());
+    Folder.WriteFile("NOARCHIVE.TXT", "x\r\ny\r\nA.89P\r\n");
+    EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files), (Strings{"a.89p"}));
+    EXPECT_EQ(BuildNoArchiveList(Folder / "missing", Packages, *Files), Strings{});
+}
+
+}  // namespace
+}  // namespace marrowgate

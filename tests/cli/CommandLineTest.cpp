@@ -1,0 +1,191 @@
+#include "cli/CommandLine.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/RegistryFile.h"
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace marrowgate {
+namespace {
+
+using Json = nlohmann::json;
+using test::ReadText;
+using Strings = std::vector<std::string>;
+
+struct Outcome {
+    int Status;
+    std::string Out, Err;
+};
+
+class CommandLineTest : public ::testing::Test {
+  protected:
+    CommandLineTest() {
+        Folder.WriteFile("src/Readme.txt", "");
+        Folder.WriteFile("src/NoArchive.txt", "Variables\r\n\r\nkeep.89p\r\ntool\r\n");
+        Folder.WriteFile("src/Required Packages/Base/base.89p", "base");
+        Folder.WriteFile("src/Additional Packages/Extras/Tools/tool.89p", "tool");
+        Folder.WriteFile("src/Additional Packages/Extras/Tools/keep.89p", "keep");
+        Folder.MakeFolder("dst");
+    }
+
+    /// Runs the command in this process, against a store in the test's folder.
+    Outcome Run(const Strings& Arguments) {
+        std::ostringstream Out, Err;
+        platform::TRegistryFile Registry(Folder / "config/Brindlewick/Marrowgate.reg");
+        TCommandLineContext Context{*Files, Registry, '.', Out, Err};
+        const int Status = RunCommandLine(Arguments, Context);
+        return {Status, Out.str(), Err.str()};
+    }
+
+    /// Runs the real program with its own configuration folder.
+    Outcome Spawn(const Strings& Arguments) {
+        std::vector<std::string> Environment = {"XDG_CONFIG_HOME=" + (Folder / "config"), "TZ=UTC0",
+                                                "LC_ALL=C"};
+        std::vector<char*> Env;
+        for (auto& Entry : Environment)
+            Env.push_back(Entry.data());
+        Env.push_back(nullptr);
+        Strings All = {MARROWGATE_EXECUTABLE};
+        All.insert(All.end(), Arguments.begin(), Arguments.end());
+        std::vector<char*> Argv;
+        for (auto& Argument : All)
+            Argv.push_back(Argument.data());
+        Argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        const std::string OutPath = Folder / "stdout", ErrPath = Folder / "stderr";
+        posix_spawn_file_actions_addopen(&Actions, 1, OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&Actions, 2, ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        pid_t Child = 0;
+        EXPECT_EQ(posix_spawn(&Child, Argv[0], &Actions, nullptr, Argv.data(), Env.data()), 0);
+        posix_spawn_file_actions_destroy(&Actions);
+        int Status = 0;
+        ::waitpid(Child, &Status, 0);
+        return {WEXITSTATUS(Status), ReadText(OutPath), ReadText(ErrPath)};
+    }
+
+    Json SpawnJson(const Strings& Arguments) {
+        const Outcome Result = Spawn(Arguments);
+        EXPECT_EQ(Result.Status, 0) << Result.Err;
+        return Json::parse(Result.Out);
+    }
+
+    static const Json& Package(const Json& Scan, const std::string& Name) {
+        for (const Json& P : Scan["packages"]) {
+            if (P["name"] == Name)
+                return P;
+        }
+        throw std::runtime_error("no package " + Name);
+    }
+
+    std::string Source() const { return Folder / "src"; }
+    std::string Destination() const { return Folder / "dst"; }
+
+    test::TempFolder Folder;
+    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+};
+
+TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
+    const Strings Cases[] = {
+        {},
+        {"frobnicate"},
+        {"scan"},
+        {"install", Source()},
+        {"scan", Source(), "--select", "Base"},
+        {"scan", Source(), "--bogus"},
+        {"lists", Source(), "--select"},
+        {"lists", Source(), "--select", "Nope"},
+        {"lists", Source(), "--reinstall"},
+        {"scan", Source(), Destination()},
+        {"scan", Destination()},
+        {"install", Source(), Folder / "missing"},
+    };
+    for (const Strings& Arguments : Cases) {
+        const Outcome Result = Run(Arguments);
+        const std::string Shown = testing::PrintToString(Arguments);
+        EXPECT_EQ(Result.Status, ExitUsage) << Shown;
+        EXPECT_EQ(Result.Out, "") << Shown;
+        EXPECT_EQ(std::count(Result.Err.begin(), Result.Err.end(), '\n'), 1) << Result.Err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Folder / "config")) << "a usage error writes nothing";
+}
+
+TEST_F(CommandLineTest, HelpDescribesEveryCommandAndOption) {
+    const Outcome Result = Run({"--help"});
+    EXPECT_EQ(Result.Status, ExitSuccess);
+    for (const char* Word : {"scan", "lists", "install", "--select", "--deselect", "--reinstall",
+                             "--json", "Exit status"}) {
+        EXPECT_NE(Result.Out.find(Word), std::string::npos) << Word;
+    }
+}
+
+TEST_F(CommandLineTest, ScanPrintsAlignedColumnsInCatalogueOrder) {
+    const Outcome Result = Run({"scan", Source()});
+    EXPECT_EQ(Result.Status, ExitSuccess) << Result.Err;
+    EXPECT_EQ(Result.Out,
+              "PACKAGE       REQUIRED  STATE      SIZE\n"
+              "Base          yes       new           4\n"
+              "Extras\\Tools  no        new           8\n"
+              "12 Bytes Selected\n"
+              "12 Bytes Additional Space Needed\n");
+}
+
+TEST_F(CommandLineTest, ListsFollowTheSelectionOptions) {
+    EXPECT_EQ(Run({"lists", Source()}).Out,
+              "Delete the following variables: none\n"
+              "Do not archive these variables:\n  keep.89p\n  tool\n");
+    const Outcome Json = Run({"lists", Source(), "--deselect=Extras\\Tools", "--json"});
+    EXPECT_EQ(Json::parse(Json.Out), Json::parse(R"({"delete": [], "no_archive": []})"));
+}
+
+TEST_F(CommandLineTest, AnInstallIsSeenByTheNextRun) {
+    const Json Installed = SpawnJson({"install", Source() + "/", Destination(), "--json"});
+    EXPECT_EQ(Installed["copied"],
+              Json::parse("[\"" + Destination() + "/base.89p\", \"" + Destination() +
+                          "/keep.89p\", \"" + Destination() + "/tool.89p\"]"));
+    EXPECT_EQ(Installed["no_archive"], Json::parse(R"(["keep.89p", "tool"])"));
+    EXPECT_EQ(Package(Installed, "Base")["installed"], false) << "the state before the transfer";
+    const std::string Store = ReadText(Folder / "config/Brindlewick/Marrowgate.reg");
+    EXPECT_NE(Store.find("\"Source Folder\"=\"" + Source() + "\""), std::string::npos) << Store;
+
+    Json Scan = SpawnJson({"scan", Source(), "--json"});
+    for (const Json& P : Scan["packages"]) {
+        EXPECT_TRUE(P["installed"].get<bool>()) << P;
+        EXPECT_FALSE(P["needs_install"].get<bool>()) << P;
+    }
+    EXPECT_EQ(Scan["additional_bytes"], 0);
+
+    const std::string Changed = Folder / "src/Required Packages/Base/base.89p";
+    test::SetModificationTime(Changed, test::MakeDateTime(2030, 1, 1));
+    Scan = SpawnJson({"scan", Source(), "--json"});
+    EXPECT_TRUE(Package(Scan, "Base")["needs_install"].get<bool>());
+    EXPECT_FALSE(Package(Scan, "Extras\\Tools")["needs_install"].get<bool>());
+
+    const Json Lists = SpawnJson({"lists", Source(), "--deselect", "Extras\\Tools", "--json"});
+    EXPECT_EQ(Lists["delete"], Json::parse(R"(["keep", "tool"])"));
+    EXPECT_EQ(Lists["no_archive"], Json::array());
+}
+
+TEST_F(CommandLineTest, AStoppedTransferExitsWithOneAndSaysWhy) {
+    Folder.WriteFile("config/Brindlewick", "a file where the store's folder should be");
+    const Outcome Result = Spawn({"install", Source(), Destination()});
+    EXPECT_EQ(Result.Status, ExitFailure);
+    EXPECT_NE(Result.Err.find("the transfer stopped"), std::string::npos) << Result.Err;
+    EXPECT_TRUE(std::filesystem::exists(Destination() + "/base.89p")) << "what was copied stays";
+}
+
+}  // namespace
+}  // namespace marrowgate

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalogue/Package.h"
+#include "platform/Errors.h"
+#include "platform/Registry.h"
+
+namespace marrowgate::test {
+
+/// A package held in memory: its files exist only as search records.
+inline std::unique_ptr<TFilePackage> MakePackage(platform::FileSystem& Files, std::string Name,
+                                                 bool Installed, bool Selected,
+                                                 const std::vector<std::string>& FileNames = {}) {
+    auto P = std::make_unique<TFilePackage>(Files);
+    P->Name = std::move(Name);
+    P->Installed = Installed;
+    P->Selected = Selected;
+    for (const std::string& FileName : FileNames) {
+        platform::SearchRecord Record;
+        Record.Name = FileName;
+        P->AddReference(Record);
+    }
+    return P;
+}
+
+/// Fails the Nth string write (counting from 1) and forwards everything else.
+class FailingRegistry : public platform::TRegistry {
+  public:
+    FailingRegistry(platform::TRegistry& Real, int FailingWrite)
+        : Real_(Real), FailingWrite_(FailingWrite) {}
+    bool OpenKeyReadOnly(const std::string& Key) override { return Real_.OpenKeyReadOnly(Key); }
+    bool OpenKey(const std::string& Key) override { return Real_.OpenKey(Key); }
+    std::string ReadString(const std::string& Name) override { return Real_.ReadString(Name); }
+    void WriteString(const std::string& Name, const std::string& Value) override {
+        if (++Writes_ == FailingWrite_)
+            throw ERegistryException("injected failure");
+        Real_.WriteString(Name, Value);
+    }
+    void CloseKey() override { Real_.CloseKey(); }
+
+  private:
+    platform::TRegistry& Real_;
+    int FailingWrite_;
+    int Writes_ = 0;
+};
+
+}  // namespace marrowgate::test
