@@ -8,19 +8,27 @@ namespace marrowgate {
 
 namespace {
 
-/// Folders already entered in one scan, by identity, so that links cannot make it loop.
-using VisitedFolders = std::unordered_set<std::string>;
+/// What one scan carries from folder to folder.
+struct ScanContext {
+    TPackages& Packages;
+    platform::FileSystem& Files;
+    TStore& Store;
+    TProgress* Progress;
+    /// Folders already entered, by identity, so that links cannot make the scan loop.
+    std::unordered_set<std::string> Visited;
+    int FoldersEntered = 0;
 
-bool FirstVisit(VisitedFolders& Visited, platform::FileSystem& Files, const std::string& Folder) {
-    const std::string Identity = Files.FolderIdentity(Folder);
-    return Identity.empty() || Visited.insert(Identity).second;
-}
+    bool FirstVisit(const std::string& Folder) {
+        const std::string Identity = Files.FolderIdentity(Folder);
+        if (Progress != nullptr) Progress->Advance(++FoldersEntered, 0);
+        return Identity.empty() || Visited.insert(Identity).second;
+    }
+};
 
 /// A package's name from its path below the tree: components joined by "\" on every system.
 std::string PackageName(std::string RelativePath) {
     for (char& C : RelativePath) {
-        if (C == platform::PathDelimiter)
-            C = '\\';
+        if (C == platform::PathDelimiter) C = '\\';
     }
     return RelativePath;
 }
@@ -43,26 +51,24 @@ void AddFiles(TFilePackage& P, const std::string& Folder) {
         const TFileReference& File = P.Items(I);
         Size += static_cast<std::uint32_t>(File.FileSize());
         const TDateTime Modified = File.ModificationTime();
-        if (P.NewestTime == 0 || Modified > P.NewestTime)
-            P.NewestTime = Modified;
+        if (P.NewestTime == 0 || Modified > P.NewestTime) P.NewestTime = Modified;
     }
     P.Size = static_cast<std::int32_t>(Size);
 }
 
 /// Works the pending folders as a queue: groups are replaced by their subfolders at the end,
 /// packages are appended to the catalogue.
-void ScanFolders(TFileReferences& Pending, bool RequiredFlag, TPackages& Packages,
-                 platform::FileSystem& Files, TStore& Store, VisitedFolders& Visited) {
-    TStampReader Stamps(Store);
+void ScanFolders(TFileReferences& Pending, bool RequiredFlag, ScanContext& Scan) {
+    TStampReader Stamps(Scan.Store);
     int I = 0;
     while (I < Pending.Count()) {
         const std::string Folder = Pending.Items(I).FullName();
         const std::string RelativePath = Pending.Items(I).FileName();
-        if (!FirstVisit(Visited, Files, Folder)) {
+        if (!Scan.FirstVisit(Folder)) {
             Pending.Delete(I);
             continue;
         }
-        auto P = std::make_unique<TFilePackage>(Files);
+        auto P = std::make_unique<TFilePackage>(Scan.Files);
         P->FindSubFolders(Folder, AllFileAttributes);
         if (P->Count() > 0) {
             for (int S = 0; S < P->Count(); ++S) {
@@ -77,17 +83,16 @@ void ScanFolders(TFileReferences& Pending, bool RequiredFlag, TPackages& Package
         P->Required = RequiredFlag;
         ReadInitialState(*P, Stamps);
         AddFiles(*P, Folder);
-        Packages.push_back(std::move(P));
+        Scan.Packages.push_back(std::move(P));
         ++I;
     }
 }
 
-void ScanTree(const std::string& Tree, bool RequiredFlag, TPackages& Packages,
-              platform::FileSystem& Files, TStore& Store, VisitedFolders& Visited) {
-    FirstVisit(Visited, Files, Tree);
-    TFileReferences Pending(Files);
+void ScanTree(const std::string& Tree, bool RequiredFlag, ScanContext& Scan) {
+    Scan.FirstVisit(Tree);
+    TFileReferences Pending(Scan.Files);
     Pending.FindSubFolders(Tree, AllFileAttributes);
-    ScanFolders(Pending, RequiredFlag, Packages, Files, Store, Visited);
+    ScanFolders(Pending, RequiredFlag, Scan);
 }
 
 std::int64_t Thousandths(TDateTime Time) {
@@ -99,8 +104,7 @@ template <typename Condition>
 std::uint32_t SumSizes(const TPackages& Packages, Condition Counts) {
     std::uint32_t Sum = 0;
     for (const auto& P : Packages) {
-        if (Counts(*P))
-            Sum += static_cast<std::uint32_t>(P->Size);
+        if (Counts(*P)) Sum += static_cast<std::uint32_t>(P->Size);
     }
     return Sum;
 }
@@ -108,14 +112,12 @@ std::uint32_t SumSizes(const TPackages& Packages, Condition Counts) {
 }  // namespace
 
 void ScanPackages(TPackages& Packages, const std::string& Source, platform::FileSystem& Files,
-                  TStore& Store) {
+                  TStore& Store, TProgress* Progress) {
     while (!Packages.empty())
         Packages.pop_back();
-    VisitedFolders Visited;
-    ScanTree(PathOfFixedName(Files, Source, RequiredPackagesFolder), true, Packages, Files, Store,
-             Visited);
-    ScanTree(PathOfFixedName(Files, Source, AdditionalPackagesFolder), false, Packages, Files,
-             Store, Visited);
+    ScanContext Scan{Packages, Files, Store, Progress, {}, 0};
+    ScanTree(PathOfFixedName(Files, Source, RequiredPackagesFolder), true, Scan);
+    ScanTree(PathOfFixedName(Files, Source, AdditionalPackagesFolder), false, Scan);
 }
 
 bool NeedsInstall(const TFilePackage& P) {

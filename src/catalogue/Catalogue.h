@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalogue/Package.h"
+#include "catalogue/Progress.h"
 #include "catalogue/Store.h"
 #include "platform/FileSystem.h"
 
@@ -18,9 +19,10 @@ inline constexpr const char* CalculatorFilePattern = "*.89?";
 /// Packages", then every package of "Additional Packages", each tree breadth first. A folder
 /// with subfolders is a group, one without is a package. A folder reached again through a link
 /// is not entered a second time. The state of each package comes from its stamp in `Store`.
-/// An error that escapes (none is expected) leaves the packages found so far.
+/// An error that escapes (none is expected) leaves the packages found so far. `Progress`, when
+/// given, is told of every folder entered.
 void ScanPackages(TPackages& Packages, const std::string& Source, platform::FileSystem& Files,
-                  TStore& Store);
+                  TStore& Store, TProgress* Progress = nullptr);
 
 /// Selected, and new or changed: the stamp and the newest file time fall into different
 /// thousandths of a day.

@@ -23,12 +23,9 @@ bool IsDigit(char C) {
 }  // namespace
 
 std::string FloatToStr(double Value, char DecimalSeparator) {
-    if (std::isnan(Value))
-        return "NAN";
-    if (std::isinf(Value))
-        return Value < 0 ? "-INF" : "INF";
-    if (Value == 0)
-        return "0";
+    if (std::isnan(Value)) return "NAN";
+    if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
+    if (Value == 0) return "0";
 
     // d.ddddddddddddddde[+-]xx, rounded to 15 significant digits.
     char Buffer[64];
@@ -39,8 +36,7 @@ std::string FloatToStr(double Value, char DecimalSeparator) {
     const std::size_t E = Scientific.find('e');
     std::string Digits;
     for (std::size_t I = Negative ? 1 : 0; I < E; ++I) {
-        if (IsDigit(Scientific[I]))
-            Digits += Scientific[I];
+        if (IsDigit(Scientific[I])) Digits += Scientific[I];
     }
     const int Exponent = std::atoi(Scientific.c_str() + E + 1);
     while (Digits.size() > 1 && Digits.back() == '0')
@@ -62,8 +58,7 @@ std::string FloatToStr(double Value, char DecimalSeparator) {
         return Result;
     }
     Result += Digits.substr(0, 1);
-    if (Digits.size() > 1)
-        Result += DecimalSeparator + Digits.substr(1);
+    if (Digits.size() > 1) Result += DecimalSeparator + Digits.substr(1);
     return Result + "E" + std::to_string(Exponent);
 }
 
@@ -78,8 +73,7 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
     std::string Normal;
     auto TakeSign = [&] {
         if (Pos < Size && (Text[Pos] == '+' || Text[Pos] == '-')) {
-            if (Text[Pos] == '-')
-                Normal += '-';
+            if (Text[Pos] == '-') Normal += '-';
             ++Pos;
         }
     };
@@ -98,23 +92,19 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
         Normal += '.';
         MantissaDigits += TakeDigits();
     }
-    if (MantissaDigits == 0)
-        NotANumber(Text);
+    if (MantissaDigits == 0) NotANumber(Text);
     if (Pos < Size && (Text[Pos] == 'e' || Text[Pos] == 'E')) {
         ++Pos;
         Normal += 'e';
         TakeSign();
-        if (TakeDigits() == 0)
-            NotANumber(Text);
+        if (TakeDigits() == 0) NotANumber(Text);
     }
     SkipSpaces();
-    if (Pos != Size)
-        NotANumber(Text);
+    if (Pos != Size) NotANumber(Text);
 
     double Value = 0;
     const auto Parsed = std::from_chars(Normal.data(), Normal.data() + Normal.size(), Value);
-    if (Parsed.ec != std::errc() || Parsed.ptr != Normal.data() + Normal.size())
-        NotANumber(Text);
+    if (Parsed.ec != std::errc() || Parsed.ptr != Normal.data() + Normal.size()) NotANumber(Text);
     return Value;
 }
 

@@ -16,8 +16,7 @@ std::unordered_set<std::string> PackageFilePaths(const TPackages& Packages,
     for (const auto& P : Packages) {
         for (int I = 0; I < P->Count(); ++I) {
             const std::string Path = Files.CanonicalPath(P->Items(I).FullName());
-            if (!Path.empty())
-                Paths.insert(Path);
+            if (!Path.empty()) Paths.insert(Path);
         }
     }
     return Paths;
@@ -27,13 +26,11 @@ void CleanDestination(const TPackages& Packages, const std::string& Destination,
                       platform::FileSystem& Files) {
     TFileReferences Old(Files);
     Old.FindFiles(AddBackslash(Destination) + CalculatorFilePattern, ArchiveAttributes);
-    if (Old.Count() == 0)
-        return;
+    if (Old.Count() == 0) return;
     const std::unordered_set<std::string> Protected = PackageFilePaths(Packages, Files);
     for (int I = 0; I < Old.Count(); ++I) {
         const std::string Path = Old.Items(I).FullName();
-        if (Protected.count(Files.CanonicalPath(Path)) == 0)
-            Files.DeleteFile(Path);
+        if (Protected.count(Files.CanonicalPath(Path)) == 0) Files.DeleteFile(Path);
     }
 }
 
@@ -41,19 +38,22 @@ void CleanDestination(const TPackages& Packages, const std::string& Destination,
 
 TTransferReport TransferFiles(const TPackages& Packages, const std::string& Source,
                               const std::string& Destination, bool Reinstall,
-                              platform::FileSystem& Files, TStore& Store) {
+                              platform::FileSystem& Files, TStore& Store, TProgress* Progress) {
     CleanDestination(Packages, Destination, Files);
 
+    auto Copies = [&](const TFilePackage& P) { return Reinstall || NeedsInstall(P); };
+    int Total = 0, Done = 0;
+    for (const auto& P : Packages)
+        Total += Copies(*P) ? P->Count() : 0;
     TTransferReport Report;
     const std::string Target = AddBackslash(Destination);
     for (const auto& P : Packages) {
-        if (!Reinstall && !NeedsInstall(*P))
-            continue;
+        if (!Copies(*P)) continue;
         for (int I = 0; I < P->Count(); ++I) {
             const TFileReference& File = P->Items(I);
             const std::string To = Target + File.FileName();
-            if (Files.CopyFile(File.FullName(), To))
-                Report.Copied.push_back(To);
+            if (Files.CopyFile(File.FullName(), To)) Report.Copied.push_back(To);
+            if (Progress != nullptr) Progress->Advance(++Done, Total);
         }
     }
 

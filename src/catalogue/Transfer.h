@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/Package.h"
+#include "catalogue/Progress.h"
 #include "catalogue/Store.h"
 #include "platform/FileSystem.h"
 
@@ -23,8 +24,10 @@ struct TTransferReport {
 /// 3. records both folders and one stamp per package in `Store`.
 /// A failed delete or copy is skipped. Any other error stops the transfer where it is and
 /// propagates; what was done before it stays done. The catalogue itself is not changed.
+/// `Progress`, when given, is told of every file copied.
 TTransferReport TransferFiles(const TPackages& Packages, const std::string& Source,
                               const std::string& Destination, bool Reinstall,
-                              platform::FileSystem& Files, TStore& Store);
+                              platform::FileSystem& Files, TStore& Store,
+                              TProgress* Progress = nullptr);
 
 }  // namespace marrowgate

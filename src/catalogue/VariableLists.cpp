@@ -25,8 +25,7 @@ std::string VariableName(const std::string& FileName) {
 std::vector<std::string> BuildDeleteList(const TPackages& Packages) {
     std::vector<std::string> List;
     for (const auto& P : Packages) {
-        if (!NeedsRemoval(*P))
-            continue;
+        if (!NeedsRemoval(*P)) continue;
         for (int I = 0; I < P->Count(); ++I)
             List.push_back(VariableName(P->Items(I).FileName()));
     }
@@ -35,8 +34,7 @@ std::vector<std::string> BuildDeleteList(const TPackages& Packages) {
 
 TSelectedVariables::TSelectedVariables(const TPackages& Packages) {
     for (const auto& P : Packages) {
-        if (!P->Selected)
-            continue;
+        if (!P->Selected) continue;
         for (int I = 0; I < P->Count(); ++I)
             Names_.insert(VariableName(P->Items(I).FileName()));
     }
@@ -52,14 +50,12 @@ std::vector<std::string> ReadTextLines(const std::string& Text) {
     const std::size_t End = std::min(Text.find(EndOfFile), Text.size());
     while (Pos < End) {
         std::size_t LineEnd = Text.find(CarriageReturn, Pos);
-        if (LineEnd == std::string::npos || LineEnd > End)
-            LineEnd = End;
+        if (LineEnd == std::string::npos || LineEnd > End) LineEnd = End;
         Lines.push_back(Text.substr(Pos, LineEnd - Pos));
         Pos = LineEnd;
         if (Pos < End && Text[Pos] == CarriageReturn) {
             ++Pos;
-            if (Pos < End && Text[Pos] == LineFeed)
-                ++Pos;
+            if (Pos < End && Text[Pos] == LineFeed) ++Pos;
         }
     }
     return Lines;
@@ -77,8 +73,7 @@ std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPa
     const std::vector<std::string> Lines = ReadTextLines(Text);
     std::vector<std::string> List;
     for (std::size_t I = HeadingLines; I < Lines.size(); ++I) {
-        if (Selected.IsSelectedVariable(Lines[I]))
-            List.push_back(AsciiLower(Lines[I]));
+        if (Selected.IsSelectedVariable(Lines[I])) List.push_back(AsciiLower(Lines[I]));
     }
     return List;
 }

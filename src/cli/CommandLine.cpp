@@ -89,14 +89,12 @@ Options Parse(const Strings& Arguments) {
         Parsed.Help = true;
         return Parsed;
     }
-    if (Arguments.empty())
-        throw UsageError("missing command (try --help)");
+    if (Arguments.empty()) throw UsageError("missing command (try --help)");
     Parsed.Command = Arguments[0];
     const auto Shape =
         std::find_if(std::begin(Commands), std::end(Commands),
                      [&](const CommandShape& C) { return Parsed.Command == C.Name; });
-    if (Shape == std::end(Commands))
-        throw UsageError("unknown command: " + Parsed.Command);
+    if (Shape == std::end(Commands)) throw UsageError("unknown command: " + Parsed.Command);
 
     for (std::size_t I = 1; I < Arguments.size(); ++I) {
         std::string Argument = Arguments[I];
@@ -109,8 +107,7 @@ Options Parse(const Strings& Arguments) {
         }
         if ((Argument == "--select" || Argument == "--deselect") && Shape->TakesChoices) {
             if (!HasValue) {
-                if (I + 1 >= Arguments.size())
-                    throw UsageError(Argument + " needs a package name");
+                if (I + 1 >= Arguments.size()) throw UsageError(Argument + " needs a package name");
                 Value = Arguments[++I];
             }
             Parsed.Choices.emplace_back(Value, Argument == "--select");
@@ -154,18 +151,14 @@ void ApplyChoices(const Options& Parsed, TPackages& Packages) {
                 Found = true;
             }
         }
-        if (!Found)
-            throw UsageError("unknown package: " + Name);
+        if (!Found) throw UsageError("unknown package: " + Name);
     }
 }
 
 std::string StateWord(const TFilePackage& P) {
-    if (P.Installed && !P.Selected)
-        return "remove";
-    if (!P.Selected)
-        return "declined";
-    if (!P.Installed)
-        return "new";
+    if (P.Installed && !P.Selected) return "remove";
+    if (!P.Selected) return "declined";
+    if (!P.Installed) return "new";
     return NeedsInstall(P) ? "changed" : "installed";
 }
 

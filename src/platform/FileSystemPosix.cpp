@@ -33,10 +33,8 @@ bool HasWriteBit(mode_t Mode) {
 /// The attribute bits Windows would show for this entry (as Wine maps them).
 std::uint32_t AttributeBits(const std::string& Name, const struct statx& Info) {
     std::uint32_t Attr = S_ISDIR(Info.stx_mode) ? faDirectory : faArchive;
-    if (!HasWriteBit(Info.stx_mode))
-        Attr |= faReadOnly;
-    if (!Name.empty() && Name[0] == '.')
-        Attr |= faHidden;
+    if (!HasWriteBit(Info.stx_mode)) Attr |= faReadOnly;
+    if (!Name.empty() && Name[0] == '.') Attr |= faHidden;
     return Attr;
 }
 
@@ -74,12 +72,9 @@ class ErrnoKeeper {
 bool CopyContents(int From, int To) {
     for (;;) {
         const ssize_t Copied = ::copy_file_range(From, nullptr, To, nullptr, 1 << 30, 0);
-        if (Copied == 0)
-            return true;
-        if (Copied > 0)
-            continue;
-        if (errno == EINTR)
-            continue;
+        if (Copied == 0) return true;
+        if (Copied > 0) continue;
+        if (errno == EINTR) continue;
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
             return false;
         }
@@ -88,18 +83,13 @@ bool CopyContents(int From, int To) {
     char Buffer[65536];
     for (;;) {
         ssize_t Got = ::read(From, Buffer, sizeof Buffer);
-        if (Got < 0 && errno == EINTR)
-            continue;
-        if (Got < 0)
-            return false;
-        if (Got == 0)
-            return true;
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got < 0) return false;
+        if (Got == 0) return true;
         for (ssize_t Done = 0; Done < Got;) {
             const ssize_t Put = ::write(To, Buffer + Done, static_cast<std::size_t>(Got - Done));
-            if (Put < 0 && errno == EINTR)
-                continue;
-            if (Put <= 0)
-                return false;
+            if (Put < 0 && errno == EINTR) continue;
+            if (Put <= 0) return false;
             Done += Put;
         }
     }
@@ -114,18 +104,14 @@ class PosixFileSystem : public FileSystem {
                                                                  : Pattern.substr(Slash + 1));
         std::vector<SearchRecord> Found;
         DIR* Dir = ::opendir(Folder.c_str());
-        if (Dir == nullptr)
-            return Found;
+        if (Dir == nullptr) return Found;
         const std::uint32_t Skipped = (faHidden | faSysFile | faDirectory) & ~Attr;
         while (const dirent* Entry = ::readdir(Dir)) {
-            if (!Matcher.Matches(Entry->d_name))
-                continue;
+            if (!Matcher.Matches(Entry->d_name)) continue;
             struct statx Info;
-            if (!StatEntry(::dirfd(Dir), Entry->d_name, Info))
-                continue;
+            if (!StatEntry(::dirfd(Dir), Entry->d_name, Info)) continue;
             SearchRecord Record = MakeRecord(Entry->d_name, Info);
-            if ((Record.Attr & Skipped) == 0)
-                Found.push_back(std::move(Record));
+            if ((Record.Attr & Skipped) == 0) Found.push_back(std::move(Record));
         }
         ::closedir(Dir);
         SortByName(Found);
@@ -139,12 +125,10 @@ class PosixFileSystem : public FileSystem {
         std::size_t Start = 0;
         while (Start <= Absolute.size()) {
             std::size_t End = Absolute.find('/', Start);
-            if (End == std::string::npos)
-                End = Absolute.size();
+            if (End == std::string::npos) End = Absolute.size();
             const std::string Part = Absolute.substr(Start, End - Start);
             if (Part == "..") {
-                if (!Parts.empty())
-                    Parts.pop_back();
+                if (!Parts.empty()) Parts.pop_back();
             } else if (!Part.empty() && Part != ".") {
                 Parts.push_back(Part);
             }
@@ -153,8 +137,7 @@ class PosixFileSystem : public FileSystem {
         std::string Result;
         for (const std::string& Part : Parts)
             Result += "/" + Part;
-        if (Result.empty() || Absolute.back() == '/')
-            Result += '/';
+        if (Result.empty() || Absolute.back() == '/') Result += '/';
         return Result;
     }
 
@@ -179,15 +162,13 @@ class PosixFileSystem : public FileSystem {
 
     std::string FolderIdentity(const std::string& Path) override {
         struct stat Info;
-        if (::stat(Path.c_str(), &Info) != 0)
-            return {};
+        if (::stat(Path.c_str(), &Info) != 0) return {};
         return std::to_string(Info.st_dev) + ":" + std::to_string(Info.st_ino);
     }
 
     std::string CanonicalPath(const std::string& Path) override {
         char* Resolved = ::realpath(Path.c_str(), nullptr);
-        if (Resolved == nullptr)
-            return {};
+        if (Resolved == nullptr) return {};
         std::string Result(Resolved);
         std::free(Resolved);
         return Result;
@@ -195,18 +176,14 @@ class PosixFileSystem : public FileSystem {
 
     bool CopyFile(const std::string& From, const std::string& To) override {
         struct stat Source, Target;
-        if (::stat(From.c_str(), &Source) != 0 || S_ISDIR(Source.st_mode))
-            return false;
+        if (::stat(From.c_str(), &Source) != 0 || S_ISDIR(Source.st_mode)) return false;
         if (::stat(To.c_str(), &Target) == 0) {
             // Windows refuses to copy over a read-only file, even for an administrator.
-            if (S_ISDIR(Target.st_mode) || !HasWriteBit(Target.st_mode))
-                return false;
-            if (Target.st_dev == Source.st_dev && Target.st_ino == Source.st_ino)
-                return false;
+            if (S_ISDIR(Target.st_mode) || !HasWriteBit(Target.st_mode)) return false;
+            if (Target.st_dev == Source.st_dev && Target.st_ino == Source.st_ino) return false;
         }
         const int In = ::open(From.c_str(), O_RDONLY | O_CLOEXEC);
-        if (In < 0)
-            return false;
+        if (In < 0) return false;
         const int Out =
             ::open(To.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, Source.st_mode & 0777);
         if (Out < 0) {
@@ -219,8 +196,7 @@ class PosixFileSystem : public FileSystem {
         const bool Copied = CopyContents(In, Out) && ::futimens(Out, Times) == 0;
         ::close(In);
         const bool Closed = ::close(Out) == 0;
-        if (Copied && Closed)
-            return true;
+        if (Copied && Closed) return true;
         ErrnoKeeper Keep;
         ::unlink(To.c_str());  // never leave half a file behind
         return false;
@@ -228,11 +204,9 @@ class PosixFileSystem : public FileSystem {
 
     bool DeleteFile(const std::string& Path) override {
         struct stat Info;
-        if (::lstat(Path.c_str(), &Info) != 0 || S_ISDIR(Info.st_mode))
-            return false;
+        if (::lstat(Path.c_str(), &Info) != 0 || S_ISDIR(Info.st_mode)) return false;
         // Windows refuses to delete a read-only file.
-        if (!S_ISLNK(Info.st_mode) && !HasWriteBit(Info.st_mode))
-            return false;
+        if (!S_ISLNK(Info.st_mode) && !HasWriteBit(Info.st_mode)) return false;
         return ::unlink(Path.c_str()) == 0;
     }
 

@@ -16,12 +16,9 @@ const char* const Header = "REGEDIT4";
 }
 
 int HexDigit(char C) {
-    if (C >= '0' && C <= '9')
-        return C - '0';
-    if (C >= 'a' && C <= 'f')
-        return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F')
-        return C - 'A' + 10;
+    if (C >= '0' && C <= '9') return C - '0';
+    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
     return -1;
 }
 
@@ -64,8 +61,7 @@ std::string HexBytes(const std::string& Data) {
     for (std::size_t I = 0; I < Data.size(); ++I) {
         char Buffer[4];
         std::snprintf(Buffer, sizeof Buffer, "%02x", static_cast<unsigned char>(Data[I]));
-        if (I > 0)
-            Out += ',';
+        if (I > 0) Out += ',';
         Out += Buffer;
     }
     return Out;
@@ -77,14 +73,11 @@ class LineReader {
     explicit LineReader(const std::string& Text) : Text_(Text) {}
 
     bool Next(std::string& Line) {
-        if (Pos_ >= Text_.size())
-            return false;
+        if (Pos_ >= Text_.size()) return false;
         std::size_t End = Text_.find('\n', Pos_);
-        if (End == std::string::npos)
-            End = Text_.size();
+        if (End == std::string::npos) End = Text_.size();
         Line.assign(Text_, Pos_, End - Pos_);
-        if (!Line.empty() && Line.back() == '\r')
-            Line.pop_back();
+        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
         Pos_ = End + 1;
         ++Number_;
         return true;
@@ -108,8 +101,7 @@ std::string ParseQuoted(const std::string& Line, std::size_t& Pos, std::size_t L
             Out += C;
             continue;
         }
-        if (Pos >= Line.size())
-            Fail(LineNumber, "unfinished escape");
+        if (Pos >= Line.size()) Fail(LineNumber, "unfinished escape");
         char E = Line[Pos++];
         switch (E) {
             case '\\':
@@ -151,8 +143,7 @@ std::string ParseQuoted(const std::string& Line, std::size_t& Pos, std::size_t L
                     Value = Value * 16 + HexDigit(Line[Pos++]);
                     ++Digits;
                 }
-                if (Digits == 0)
-                    Fail(LineNumber, "bad \\x escape");
+                if (Digits == 0) Fail(LineNumber, "bad \\x escape");
                 Out += static_cast<char>(Value);
                 break;
             }
@@ -160,8 +151,7 @@ std::string ParseQuoted(const std::string& Line, std::size_t& Pos, std::size_t L
                 Fail(LineNumber, "unknown escape");
         }
     }
-    if (Pos >= Line.size())
-        Fail(LineNumber, "unfinished string");
+    if (Pos >= Line.size()) Fail(LineNumber, "unfinished string");
     ++Pos;
     return Out;
 }
@@ -170,14 +160,12 @@ std::string ParseHexList(std::string Data, LineReader& Lines, std::size_t LineNu
     std::string Bytes;
     for (;;) {
         bool Continued = !Data.empty() && Data.back() == '\\';
-        if (Continued)
-            Data.pop_back();
+        if (Continued) Data.pop_back();
         std::size_t I = 0;
         while (I < Data.size()) {
             while (I < Data.size() && (Data[I] == ' ' || Data[I] == '\t' || Data[I] == ','))
                 ++I;
-            if (I >= Data.size())
-                break;
+            if (I >= Data.size()) break;
             if (I + 1 >= Data.size() || HexDigit(Data[I]) < 0 || HexDigit(Data[I + 1]) < 0) {
                 Fail(LineNumber, "bad hex data");
             }
@@ -186,10 +174,8 @@ std::string ParseHexList(std::string Data, LineReader& Lines, std::size_t LineNu
             if (I < Data.size() && Data[I] != ',' && Data[I] != ' ')
                 Fail(LineNumber, "bad hex data");
         }
-        if (!Continued)
-            return Bytes;
-        if (!Lines.Next(Data))
-            Fail(LineNumber, "hex data continues past the end");
+        if (!Continued) return Bytes;
+        if (!Lines.Next(Data)) Fail(LineNumber, "hex data continues past the end");
     }
 }
 
@@ -202,23 +188,19 @@ RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
     } else {
         Value.Name = ParseQuoted(Line, Pos, LineNumber);
     }
-    if (Pos >= Line.size() || Line[Pos] != '=')
-        Fail(LineNumber, "expected '='");
+    if (Pos >= Line.size() || Line[Pos] != '=') Fail(LineNumber, "expected '='");
     const std::string Data = Line.substr(Pos + 1);
     if (!Data.empty() && Data[0] == '"') {
         std::size_t DataPos = 0;
         Value.Type = REG_SZ;
         Value.Data = ParseQuoted(Data, DataPos, LineNumber);
-        if (DataPos != Data.size())
-            Fail(LineNumber, "text after a string");
+        if (DataPos != Data.size()) Fail(LineNumber, "text after a string");
     } else if (Data.rfind("dword:", 0) == 0) {
         const std::string Digits = Data.substr(6);
-        if (Digits.size() != 8)
-            Fail(LineNumber, "bad dword");
+        if (Digits.size() != 8) Fail(LineNumber, "bad dword");
         std::uint32_t Number = 0;
         for (char C : Digits) {
-            if (HexDigit(C) < 0)
-                Fail(LineNumber, "bad dword");
+            if (HexDigit(C) < 0) Fail(LineNumber, "bad dword");
             Number = Number * 16 + static_cast<std::uint32_t>(HexDigit(C));
         }
         Value.Type = REG_DWORD;
@@ -229,12 +211,10 @@ RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
         Value.Data = ParseHexList(Data.substr(4), Lines, LineNumber);
     } else if (Data.rfind("hex(", 0) == 0) {
         const std::size_t Close = Data.find("):");
-        if (Close == std::string::npos || Close == 4 || Close > 12)
-            Fail(LineNumber, "bad type");
+        if (Close == std::string::npos || Close == 4 || Close > 12) Fail(LineNumber, "bad type");
         std::uint32_t Type = 0;
         for (std::size_t I = 4; I < Close; ++I) {
-            if (HexDigit(Data[I]) < 0)
-                Fail(LineNumber, "bad type");
+            if (HexDigit(Data[I]) < 0) Fail(LineNumber, "bad type");
             Type = Type * 16 + static_cast<std::uint32_t>(HexDigit(Data[I]));
         }
         Value.Type = Type;
@@ -274,20 +254,17 @@ RegistryKeyData* RegistryDocument::FindKey(const std::string& Path) {
 }
 
 bool RegistryDocument::KeyExists(const std::string& Path) const {
-    if (FindKey(Path) != nullptr)
-        return true;
+    if (FindKey(Path) != nullptr) return true;
     const std::string Prefix = AsciiLower(Path) + "\\";
     for (const auto& Entry : Index_) {
-        if (Entry.first.rfind(Prefix, 0) == 0)
-            return true;
+        if (Entry.first.rfind(Prefix, 0) == 0) return true;
     }
     return false;
 }
 
 RegistryKeyData& RegistryDocument::AddKey(const std::string& Path) {
     auto [It, Added] = Index_.try_emplace(AsciiLower(Path), Keys_.size());
-    if (Added)
-        Keys_.emplace_back(Path);
+    if (Added) Keys_.emplace_back(Path);
     return Keys_[It->second];
 }
 
@@ -295,20 +272,17 @@ RegistryDocument RegistryDocument::Parse(const std::string& Text) {
     RegistryDocument Document;
     LineReader Lines(Text);
     std::string Line;
-    if (!Lines.Next(Line) || Line != Header)
-        Fail(1, "not a REGEDIT4 file");
+    if (!Lines.Next(Line) || Line != Header) Fail(1, "not a REGEDIT4 file");
     RegistryKeyData* Current = nullptr;
     while (Lines.Next(Line)) {
-        if (Line.empty() || Line[0] == ';')
-            continue;
+        if (Line.empty() || Line[0] == ';') continue;
         if (Line[0] == '[') {
             if (Line.size() < 3 || Line.back() != ']' || Line[1] == '-') {
                 Fail(Lines.Number(), "bad key line");
             }
             Current = &Document.AddKey(Line.substr(1, Line.size() - 2));
         } else if (Line[0] == '"' || Line[0] == '@') {
-            if (Current == nullptr)
-                Fail(Lines.Number(), "value outside a key");
+            if (Current == nullptr) Fail(Lines.Number(), "value outside a key");
             Current->Set(ParseValueLine(Line, Lines));
         } else {
             Fail(Lines.Number(), "unknown line");

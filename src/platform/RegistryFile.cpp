@@ -26,14 +26,11 @@ std::string FullKeyPath(const std::string& Key) {
 }
 
 void MakeFolders(const std::string& Folder) {
-    if (Folder.empty())
-        return;
+    if (Folder.empty()) return;
     struct stat Info;
-    if (::stat(Folder.c_str(), &Info) == 0)
-        return;
+    if (::stat(Folder.c_str(), &Info) == 0) return;
     const std::size_t Slash = Folder.find_last_of('/');
-    if (Slash != std::string::npos && Slash > 0)
-        MakeFolders(Folder.substr(0, Slash));
+    if (Slash != std::string::npos && Slash > 0) MakeFolders(Folder.substr(0, Slash));
     if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) {
         FailErrno("Cannot create folder", Folder);
     }
@@ -44,13 +41,11 @@ void WriteAtomically(const std::string& Path, const std::string& Text) {
     MakeFolders(Slash == std::string::npos ? std::string() : Path.substr(0, Slash));
     std::string Temporary = Path + ".XXXXXX";
     int Fd = ::mkstemp(Temporary.data());  // created with mode 0600
-    if (Fd < 0)
-        FailErrno("Cannot create", Temporary);
+    if (Fd < 0) FailErrno("Cannot create", Temporary);
     std::size_t Done = 0;
     while (Done < Text.size()) {
         ssize_t Put = ::write(Fd, Text.data() + Done, Text.size() - Done);
-        if (Put < 0 && errno == EINTR)
-            continue;
+        if (Put < 0 && errno == EINTR) continue;
         if (Put <= 0) {
             int Saved = errno;
             ::close(Fd);
@@ -88,8 +83,7 @@ TRegistryFile::~TRegistryFile() {
 
 TRegistryFile::FileStamp TRegistryFile::StampOnDisk() const {
     struct stat Info;
-    if (::stat(FilePath_.c_str(), &Info) != 0)
-        return {};
+    if (::stat(FilePath_.c_str(), &Info) != 0) return {};
     return {true, static_cast<long long>(Info.st_dev), static_cast<long long>(Info.st_ino),
             static_cast<long long>(Info.st_size),
             static_cast<long long>(Info.st_mtim.tv_sec) * 1000000000LL + Info.st_mtim.tv_nsec};
@@ -97,13 +91,11 @@ TRegistryFile::FileStamp TRegistryFile::StampOnDisk() const {
 
 void TRegistryFile::Refresh() {
     const FileStamp OnDisk = StampOnDisk();
-    if (OnDisk == Loaded_)
-        return;
+    if (OnDisk == Loaded_) return;
     Loaded_ = OnDisk;
     Bad_ = false;
     Document_ = RegistryDocument();
-    if (!OnDisk.Exists)
-        return;
+    if (!OnDisk.Exists) return;
     // Unreadable or unparsable, the file counts as empty but is kept: Store() moves it aside.
     std::string Text;
     if (ReadWholeFile(FilePath_, Text) != 0) {
@@ -155,12 +147,10 @@ bool TRegistryFile::OpenKey(const std::string& Key) {
 }
 
 std::string TRegistryFile::ReadString(const std::string& Name) {
-    if (!Open_)
-        return {};
+    if (!Open_) return {};
     const RegistryKeyData* Key = Document_.FindKey(OpenKey_);
     const RegistryValue* Value = Key ? Key->Find(Name) : nullptr;
-    if (Value == nullptr || Value->Data.empty())
-        return {};
+    if (Value == nullptr || Value->Data.empty()) return {};
     if (Value->Type != REG_SZ && Value->Type != REG_EXPAND_SZ) {
         throw ERegistryException("Invalid data type for '" + Name + "'");
     }
@@ -179,8 +169,7 @@ void TRegistryFile::CloseKey() {
     const bool MustStore = Dirty_;
     Open_ = Writable_ = Dirty_ = false;
     OpenKey_.clear();
-    if (MustStore)
-        Store();
+    if (MustStore) Store();
 }
 
 }  // namespace marrowgate::platform

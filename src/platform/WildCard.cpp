@@ -16,8 +16,7 @@ char LowerChar(char C) {
 std::string AsciiUpper(std::string_view S) {
     std::string Result(S);
     for (char& C : Result) {
-        if (C >= 'a' && C <= 'z')
-            C = static_cast<char>(C - 'a' + 'A');
+        if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
     }
     return Result;
 }
@@ -28,8 +27,7 @@ WildCardMatcher::WildCardMatcher(std::string_view WildCard)
     : Lower_(AsciiLower(WildCard)), Everything_(Lower_ == "*" || Lower_ == "*.*") {}
 
 bool WildCardMatcher::Matches(std::string_view Name) const {
-    if (Everything_)
-        return true;
+    if (Everything_) return true;
     // Greedy match with one back-tracking point: the last "*" seen.
     std::size_t P = 0, N = 0, StarP = std::string::npos, StarN = 0;
     while (N < Name.size()) {
@@ -57,8 +55,7 @@ void SortByName(std::vector<SearchRecord>& Entries) {
     for (std::size_t I = 0; I < Entries.size(); ++I)
         Keys.emplace_back(AsciiUpper(Entries[I].Name), I);
     std::sort(Keys.begin(), Keys.end(), [&](const auto& A, const auto& B) {
-        if (A.first != B.first)
-            return A.first < B.first;
+        if (A.first != B.first) return A.first < B.first;
         return Entries[A.second].Name < Entries[B.second].Name;
     });
     std::vector<SearchRecord> Sorted;

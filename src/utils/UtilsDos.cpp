@@ -51,24 +51,20 @@ TDateTime UnixSecondsToDateTime(std::int64_t Seconds, double Fraction) {
 }  // namespace
 
 int LastPos(const std::string& SubStr, const std::string& S) {
-    if (S.size() < SubStr.size())
-        return 0;
+    if (S.size() < SubStr.size()) return 0;
     for (std::size_t Start = S.size() - SubStr.size() + 1; Start >= 1; --Start) {
-        if (S.compare(Start - 1, SubStr.size(), SubStr) == 0)
-            return static_cast<int>(Start);
+        if (S.compare(Start - 1, SubStr.size(), SubStr) == 0) return static_cast<int>(Start);
     }
     return 0;
 }
 
 std::string AddBackslash(const std::string& Path) {
-    if (Path.empty() || Path.back() == platform::PathDelimiter)
-        return Path;
+    if (Path.empty() || Path.back() == platform::PathDelimiter) return Path;
     return Path + platform::PathDelimiter;
 }
 
 std::string FileNameWithoutExt(const std::string& S) {
-    if (S.find('.') == std::string::npos)
-        return S;
+    if (S.find('.') == std::string::npos) return S;
     const std::size_t Cut = S.find_last_of("\\:");
     const std::string Name = Cut == std::string::npos ? S : S.substr(Cut + 1);
     const std::size_t Dot = Name.rfind('.');
@@ -85,8 +81,7 @@ TDateTime FileTimeToDateTime(platform::FileTime FileTime) {
 TFileAttributes AttrToFileAttributes(std::uint32_t Attr) {
     TFileAttributes Set;
     for (const AttributeBit& Entry : AttributeTable) {
-        if ((Attr & Entry.Bit) != 0)
-            Set = Set + TFileAttributes{Entry.Element};
+        if ((Attr & Entry.Bit) != 0) Set = Set + TFileAttributes{Entry.Element};
     }
     return Set;
 }
@@ -94,8 +89,7 @@ TFileAttributes AttrToFileAttributes(std::uint32_t Attr) {
 std::uint32_t FileAttributesToAttr(TFileAttributes Attributes) {
     std::uint32_t Attr = 0;
     for (const AttributeBit& Entry : AttributeTable) {
-        if (Attributes.Contains(Entry.Element))
-            Attr |= Entry.Bit;
+        if (Attributes.Contains(Entry.Element)) Attr |= Entry.Bit;
     }
     return Attr;
 }
@@ -106,8 +100,7 @@ std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Fold
     const auto Found =
         Files.FindEntries(Path, platform::faDirectory | platform::faHidden | platform::faSysFile);
     for (const platform::SearchRecord& Entry : Found) {
-        if (Entry.Name == Name)
-            return Path;
+        if (Entry.Name == Name) return Path;
     }
     return Found.empty() ? Path : AddBackslash(Folder) + Found.front().Name;
 }
@@ -132,8 +125,7 @@ std::string TFileReference::ShortFileName() const {
 std::string TFileReference::FullShortName() const {
     std::string Result = ShortFileName();
     std::string D = Owner_.Directory();
-    if (!D.empty())
-        D.pop_back();
+    if (!D.empty()) D.pop_back();
     while (D.size() > 2) {
         const auto Found = Owner_.Files().FindEntries(D, AnyFolderEntry);
         const std::size_t Cut = D.find_last_of(platform::PathDelimiter);
@@ -196,8 +188,7 @@ TFileReference& TFileReferences::Items(int Index) const {
 void TFileReferences::FindFiles(const std::string& Pattern, TFileAttributes Attributes) {
     Clear();
     std::string Full = Pattern;
-    if (Full.empty() || Full.back() == platform::PathDelimiter)
-        Full += "*.*";
+    if (Full.empty() || Full.back() == platform::PathDelimiter) Full += "*.*";
     Full = Files_.ExpandFileName(Full);
     const std::size_t Cut = Full.find_last_of(platform::PathNameDelimiters);
     Directory_ = Cut == std::string::npos ? std::string() : Full.substr(0, Cut + 1);
@@ -206,12 +197,9 @@ void TFileReferences::FindFiles(const std::string& Pattern, TFileAttributes Attr
     const bool FoldersOnly = Attributes.Contains(atDirectory);
     for (const platform::SearchRecord& Entry :
          Files_.FindEntries(Full, FileAttributesToAttr(Attributes))) {
-        if (FoldersOnly && (Entry.Attr & platform::faDirectory) == 0)
-            continue;
-        if (!Entry.Name.empty() && Entry.Name[0] == '.')
-            continue;
-        if (!AttrToFileAttributes(Entry.Attr).IsSubsetOf(Attributes))
-            continue;
+        if (FoldersOnly && (Entry.Attr & platform::faDirectory) == 0) continue;
+        if (!Entry.Name.empty() && Entry.Name[0] == '.') continue;
+        if (!AttrToFileAttributes(Entry.Attr).IsSubsetOf(Attributes)) continue;
         AddReference(Entry);
     }
     SearchTime_ = Now();

@@ -28,8 +28,7 @@ class CatalogueTest : public ::testing::Test {
     }
     const TFilePackage& Find(const std::string& Name) const {
         for (const auto& P : Packages) {
-            if (P->Name == Name)
-                return *P;
+            if (P->Name == Name) return *P;
         }
         throw std::runtime_error("no package " + Name);
     }

@@ -38,8 +38,7 @@ class TransferTest : public ::testing::Test {
     void Scan() { ScanPackages(Packages, Source(), *Files, Store); }
     TFilePackage& Find(const std::string& Name) {
         for (auto& P : Packages) {
-            if (P->Name == Name)
-                return *P;
+            if (P->Name == Name) return *P;
         }
         throw std::runtime_error("no package " + Name);
     }
@@ -86,6 +85,22 @@ TEST_F(TransferTest, AFirstInstallCopiesEverythingAndTheNextScanSeesItInstalled)
     }
     EXPECT_TRUE(Transfer().Copied.empty());
     EXPECT_EQ(DestinationFiles(), Strings{}) << "unchanged packages leave nothing to send";
+}
+
+TEST_F(TransferTest, ReportsProgressForEveryFileItCopies) {
+    struct Recorder : TProgress {
+        std::vector<std::pair<int, int>> Calls;
+        void Advance(int Done, int Total) override { Calls.emplace_back(Done, Total); }
+    } Scanning, Copying;
+    AddFile("Alpha", "a.89p", "a");
+    AddFile("Alpha", "b.89p", "b");
+    AddFile("Group/Beta", "c.89p", "c");
+    ScanPackages(Packages, Source(), *Files, Store, &Scanning);
+    EXPECT_FALSE(Scanning.Calls.empty());
+    for (const auto& [Done, Total] : Scanning.Calls)
+        EXPECT_EQ(Total, 0) << "a scan cannot know";
+    TransferFiles(Packages, Source(), Destination(), false, *Files, Store, &Copying);
+    EXPECT_EQ(Copying.Calls, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
 }
 
 TEST_F(TransferTest, CleaningSparesReadOnlyFilesOtherNamesAndSubfolders) {

@@ -85,8 +85,7 @@ class CommandLineTest : public ::testing::Test {
 
     static const Json& Package(const Json& Scan, const std::string& Name) {
         for (const Json& P : Scan["packages"]) {
-            if (P["name"] == Name)
-                return P;
+            if (P["name"] == Name) return P;
         }
         throw std::runtime_error("no package " + Name);
     }

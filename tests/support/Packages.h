@@ -34,8 +34,7 @@ class FailingRegistry : public platform::TRegistry {
     bool OpenKey(const std::string& Key) override { return Real_.OpenKey(Key); }
     std::string ReadString(const std::string& Name) override { return Real_.ReadString(Name); }
     void WriteString(const std::string& Name, const std::string& Value) override {
-        if (++Writes_ == FailingWrite_)
-            throw ERegistryException("injected failure");
+        if (++Writes_ == FailingWrite_) throw ERegistryException("injected failure");
         Real_.WriteString(Name, Value);
     }
     void CloseKey() override { Real_.CloseKey(); }

@@ -18,8 +18,7 @@ TempFolder::TempFolder() {
     const char* Base = std::getenv("TMPDIR");
     std::string Template =
         std::string(Base != nullptr && Base[0] != '\0' ? Base : "/tmp") + "/marrowgate-test-XXXXXX";
-    if (::mkdtemp(Template.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
+    if (::mkdtemp(Template.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     Path_ = Template;
 }
 
@@ -48,8 +47,7 @@ std::string TempFolder::WriteFile(const std::string& Relative, const std::string
     std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
     std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
     Out << Content;
-    if (!Out)
-        throw std::runtime_error("cannot write " + Path);
+    if (!Out) throw std::runtime_error("cannot write " + Path);
     return Path;
 }
 
