@@ -1,0 +1,21 @@
+#include <QApplication>
+
+#include "forms/MainUnit.h"
+#include "forms/NewFolderUnit.h"
+#include "platform/Locale.h"
+
+int main(int argc, char** argv) {
+    QApplication Application(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Setup"));
+
+    const auto Files = marrowgate::platform::CreateFileSystem();
+    const auto Registry = marrowgate::platform::CreateUserRegistry();
+    marrowgate::TMainForm MainForm(*Files, *Registry, marrowgate::platform::DecimalSeparator());
+    marrowgate::TNewFolderForm NewFolderForm;
+    MainForm.SetNewFolderForm(NewFolderForm);
+
+    // The program ends when its main window closes, however it is closed.
+    QObject::connect(&MainForm, &QDialog::finished, &Application, &QApplication::quit);
+    MainForm.show();
+    return QApplication::exec();
+}

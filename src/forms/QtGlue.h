@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "utils/UtilsWin.h"
+
+namespace marrowgate {
+
+/// Text of the core (the system's 8-bit code page) as Qt text, and back.
+inline QString ToQString(const std::string& Text) {
+    return QString::fromLocal8Bit(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+inline std::string FromQString(const QString& Text) {
+    return Text.toLocal8Bit().toStdString();
+}
+
+/// Wraps an event handler for Qt. Qt lets no exception cross its event loop, so this is the one
+/// place where an error that escapes a handler reaches the user: the standard error display.
+/// The handler takes all of the signal's arguments or none.
+template <typename Handler>
+auto Guarded(Handler Run) {
+    return [Run = std::move(Run)](auto&&... Arguments) {
+        try {
+            if constexpr (std::is_invocable_v<const Handler&, decltype(Arguments)...>) {
+                Run(std::forward<decltype(Arguments)>(Arguments)...);
+            } else {
+                Run();
+            }
+        } catch (const std::exception& Error) {
+            ShowErrorMessage(ToQString(Error.what()));
+        }
+    };
+}
+
+}  // namespace marrowgate

@@ -1,0 +1,40 @@
+#include "forms/WindowProgress.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+namespace marrowgate {
+
+namespace {
+
+constexpr qint64 ShowAfterMs = 500;
+constexpr qint64 EventsEveryMs = 50;
+
+}  // namespace
+
+TWindowProgress::TWindowProgress(QWidget& Parent, QString Label)
+    : Parent_(Parent), Label_(std::move(Label)) {
+    Started_.start();
+}
+
+TWindowProgress::~TWindowProgress() = default;
+
+void TWindowProgress::Advance(int Done, int Total) {
+    const qint64 Elapsed = Started_.elapsed();
+    if (Elapsed < ShowAfterMs || Elapsed - LastEvents_ < EventsEveryMs) return;
+    LastEvents_ = Elapsed;
+    if (!Dialog_) {
+        Dialog_ = std::make_unique<QProgressDialog>(Label_, QString(), 0, 0, &Parent_);
+        Dialog_->setWindowModality(Qt::WindowModal);
+        Dialog_->setCancelButton(nullptr);  // the operation cannot be stopped half-way
+        Dialog_->setMinimumDuration(0);
+        Dialog_->setAutoClose(false);
+        Dialog_->setAutoReset(false);
+        Dialog_->show();
+    }
+    Dialog_->setMaximum(Total);
+    if (Total > 0) Dialog_->setValue(Done);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace marrowgate
