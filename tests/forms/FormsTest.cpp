@@ -1,0 +1,479 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "forms/FolderListBox.h"
+#include "forms/MainUnit.h"
+#include "forms/NewFolderUnit.h"
+#include "forms/WindowProgress.h"
+#include "platform/RegistryFile.h"
+#include "support/TempFolder.h"
+#include "utils/UtilsWin.h"
+
+using namespace marrowgate;
+
+namespace {
+
+/// What a modal box said before the test closed it.
+struct SeenBox {
+    QString Title, Text;
+};
+
+/// Answers the next modal dialog as soon as it is up: `Answer` gets it, and must close it.
+void WhenModal(std::function<void(QDialog&)> Answer) {
+    QTimer::singleShot(0, [Answer = std::move(Answer)] {
+        auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (Dialog == nullptr) {
+            WhenModal(Answer);  // not up yet: look again on the next turn of the loop
+            return;
+        }
+        Answer(*Dialog);
+    });
+}
+
+/// Closes the next message box with OK and records what it said.
+void AcceptNextMessage(std::optional<SeenBox>& Seen) {
+    WhenModal([&Seen](QDialog& Dialog) {
+        auto& Box = static_cast<QMessageBox&>(Dialog);
+        Seen = SeenBox{Box.windowTitle(), Box.text()};
+        Box.accept();
+    });
+}
+
+}  // namespace
+
+class FormsTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<test::TempFolder> Folder;
+    std::unique_ptr<platform::FileSystem> Files;
+    std::unique_ptr<platform::TRegistry> Registry;
+    std::filesystem::path StartDirectory;
+
+    std::string Dist() const { return *Folder / "dist"; }
+    std::string Dst() const { return *Folder / "dst"; }
+    std::string StorePath() const { return *Folder / "config/Brindlewick/Marrowgate.reg"; }
+
+    void StoreFolders(const std::string& Source, const std::string& Destination) {
+        platform::TRegistryFile Store(StorePath());
+        Store.OpenKey("\\Software\\Brindlewick\\Marrowgate");
+        Store.WriteString("Source Folder", Source);
+        if (!Destination.empty()) Store.WriteString("Destination Folder", Destination);
+        Store.CloseKey();
+    }
+
+    std::unique_ptr<TMainForm> NewForm() {
+        Registry = platform::CreateUserRegistry();
+        return std::make_unique<TMainForm>(*Files, *Registry, '.');
+    }
+
+    std::unique_ptr<TMainForm> RestoredForm() {
+        StoreFolders(Dist(), Dst());
+        return NewForm();
+    }
+
+    template <typename Widget>
+    static Widget* Find(QWidget& Form, const char* Name) {
+        auto* Found = Form.findChild<Widget*>(QString::fromLatin1(Name));
+        if (Found == nullptr) qFatal("no widget %s", Name);
+        return Found;
+    }
+
+    static void Click(QWidget& Form, const char* Button) {
+        QTest::mouseClick(Find<QPushButton>(Form, Button), Qt::LeftButton);
+    }
+
+    static QStringList Captions(QTreeWidget& List) {
+        QStringList Texts;
+        for (int I = 0; I < List.topLevelItemCount(); ++I)
+            Texts << List.topLevelItem(I)->text(0);
+        return Texts;
+    }
+
+    static QTreeWidgetItem* Row(QWidget& Form, const QString& Caption) {
+        auto* List = Find<QTreeWidget>(Form, "PackageListBox");
+        for (int I = 0; I < List->topLevelItemCount(); ++I) {
+            if (List->topLevelItem(I)->text(0) == Caption) return List->topLevelItem(I);
+        }
+        qFatal("no row %s", qPrintable(Caption));
+    }
+
+    static QStringList Items(QListWidget& List) {
+        QStringList Texts;
+        for (int I = 0; I < List.count(); ++I)
+            Texts << List.item(I)->text();
+        return Texts;
+    }
+
+  private slots:
+    void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("Setup")); }
+
+    void init() {
+        Folder = std::make_unique<test::TempFolder>();
+        Files = platform::CreateFileSystem();
+        StartDirectory = std::filesystem::current_path();
+        ::setenv("XDG_CONFIG_HOME", (*Folder / "config").c_str(), 1);
+        Folder->WriteFile("dist/Readme.txt", "");
+        Folder->WriteFile("dist/NoArchive.txt", "No archive\r\n\r\nbeta.89p\r\nzeta\r\n");
+        Folder->WriteFile("dist/Required Packages/Zeta/zeta.89p", std::string(10, 'z'));
+        Folder->WriteFile("dist/Additional Packages/Alpha/alpha.89p", std::string(20, 'a'));
+        Folder->WriteFile("dist/Additional Packages/Alpha/Index.txt", "About Alpha");
+        Folder->WriteFile("dist/Additional Packages/Group/Beta/beta.89p", std::string(30, 'b'));
+        Folder->MakeFolder("dst");
+        Folder->MakeFolder("elsewhere");
+        std::filesystem::current_path(Dist());
+    }
+
+    void cleanup() {
+        std::filesystem::current_path(StartDirectory);
+        Registry.reset();
+        Folder.reset();
+        QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left behind");
+    }
+
+    void FirstRunInADistributionOpensOnTheSourcePage() {
+        const auto Form = NewForm();
+        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->currentIndex(), 0);
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Brindlewick Marrowgate"));
+        QVERIFY(Find<QPushButton>(*Form, "ButtonNext")->isEnabled());
+        QVERIFY(!Find<QPushButton>(*Form, "ButtonBack")->isEnabled());
+        QCOMPARE(Find<TFolderListBox>(*Form, "SourceFolderList")->Directory(), Dist());
+    }
+
+    void FirstRunElsewhereWaitsForAReadme() {
+        std::filesystem::current_path(*Folder / "elsewhere");
+        const auto Form = NewForm();
+        auto* Next = Find<QPushButton>(*Form, "ButtonNext");
+        QVERIFY(!Next->isEnabled());
+
+        auto* List = Find<TFolderListBox>(*Form, "SourceFolderList");
+        const auto Parent = List->findItems(QString::fromStdString(Folder->Path()).section('/', -1),
+                                            Qt::MatchExactly);
+        QCOMPARE(Parent.size(), 1);
+        List->setCurrentItem(Parent.front());
+        QTest::keyClick(List, Qt::Key_Return);  // up to the parent folder
+        const auto Dist = List->findItems(QStringLiteral("dist"), Qt::MatchExactly);
+        QCOMPARE(Dist.size(), 1);
+        List->setCurrentItem(Dist.front());
+        QTest::keyClick(List, Qt::Key_Return);
+        QCOMPARE(List->Directory(), this->Dist());
+        QVERIFY(Next->isEnabled());
+    }
+
+    void ASecondRunOpensOnThePackagePage() {
+        std::filesystem::current_path(*Folder / "elsewhere");
+        const auto Form = RestoredForm();
+        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->currentIndex(), 2);
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Select Packages"));
+        QVERIFY(Find<QPushButton>(*Form, "ButtonBack")->isEnabled());
+        QCOMPARE(Find<QTreeWidget>(*Form, "PackageListBox")->topLevelItemCount(), 3);
+        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->geometry(), QRect(8, 8, 409, 225));
+    }
+
+    void AStoredSourceWithoutDestinationShowsTheSourcePage() {
+        std::filesystem::current_path(*Folder / "elsewhere");
+        StoreFolders(Dist(), "");
+        const auto Form = NewForm();
+        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->currentIndex(), 0);
+        QCOMPARE(Find<TFolderListBox>(*Form, "SourceFolderList")->Directory(), Dist());
+        QCOMPARE(Find<TFolderListBox>(*Form, "DestinationFolderList")->Directory(),
+                 *Folder / "elsewhere");
+        QVERIFY(Find<QPushButton>(*Form, "ButtonNext")->isEnabled());
+    }
+
+    void NextBecomesFinishOnTheLastPage() {
+        const auto Form = RestoredForm();
+        auto* Next = Find<QPushButton>(*Form, "ButtonNext");
+        Click(*Form, "ButtonNext");
+        QCOMPARE(Next->text(), QStringLiteral("&Finish"));
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Transfer Files"));
+        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->geometry(),
+                 QRect(208, 8, 201, 225));
+        Click(*Form, "ButtonBack");
+        QCOMPARE(Next->text(), QStringLiteral("&Next  >>"));
+    }
+
+    void TicksUpdateBothTotals() {
+        const auto Form = RestoredForm();
+        auto* Total = Find<QLabel>(*Form, "LabelTotal");
+        auto* Additional = Find<QLabel>(*Form, "LabelAdditional");
+        QCOMPARE(Total->text(), QStringLiteral("60 Bytes Selected"));
+        QCOMPARE(Additional->text(), QStringLiteral("60 Bytes Additional Space Needed"));
+
+        Row(*Form, QStringLiteral("Zeta (Required)"))->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(Total->text(), QStringLiteral("50 Bytes Selected"));
+        QCOMPARE(Additional->text(), QStringLiteral("50 Bytes Additional Space Needed"));
+        Row(*Form, QStringLiteral("Alpha"))->setCheckState(0, Qt::Unchecked);
+        Row(*Form, QStringLiteral("Group\\Beta"))->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(Total->text(), QStringLiteral("0 Bytes Selected"));
+        QCOMPARE(Additional->text(), QString());
+        QVERIFY(!Form->Packages().front()->Selected);
+    }
+
+    void PackagesAreListedByCaption() {
+        const auto Form = RestoredForm();
+        QCOMPARE(Captions(*Find<QTreeWidget>(*Form, "PackageListBox")),
+                 (QStringList{"Alpha", "Group\\Beta", "Zeta (Required)"}));
+        QCOMPARE(Row(*Form, QStringLiteral("Alpha"))->text(1), QStringLiteral("20 Bytes"));
+        QCOMPARE(QString::fromStdString(Form->Packages().front()->Name), QStringLiteral("Zeta"));
+    }
+
+    void ViewInfoOpensTheIndexOrSaysThereIsNone() {
+        const auto Form = RestoredForm();
+        std::vector<std::string> Opened;
+        Form->OpenDocument = [&](const std::string& Path) {
+            Opened.push_back(Path);
+            return true;
+        };
+        auto* List = Find<QTreeWidget>(*Form, "PackageListBox");
+        auto* Info = Find<QPushButton>(*Form, "ButtonIndex");
+        QVERIFY(!Info->isEnabled());
+
+        List->setCurrentItem(Row(*Form, QStringLiteral("Alpha")));
+        QVERIFY(Info->isEnabled());
+        Click(*Form, "ButtonIndex");
+        QCOMPARE(Opened, std::vector<std::string>{Dist() + "/Additional Packages/Alpha/Index.txt"});
+
+        List->setCurrentItem(Row(*Form, QStringLiteral("Group\\Beta")));
+        std::optional<SeenBox> Seen;
+        AcceptNextMessage(Seen);
+        Click(*Form, "ButtonIndex");
+        QVERIFY(Seen.has_value());
+        QCOMPARE(Seen->Title, QStringLiteral("File Not Found"));
+        QCOMPARE(Seen->Text, QStringLiteral("The information is not available. There is no index "
+                                            "file for this package."));
+        QCOMPARE(Opened.size(), std::size_t(1));
+
+        Form->OpenDocument = [](const std::string&) { return false; };
+        List->setCurrentItem(Row(*Form, QStringLiteral("Alpha")));
+        Seen.reset();
+        AcceptNextMessage(Seen);
+        Click(*Form, "ButtonIndex");
+        QVERIFY2(Seen.has_value(), "a viewer that fails shows the same box");
+    }
+
+    void NewFolderDialogCreatesAndRemembers() {
+        const auto Form = NewForm();
+        TNewFolderForm NewFolder;
+        Form->SetNewFolderForm(NewFolder);
+        Click(*Form, "ButtonNext");
+
+        bool OkWasDisabled = false;
+        WhenModal([&](QDialog& Dialog) {
+            OkWasDisabled = !Find<QPushButton>(Dialog, "ButtonOK")->isEnabled();
+            QTest::keyClick(&Dialog, Qt::Key_Return);  // does nothing while OK is disabled
+            QTest::keyClicks(Find<QLineEdit>(Dialog, "InputBox"), QStringLiteral("staging"));
+            Click(Dialog, "ButtonOK");
+        });
+        Click(*Form, "ButtonNewFolder");
+        QVERIFY(OkWasDisabled);
+        QCOMPARE(Find<TFolderListBox>(*Form, "DestinationFolderList")->Directory(),
+                 Dist() + "/staging");
+        QVERIFY(std::filesystem::is_directory(Dist() + "/staging"));
+
+        // The same name again: the folder exists, so the error reaches the standard display.
+        Find<TFolderListBox>(*Form, "DestinationFolderList")->SetDirectory(Dist());
+        QString Kept;
+        std::optional<SeenBox> Error;
+        WhenModal([&](QDialog& Dialog) {
+            Kept = Find<QLineEdit>(Dialog, "InputBox")->text();
+            AcceptNextMessage(Error);
+            Click(Dialog, "ButtonOK");
+        });
+        Click(*Form, "ButtonNewFolder");
+        QCOMPARE(Kept, QStringLiteral("staging"));
+        QVERIFY(Error.has_value());
+        QCOMPARE(Error->Title, QStringLiteral("Setup"));
+        QCOMPARE(Find<TFolderListBox>(*Form, "DestinationFolderList")->Directory(), Dist());
+    }
+
+    void ListsAreBuiltWhenLeavingThePackagePage() {
+        StoreFolders(Dist(), Dst());
+        {
+            platform::TRegistryFile Store(StorePath());
+            Store.OpenKey("\\Software\\Brindlewick\\Marrowgate\\Packages");
+            Store.WriteString("Group\\Beta", "45000");
+            Store.CloseKey();
+        }
+        const auto Form = NewForm();
+        Row(*Form, QStringLiteral("Group\\Beta"))->setCheckState(0, Qt::Unchecked);
+        Click(*Form, "ButtonNext");
+        QCOMPARE(Items(*Find<QListWidget>(*Form, "DeleteBox")), QStringList{"beta"});
+        QCOMPARE(Items(*Find<QListWidget>(*Form, "NoArchiveBox")), QStringList{"zeta"});
+    }
+
+    void FinishTransfersAndCloses() {
+        const auto Form = RestoredForm();
+        Form->show();
+        Row(*Form, QStringLiteral("Alpha"))->setCheckState(0, Qt::Unchecked);
+        Click(*Form, "ButtonNext");
+        QTest::mouseClick(Find<QCheckBox>(*Form, "ReinstallBox"), Qt::LeftButton);
+        Click(*Form, "ButtonNext");
+
+        QCOMPARE(Form->result(), int(QDialog::Accepted));
+        QVERIFY(!Form->isVisible());
+        for (const char* Name : {"zeta.89p", "alpha.89p", "beta.89p"}) {
+            QVERIFY2(std::filesystem::exists(Dst() + "/" + Name), Name);
+        }
+        const std::string Store = test::ReadText(StorePath());
+        QVERIFY(Store.find("\"Alpha\"=\"0\"") != std::string::npos);
+        QVERIFY(Store.find("\"Destination Folder\"=\"" + Dst() + "\"") != std::string::npos);
+    }
+
+    void AFailedTransferStaysOnTheLastPage() {
+        const auto Form = RestoredForm();
+        Form->show();
+        Click(*Form, "ButtonNext");
+        std::filesystem::remove_all(*Folder / "config/Brindlewick");
+        Folder->WriteFile("config/Brindlewick", "");  // the store's folder cannot be made now
+        Click(*Form, "ButtonNext");
+        QVERIFY(Form->isVisible());
+        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->currentIndex(), 3);
+        QVERIFY2(std::filesystem::exists(Dst() + "/zeta.89p"), "what was copied stays");
+    }
+
+    void CancelWritesNothing() {
+        const auto Form = NewForm();
+        Form->show();
+        Click(*Form, "ButtonNext");
+        Click(*Form, "ButtonNext");
+        Click(*Form, "ButtonNext");
+        Click(*Form, "ButtonCancel");
+        QCOMPARE(Form->result(), int(QDialog::Rejected));
+        QVERIFY(!Form->isVisible());
+        QVERIFY(!std::filesystem::exists(*Folder / "config"));
+    }
+
+    void ProgressShowsOnlyWhenWorkTakesLong() {
+        QWidget Parent;
+        {
+            TWindowProgress Progress(Parent, QStringLiteral("Copying files..."));
+            Progress.Advance(1, 10);
+            QVERIFY(Parent.findChildren<QProgressDialog*>().isEmpty());
+            QTest::qWait(600);
+            Progress.Advance(5, 10);
+            const auto Dialogs = Parent.findChildren<QProgressDialog*>();
+            QCOMPARE(Dialogs.size(), 1);
+            QVERIFY(Dialogs.front()->isVisible());
+            QCOMPARE(Dialogs.front()->value(), 5);
+        }
+        QVERIFY2(Parent.findChildren<QProgressDialog*>().isEmpty(), "gone with the work");
+    }
+
+    void MessageBoxFlagsFollowTheCodeTables_data() {
+        QTest::addColumn<int>("Buttons");
+        QTest::addColumn<int>("Icon");
+        QTest::addColumn<int>("Modality");
+        QTest::addColumn<bool>("Help");
+        QTest::addColumn<int>("DefaultButton");
+        QTest::addColumn<uint>("Flags");
+        QTest::newRow("plain") << 0 << 0 << 0 << false << 0 << 0x0u;
+        QTest::newRow("error OK") << 0 << 8 << 0 << false << 0 << 0x10u;
+        QTest::newRow("OK Cancel, information") << 1 << 1 << 1 << false << 1 << 0x41u;
+        QTest::newRow("Yes No, question, 2nd") << 2 << 3 << 0 << false << 2 << 0x124u;
+        QTest::newRow("Yes No Cancel, warning, 3rd") << 3 << 4 << 0 << false << 3 << 0x233u;
+        QTest::newRow("Retry Cancel, system modal") << 4 << 6 << 2 << false << 0 << 0x1015u;
+        QTest::newRow("Abort Retry Ignore, task, help, 4th") << 5 << 7 << 3 << true << 4 << 0x6312u;
+        QTest::newRow("unknown codes") << 9 << 9 << 9 << false << 9 << 0x0u;
+    }
+
+    void MessageBoxFlagsFollowTheCodeTables() {
+        QFETCH(int, Buttons);
+        QFETCH(int, Icon);
+        QFETCH(int, Modality);
+        QFETCH(bool, Help);
+        QFETCH(int, DefaultButton);
+        QFETCH(uint, Flags);
+        QCOMPARE(MessageBoxFlags(std::uint8_t(Buttons), std::uint8_t(Icon), std::uint8_t(Modality),
+                                 Help, DefaultButton),
+                 Flags);
+    }
+
+    void MessageBoxesShowWhatTheirStyleSays_data() {
+        QTest::addColumn<uint>("Flags");
+        QTest::addColumn<QList<int>>("Buttons");
+        QTest::addColumn<int>("Icon");
+        QTest::addColumn<int>("Default");
+        using B = QMessageBox;
+        QTest::newRow("OK, error") << 0x10u << QList<int>{B::Ok} << int(B::Critical) << int(B::Ok);
+        QTest::newRow("OK Cancel, 2nd")
+            << 0x141u << QList<int>{B::Ok, B::Cancel} << int(B::Information) << int(B::Cancel);
+        QTest::newRow("Yes No") << 0x24u << QList<int>{B::Yes, B::No} << int(B::Question)
+                                << int(B::Yes);
+        QTest::newRow("Yes No Cancel, 3rd")
+            << 0x233u << QList<int>{B::Yes, B::No, B::Cancel} << int(B::Warning) << int(B::Cancel);
+        QTest::newRow("Retry Cancel")
+            << 0x05u << QList<int>{B::Retry, B::Cancel} << int(B::NoIcon) << int(B::Retry);
+        QTest::newRow("Abort Retry Ignore, help")
+            << 0x4012u << QList<int>{B::Abort, B::Retry, B::Ignore, B::Help} << int(B::Critical)
+            << int(B::Abort);
+        QTest::newRow("default past the last button")
+            << 0x300u << QList<int>{B::Ok} << int(B::NoIcon) << int(B::Ok);
+    }
+
+    void MessageBoxesShowWhatTheirStyleSays() {
+        QFETCH(uint, Flags);
+        QFETCH(QList<int>, Buttons);
+        QFETCH(int, Icon);
+        QFETCH(int, Default);
+        const auto Box = CreateMessageBox(QStringLiteral("text"), QStringLiteral("caption"), Flags);
+        QList<int> Shown;
+        for (QAbstractButton* Button : Box->buttons())
+            Shown << Box->standardButton(Button);
+        std::sort(Shown.begin(), Shown.end());
+        std::sort(Buttons.begin(), Buttons.end());
+        QCOMPARE(Shown, Buttons);
+        QCOMPARE(int(Box->icon()), Icon);
+        QCOMPARE(int(Box->standardButton(Box->defaultButton())), Default);
+        QCOMPARE(Box->windowTitle(), QStringLiteral("caption"));
+    }
+
+    void MessageKindsPickButtonsAndReturnWhatWasPressed() {
+        struct Case {
+            int Kind;
+            bool Alternative;
+            QMessageBox::StandardButton Press;
+            int Expected;
+            QMessageBox::Icon Icon;
+        };
+        const Case Cases[] = {
+            {4, false, QMessageBox::Ok, IDOK, QMessageBox::Critical},
+            {2, false, QMessageBox::No, IDNO, QMessageBox::Question},
+            {2, true, QMessageBox::Cancel, IDCANCEL, QMessageBox::Question},
+            {5, false, QMessageBox::Ignore, IDIGNORE, QMessageBox::Critical},
+            {5, true, QMessageBox::Retry, IDRETRY, QMessageBox::Critical},
+            {1, true, QMessageBox::Cancel, IDCANCEL, QMessageBox::Information},
+            {0, false, QMessageBox::Ok, IDOK, QMessageBox::NoIcon},
+        };
+        for (const Case& C : Cases) {
+            QMessageBox::Icon Shown = QMessageBox::NoIcon;
+            WhenModal([&](QDialog& Dialog) {
+                auto& Box = static_cast<QMessageBox&>(Dialog);
+                Shown = Box.icon();
+                Box.button(C.Press)->click();
+            });
+            QCOMPARE(ShowMessageKind(QStringLiteral("t"), QStringLiteral("c"), std::uint8_t(C.Kind),
+                                     C.Alternative, false, 0),
+                     C.Expected);
+            QCOMPARE(Shown, C.Icon);
+        }
+    }
+};
+
+QTEST_MAIN(FormsTest)
+#include "FormsTest.moc"
