@@ -18,8 +18,11 @@ struct ScanContext {
     std::unordered_set<std::string> Visited;
     int FoldersEntered = 0;
 
-    bool FirstVisit(const std::string& Folder) {
-        const std::string Identity = Files.FolderIdentity(Folder);
+    bool FirstVisit(const std::string& Folder, const platform::SearchRecord* Record = nullptr) {
+        const std::string Identity =
+            Record != nullptr && Record->FileId != 0
+                ? platform::FolderIdentity(Record->VolumeId, Record->FileId)
+                : Files.FolderIdentity(Folder);
         if (Progress != nullptr) Progress->Advance(++FoldersEntered, 0);
         return Identity.empty() || Visited.insert(Identity).second;
     }
@@ -43,8 +46,9 @@ void ReadInitialState(TFilePackage& P, TStampReader& Stamps) {
     }
 }
 
-void AddFiles(TFilePackage& P, const std::string& Folder) {
-    P.FindFiles(AddBackslash(Folder) + CalculatorFilePattern, AllFileAttributes);
+void AddFiles(TFilePackage& P, const std::string& Folder,
+              const std::vector<platform::SearchRecord>& Listing) {
+    P.FindFilesIn(Listing, AddBackslash(Folder) + CalculatorFilePattern, AllFileAttributes);
     std::uint32_t Size = 0;
     P.NewestTime = 0;
     for (int I = 0; I < P.Count(); ++I) {
@@ -64,12 +68,18 @@ void ScanFolders(TFileReferences& Pending, bool RequiredFlag, ScanContext& Scan)
     while (I < Pending.Count()) {
         const std::string Folder = Pending.Items(I).FullName();
         const std::string RelativePath = Pending.Items(I).FileName();
-        if (!Scan.FirstVisit(Folder)) {
+        if (!Scan.FirstVisit(Folder, &Pending.Items(I).RecData())) {
             Pending.Delete(I);
             continue;
         }
+        // One listing of the folder serves both the search for subfolders and the one for
+        // calculator files.
+        const auto Listing = Scan.Files.FindEntries(
+            AddBackslash(Folder) + "*",
+            platform::faDirectory | platform::faHidden | platform::faSysFile);
         auto P = std::make_unique<TFilePackage>(Scan.Files);
-        P->FindSubFolders(Folder, AllFileAttributes);
+        P->FindFilesIn(Listing, AddBackslash(Folder),
+                       AllFileAttributes + TFileAttributes{atDirectory});
         if (P->Count() > 0) {
             for (int S = 0; S < P->Count(); ++S) {
                 platform::SearchRecord Record = P->Items(S).RecData();
@@ -82,7 +92,7 @@ void ScanFolders(TFileReferences& Pending, bool RequiredFlag, ScanContext& Scan)
         P->Name = PackageName(RelativePath);
         P->Required = RequiredFlag;
         ReadInitialState(*P, Stamps);
-        AddFiles(*P, Folder);
+        AddFiles(*P, Folder, Listing);
         Scan.Packages.push_back(std::move(P));
         ++I;
     }

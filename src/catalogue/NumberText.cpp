@@ -1,5 +1,6 @@
 #include "catalogue/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,62 @@ bool IsDigit(char C) {
     return C >= '0' && C <= '9';
 }
 
+/// A positive number as its significant digits (no trailing zeros) and the power of ten of the
+/// first one.
+struct Decimal {
+    std::string Digits;
+    int Exponent = 0;
+};
+
+/// Reads "d.ddde[+-]x", what std::to_chars writes in scientific format for a positive number.
+Decimal ReadScientific(const char* Begin, const char* End) {
+    Decimal Result;
+    const char* E = std::find(Begin, End, 'e');
+    for (const char* C = Begin; C < E; ++C) {
+        if (IsDigit(*C)) Result.Digits += *C;
+    }
+    std::from_chars(E + 1 + (E[1] == '+'), End, Result.Exponent);
+    return Result;
+}
+
+/// `Magnitude` rounded to 15 significant digits, as the decimal digits of its exact value would
+/// round. The shortest text that reads back as the same number is quick to make, and rounding
+/// it gives the same digits, except where the digits it drops are exactly a half: there the
+/// exact value decides, at greater cost.
+Decimal RoundedDecimal(double Magnitude) {
+    char Buffer[64];
+    const auto Shortest =
+        std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::scientific);
+    Decimal Result = ReadScientific(Buffer, Shortest.ptr);
+    std::string& Digits = Result.Digits;
+    if (Digits.size() > SignificantDigits) {
+        const std::size_t Rest = Digits.find_first_not_of('0', SignificantDigits + 1);
+        if (Digits[SignificantDigits] == '5' && Rest == std::string::npos) {
+            const auto Exact = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude,
+                                             std::chars_format::scientific, SignificantDigits - 1);
+            Result = ReadScientific(Buffer, Exact.ptr);
+        } else {
+            const bool Up = Digits[SignificantDigits] >= '5';
+            Digits.resize(SignificantDigits);
+            for (std::size_t I = Digits.size(); Up && I-- > 0;) {
+                if (Digits[I] != '9') {
+                    ++Digits[I];
+                    break;
+                }
+                Digits[I] = '0';
+                if (I == 0) {  // 999... carried over into a new leading digit
+                    Digits.insert(Digits.begin(), '1');
+                    Digits.pop_back();
+                    ++Result.Exponent;
+                }
+            }
+        }
+    }
+    while (Digits.size() > 1 && Digits.back() == '0')
+        Digits.pop_back();
+    return Result;
+}
+
 [[noreturn]] void NotANumber(const std::string& Text) {
     throw EConvertError("'" + Text + "' is not a valid floating point value");
 }
@@ -27,39 +84,36 @@ std::string FloatToStr(double Value, char DecimalSeparator) {
     if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
     if (Value == 0) return "0";
 
-    // d.ddddddddddddddde[+-]xx, rounded to 15 significant digits.
-    char Buffer[64];
-    const auto Written = std::to_chars(Buffer, Buffer + sizeof Buffer, Value,
-                                       std::chars_format::scientific, SignificantDigits - 1);
-    const std::string Scientific(Buffer, Written.ptr);
-    const bool Negative = Scientific[0] == '-';
-    const std::size_t E = Scientific.find('e');
-    std::string Digits;
-    for (std::size_t I = Negative ? 1 : 0; I < E; ++I) {
-        if (IsDigit(Scientific[I])) Digits += Scientific[I];
-    }
-    const int Exponent = std::atoi(Scientific.c_str() + E + 1);
-    while (Digits.size() > 1 && Digits.back() == '0')
-        Digits.pop_back();
-
-    std::string Result = Negative ? "-" : "";
+    const Decimal Rounded = RoundedDecimal(std::fabs(Value));
+    const std::string& Digits = Rounded.Digits;
+    const int Exponent = Rounded.Exponent;
+    std::string Result = Value < 0 ? "-" : "";
     if (Exponent >= -4 && Exponent < SignificantDigits) {
         if (Exponent < 0) {
-            Result +=
-                std::string("0") + DecimalSeparator + std::string(-Exponent - 1, '0') + Digits;
+            Result += '0';
+            Result += DecimalSeparator;
+            Result.append(static_cast<std::size_t>(-Exponent - 1), '0');
+            Result += Digits;
         } else {
             const std::size_t Whole = static_cast<std::size_t>(Exponent) + 1;
+            Result.append(Digits, 0, Whole);
             if (Digits.size() <= Whole) {
-                Result += Digits + std::string(Whole - Digits.size(), '0');
+                Result.append(Whole - Digits.size(), '0');
             } else {
-                Result += Digits.substr(0, Whole) + DecimalSeparator + Digits.substr(Whole);
+                Result += DecimalSeparator;
+                Result.append(Digits, Whole);
             }
         }
         return Result;
     }
-    Result += Digits.substr(0, 1);
-    if (Digits.size() > 1) Result += DecimalSeparator + Digits.substr(1);
-    return Result + "E" + std::to_string(Exponent);
+    Result += Digits[0];
+    if (Digits.size() > 1) {
+        Result += DecimalSeparator;
+        Result.append(Digits, 1);
+    }
+    Result += 'E';
+    Result += std::to_string(Exponent);
+    return Result;
 }
 
 double StrToFloat(const std::string& Text, char DecimalSeparator) {

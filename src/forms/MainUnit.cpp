@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +18,7 @@
 #include "forms/FormLook.h"
 #include "forms/NewFolderUnit.h"
 #include "forms/OpenDocument.h"
+#include "forms/PackageList.h"
 #include "forms/QtGlue.h"
 #include "forms/WindowProgress.h"
 #include "utils/UtilsWin.h"
@@ -92,26 +92,6 @@ void FillListBox(QListWidget& List, const std::vector<std::string>& Items) {
         Texts << ToQString(Item);
     List.addItems(Texts);
 }
-
-/// A row of the package list: refers to its package without owning it, and sorts by caption
-/// with the platform's case-sensitive, locale-aware comparison.
-class TPackageItem : public QTreeWidgetItem {
-  public:
-    explicit TPackageItem(TFilePackage& Package) : QTreeWidgetItem(UserType), Package(Package) {
-        setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        setText(0, ToQString(Package.Name) +
-                       (Package.Required ? QStringLiteral(" (Required)") : QString()));
-        setText(1, QString::number(Package.Size) + QStringLiteral(" Bytes"));
-        setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        setCheckState(0, Package.Selected ? Qt::Checked : Qt::Unchecked);
-    }
-
-    bool operator<(const QTreeWidgetItem& Other) const override {
-        return QString::localeAwareCompare(text(0), Other.text(0)) < 0;
-    }
-
-    TFilePackage& Package;
-};
 
 /// Sets a flag for as long as it lives.
 class FlagSet {
@@ -308,18 +288,7 @@ void TMainForm::LoadPackages() {
         TWindowProgress Progress(*this, tr("Looking for packages..."));
         ScanPackages(Packages_, SourceFolderList->Directory(), Files_, Store_, &Progress);
     }
-    {
-        UpdatesSuspended Batch(*PackageListBox);
-        PackageListBox->setSortingEnabled(false);
-        QList<QTreeWidgetItem*> Rows;
-        Rows.reserve(static_cast<qsizetype>(Packages_.size()));
-        for (const auto& P : Packages_)
-            Rows << new TPackageItem(*P);  // the list takes them
-        PackageListBox->addTopLevelItems(Rows);
-        PackageListBox->setSortingEnabled(true);  // sorts once, now
-        PackageListBox->header()->setSectionsClickable(false);
-        PackageListBox->header()->setSortIndicatorShown(false);
-    }
+    FillPackageList(*PackageListBox, Packages_);
     UpdateTotals();
 }
 
@@ -395,14 +364,14 @@ void TMainForm::PackageListBoxSelectItem() {
 
 void TMainForm::PackageListBoxChange(QTreeWidgetItem* Item) {
     if (FillingList_) return;
-    static_cast<TPackageItem*>(Item)->Package.Selected = Item->checkState(0) == Qt::Checked;
+    PackageOf(*Item).Selected = Item->checkState(0) == Qt::Checked;
     UpdateTotals();
 }
 
 void TMainForm::ButtonIndexClick() {
     const QList<QTreeWidgetItem*> Selected = PackageListBox->selectedItems();
     if (Selected.isEmpty()) return;
-    const TFilePackage& Package = static_cast<TPackageItem*>(Selected.front())->Package;
+    const TFilePackage& Package = PackageOf(*Selected.front());
     const std::string Path = PathOfFixedName(Files_, Package.Directory(), IndexFileName);
     if (!Files_.FileExists(Path) || !OpenDocument(Path)) {
         ShowMessageKind(

@@ -4,16 +4,16 @@
 
 namespace marrowgate::platform {
 
-/// A local calendar date and time of day.
-struct LocalDateTime {
-    int Year = 0, Month = 0, Day = 0;
-    int Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
+/// A moment in UTC: seconds since 1970-01-01 and the nanoseconds past that second.
+struct UtcTime {
+    std::int64_t Seconds = 0;
+    std::int32_t Nanoseconds = 0;
 };
 
 /// Seconds to add to UTC to get the local time now, daylight saving included as it applies now.
 std::int64_t LocalTimeOffsetNow();
 
-/// The local date and time now.
-LocalDateTime LocalNow();
+/// The time now, in UTC.
+UtcTime UtcNow();
 
 }  // namespace marrowgate::platform

@@ -29,6 +29,9 @@ struct SearchRecord {
     FileTime LastAccessTime = 0;
     FileTime LastWriteTime = 0;
     std::string AlternateName;  ///< short (8.3) name; empty where there is none
+    /// The entry's volume and file numbers, links followed; 0 where the search does not tell.
+    std::uint64_t VolumeId = 0;
+    std::uint64_t FileId = 0;
 };
 
 /// The native separator of path components.
@@ -67,7 +70,8 @@ class FileSystem {
     virtual bool DirectoryExists(const std::string& Path) = 0;
 
     /// Text that is equal for two paths exactly when they reach the same folder, whatever links
-    /// lie on the way; empty when `Path` cannot be reached.
+    /// lie on the way; empty when `Path` cannot be reached. For an entry whose search record
+    /// has a FileId, it is the text FolderIdentity(VolumeId, FileId) gives.
     virtual std::string FolderIdentity(const std::string& Path) = 0;
 
     /// `Path` with every link resolved; empty when it cannot be reached.
@@ -83,6 +87,11 @@ class FileSystem {
     /// Reads a whole file as bytes. Throws EInOutError on failure.
     virtual std::string ReadFile(const std::string& Path) = 0;
 };
+
+/// The identity text of a folder whose volume and file numbers are known.
+inline std::string FolderIdentity(std::uint64_t VolumeId, std::uint64_t FileId) {
+    return std::to_string(VolumeId) + ":" + std::to_string(FileId);
+}
 
 /// The file system of the machine the program runs on.
 std::unique_ptr<FileSystem> CreateFileSystem();

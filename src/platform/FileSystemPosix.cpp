@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,6 +57,8 @@ SearchRecord MakeRecord(std::string Name, const struct statx& Info) {
     Record.LastAccessTime = ToFileTime(Info.stx_atime);
     Record.CreationTime =
         (Info.stx_mask & STATX_BTIME) != 0 ? ToFileTime(Info.stx_btime) : Record.LastWriteTime;
+    Record.VolumeId = ::makedev(Info.stx_dev_major, Info.stx_dev_minor);
+    Record.FileId = Info.stx_ino;
     return Record;
 }
 
@@ -163,7 +166,7 @@ class PosixFileSystem : public FileSystem {
     std::string FolderIdentity(const std::string& Path) override {
         struct stat Info;
         if (::stat(Path.c_str(), &Info) != 0) return {};
-        return std::to_string(Info.st_dev) + ":" + std::to_string(Info.st_ino);
+        return platform::FolderIdentity(Info.st_dev, Info.st_ino);
     }
 
     std::string CanonicalPath(const std::string& Path) override {

@@ -12,11 +12,11 @@ class TRegistry {
   public:
     virtual ~TRegistry() = default;
 
-    /// Closes the open key, then opens `Key` for reading. Returns false when it does not exist;
+    /// Leaves the open key, then opens `Key` for reading. Returns false when it does not exist;
     /// reads then find nothing.
     virtual bool OpenKeyReadOnly(const std::string& Key) = 0;
 
-    /// Closes the open key, then opens `Key` for writing, creating it and missing parent keys.
+    /// Leaves the open key, then opens `Key` for writing, creating it and missing parent keys.
     /// Returns false when that fails; a following write then throws.
     virtual bool OpenKey(const std::string& Key) = 0;
 
@@ -29,8 +29,9 @@ class TRegistry {
     /// type. Throws ERegistryException when no key is open for writing or the write fails.
     virtual void WriteString(const std::string& Name, const std::string& Value) = 0;
 
-    /// Closes the open key. What was written to it is stored for good once this returns; throws
-    /// ERegistryException when it cannot be stored. Closing with no key open does nothing.
+    /// Closes the open key. Everything written since the last CloseKey, to this key or to keys
+    /// left before, is stored for good once this returns; throws ERegistryException when it
+    /// cannot be stored.
     virtual void CloseKey() = 0;
 };
 

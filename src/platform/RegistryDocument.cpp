@@ -22,10 +22,15 @@ int HexDigit(char C) {
     return -1;
 }
 
-std::string Escape(const std::string& S) {
-    std::string Out;
-    Out.reserve(S.size() + 2);
-    for (unsigned char C : S) {
+/// Appends `S` in double quotation marks, escaped as registry files escape text.
+void AppendQuoted(std::string& Out, const std::string& S) {
+    Out += '"';
+    std::size_t Start = 0;
+    for (std::size_t I = 0; I < S.size(); ++I) {
+        const unsigned char C = static_cast<unsigned char>(S[I]);
+        if (C >= 0x20 && C != 0x7f && C != '\\' && C != '"') continue;
+        Out.append(S, Start, I - Start);  // the plain run before this character
+        Start = I + 1;
         switch (C) {
             case '\\':
                 Out += "\\\\";
@@ -42,17 +47,24 @@ std::string Escape(const std::string& S) {
             case '\t':
                 Out += "\\t";
                 break;
-            default:
-                if (C < 0x20 || C == 0x7f) {
-                    char Buffer[8];
-                    std::snprintf(Buffer, sizeof Buffer, "\\x%02x", C);
-                    Out += Buffer;
-                } else {
-                    Out += static_cast<char>(C);
-                }
+            default: {
+                char Buffer[8];
+                std::snprintf(Buffer, sizeof Buffer, "\\x%02x", C);
+                Out += Buffer;
+            }
         }
     }
-    return Out;
+    Out.append(S, Start, std::string::npos);
+    Out += '"';
+}
+
+/// A value's name as it stands before "=": quoted, or "@" for the key's default value.
+void AppendQuotedOrDefault(std::string& Out, const std::string& Name) {
+    if (Name.empty()) {
+        Out += '@';
+    } else {
+        AppendQuoted(Out, Name);
+    }
 }
 
 std::string HexBytes(const std::string& Data) {
@@ -225,31 +237,63 @@ RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
     return Value;
 }
 
+char LowerChar(char C) {
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+/// `S` lower-cased into a buffer that is reused, so that looking a name up allocates nothing.
+const std::string& LowerCased(const std::string& S) {
+    thread_local std::string Buffer;
+    Buffer.assign(S);
+    for (char& C : Buffer)
+        C = LowerChar(C);
+    return Buffer;
+}
+
+bool SameName(const std::string& A, const std::string& B) {
+    if (A.size() != B.size()) return false;
+    for (std::size_t I = 0; I < A.size(); ++I) {
+        if (LowerChar(A[I]) != LowerChar(B[I])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
+std::size_t RegistryKeyData::PositionOf(const std::string& Name) const {
+    std::size_t Position = Values_.size();
+    if (Next_ < Values_.size() && SameName(Values_[Next_].Name, Name)) {
+        Position = Next_;
+    } else if (auto It = Index_.find(LowerCased(Name)); It != Index_.end()) {
+        Position = It->second;
+    }
+    Next_ = Position + 1;
+    return Position;
+}
+
 const RegistryValue* RegistryKeyData::Find(const std::string& Name) const {
-    auto It = Index_.find(AsciiLower(Name));
-    return It == Index_.end() ? nullptr : &Values_[It->second];
+    const std::size_t Position = PositionOf(Name);
+    return Position < Values_.size() ? &Values_[Position] : nullptr;
 }
 
 void RegistryKeyData::Set(RegistryValue Value) {
-    auto [It, Added] = Index_.try_emplace(AsciiLower(Value.Name), Values_.size());
-    if (Added) {
-        Values_.push_back(std::move(Value));
+    if (const std::size_t Position = PositionOf(Value.Name); Position < Values_.size()) {
+        RegistryValue& Old = Values_[Position];
+        Old.Type = Value.Type;
+        Old.Data = std::move(Value.Data);
         return;
     }
-    RegistryValue& Old = Values_[It->second];
-    Old.Type = Value.Type;
-    Old.Data = std::move(Value.Data);
+    Index_.emplace(AsciiLower(Value.Name), Values_.size());
+    Values_.push_back(std::move(Value));
 }
 
 const RegistryKeyData* RegistryDocument::FindKey(const std::string& Path) const {
-    auto It = Index_.find(AsciiLower(Path));
+    auto It = Index_.find(LowerCased(Path));
     return It == Index_.end() ? nullptr : &Keys_[It->second];
 }
 
 RegistryKeyData* RegistryDocument::FindKey(const std::string& Path) {
-    auto It = Index_.find(AsciiLower(Path));
+    auto It = Index_.find(LowerCased(Path));
     return It == Index_.end() ? nullptr : &Keys_[It->second];
 }
 
@@ -292,14 +336,22 @@ RegistryDocument RegistryDocument::Parse(const std::string& Text) {
 }
 
 std::string RegistryDocument::Serialize() const {
-    std::string Out = std::string(Header) + "\n";
+    std::string Out = Header;
+    Out += '\n';
+    std::size_t Estimate = 0;
+    for (const RegistryKeyData& Key : Keys_) {
+        for (const RegistryValue& Value : Key.Values()) {
+            Estimate += Value.Name.size() + Value.Data.size() * 3 + 8;
+        }
+    }
+    Out.reserve(Estimate);
     for (const RegistryKeyData& Key : Keys_) {
         Out += "\n[" + Key.Path() + "]\n";
         for (const RegistryValue& Value : Key.Values()) {
-            Out += Value.Name.empty() ? std::string("@") : "\"" + Escape(Value.Name) + "\"";
+            AppendQuotedOrDefault(Out, Value.Name);
             Out += '=';
             if (Value.Type == REG_SZ) {
-                Out += "\"" + Escape(Value.Data) + "\"";
+                AppendQuoted(Out, Value.Data);
             } else if (Value.Type == REG_DWORD && Value.Data.size() == 4) {
                 std::uint32_t Number = 0;
                 for (int I = 3; I >= 0; --I) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,8 +39,14 @@ class RegistryKeyData {
     void Set(RegistryValue Value);
 
   private:
+    /// Position of `Name`, or Values_.size() when there is none.
+    std::size_t PositionOf(const std::string& Name) const;
+
     std::string Path_;
     std::vector<RegistryValue> Values_;
+    /// Where the last lookup ended: the program reads and writes its values in the order they
+    /// stand, so the next name is most often found right after the last, without hashing.
+    mutable std::size_t Next_ = 0;
     std::unordered_map<std::string, std::size_t> Index_;  // lower-cased name -> position
 };
 
@@ -51,7 +58,8 @@ class RegistryDocument {
     /// The REGEDIT4 text of the document; parsing it gives the same keys and values.
     std::string Serialize() const;
 
-    /// Null when the key is not in the document. `Path` is a full path, hive included.
+    /// Null when the key is not in the document. `Path` is a full path, hive included. A key
+    /// stays where it is while the document lives, whatever keys are added.
     const RegistryKeyData* FindKey(const std::string& Path) const;
     RegistryKeyData* FindKey(const std::string& Path);
     /// True when the key or one of its subkeys is in the document.
@@ -60,7 +68,7 @@ class RegistryDocument {
     RegistryKeyData& AddKey(const std::string& Path);
 
   private:
-    std::vector<RegistryKeyData> Keys_;
+    std::deque<RegistryKeyData> Keys_;  // a deque: adding a key moves none of the others
     std::unordered_map<std::string, std::size_t> Index_;  // lower-cased path -> position
 };
 

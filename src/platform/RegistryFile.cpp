@@ -125,22 +125,28 @@ void TRegistryFile::Store() {
     Loaded_ = StampOnDisk();
 }
 
+void TRegistryFile::LeaveKey() {
+    Open_ = Writable_ = false;
+    OpenData_ = nullptr;
+}
+
 bool TRegistryFile::OpenKeyReadOnly(const std::string& Key) {
-    CloseKey();
-    Refresh();
-    OpenKey_ = FullKeyPath(Key);
-    Open_ = Document_.KeyExists(OpenKey_);
-    Writable_ = false;
+    LeaveKey();
+    if (!Dirty_) Refresh();
+    const std::string Path = FullKeyPath(Key);
+    Open_ = Document_.KeyExists(Path);
+    OpenData_ = Document_.FindKey(Path);
     return Open_;
 }
 
 bool TRegistryFile::OpenKey(const std::string& Key) {
-    CloseKey();
-    Refresh();
-    OpenKey_ = FullKeyPath(Key);
+    LeaveKey();
+    if (!Dirty_) Refresh();
+    const std::string Path = FullKeyPath(Key);
     Open_ = Writable_ = true;
-    if (Document_.FindKey(OpenKey_) == nullptr) {
-        Document_.AddKey(OpenKey_);
+    OpenData_ = Document_.FindKey(Path);
+    if (OpenData_ == nullptr) {
+        OpenData_ = &Document_.AddKey(Path);
         Dirty_ = true;
     }
     return true;
@@ -148,8 +154,7 @@ bool TRegistryFile::OpenKey(const std::string& Key) {
 
 std::string TRegistryFile::ReadString(const std::string& Name) {
     if (!Open_) return {};
-    const RegistryKeyData* Key = Document_.FindKey(OpenKey_);
-    const RegistryValue* Value = Key ? Key->Find(Name) : nullptr;
+    const RegistryValue* Value = OpenData_ != nullptr ? OpenData_->Find(Name) : nullptr;
     if (Value == nullptr || Value->Data.empty()) return {};
     if (Value->Type != REG_SZ && Value->Type != REG_EXPAND_SZ) {
         throw ERegistryException("Invalid data type for '" + Name + "'");
@@ -161,15 +166,15 @@ void TRegistryFile::WriteString(const std::string& Name, const std::string& Valu
     if (!Open_ || !Writable_) {
         throw ERegistryException("Failed to set data for '" + Name + "'");
     }
-    Document_.AddKey(OpenKey_).Set({Name, REG_SZ, Value});
+    OpenData_->Set({Name, REG_SZ, Value});
     Dirty_ = true;
 }
 
 void TRegistryFile::CloseKey() {
-    const bool MustStore = Dirty_;
-    Open_ = Writable_ = Dirty_ = false;
-    OpenKey_.clear();
-    if (MustStore) Store();
+    LeaveKey();
+    if (!Dirty_) return;
+    Dirty_ = false;
+    Store();
 }
 
 }  // namespace marrowgate::platform

@@ -9,10 +9,10 @@ namespace marrowgate::platform {
 
 /// The registry kept in one REGEDIT4 text file, for systems without a registry. The file is
 /// read again whenever it changed on disk since this object last read or wrote it. Writes are
-/// kept in memory until the key is closed, then the whole file is replaced atomically (a
-/// temporary file in the same folder, flushed, renamed over the old one) and readable by its
-/// owner only. A file that cannot be parsed reads as empty and is renamed with a ".bad" suffix
-/// before the next write.
+/// kept in memory, also while other keys are opened, until CloseKey; then the whole file is
+/// replaced atomically (a temporary file in the same folder, flushed, renamed over the old one)
+/// and readable by its owner only. A file that cannot be parsed reads as empty and is renamed with
+/// a ".bad" suffix before the next write.
 class TRegistryFile : public TRegistry {
   public:
     explicit TRegistryFile(std::string FilePath);
@@ -35,14 +35,15 @@ class TRegistryFile : public TRegistry {
     };
 
     FileStamp StampOnDisk() const;
+    void LeaveKey();
     void Refresh();
     void Store();
 
     std::string FilePath_;
     RegistryDocument Document_;
     FileStamp Loaded_;
-    bool Bad_ = false;  // the file on disk could not be parsed
-    std::string OpenKey_;
+    bool Bad_ = false;                     // the file on disk could not be parsed
+    RegistryKeyData* OpenData_ = nullptr;  // the open key's values; null while it has none
     bool Open_ = false;
     bool Writable_ = false;
     bool Dirty_ = false;

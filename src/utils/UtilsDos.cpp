@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Errors.h"
+#include "platform/WildCard.h"
 
 namespace marrowgate {
 
@@ -28,16 +29,6 @@ constexpr std::uint32_t AnyFolderEntry = 0x37;
 
 std::int64_t FloorDiv(std::int64_t A, std::int64_t B) {
     return A / B - ((A % B != 0) && ((A < 0) != (B < 0)));
-}
-
-/// Days from 1970-01-01 to the given civil date (proleptic Gregorian calendar).
-std::int64_t DaysFromCivil(std::int64_t Year, unsigned Month, unsigned Day) {
-    Year -= Month <= 2;
-    const std::int64_t Era = FloorDiv(Year, 400);
-    const unsigned YearOfEra = static_cast<unsigned>(Year - Era * 400);
-    const unsigned DayOfYear = (153 * (Month + (Month > 2 ? -3 : 9)) + 2) / 5 + Day - 1;
-    const unsigned DayOfEra = YearOfEra * 365 + YearOfEra / 4 - YearOfEra / 100 + DayOfYear;
-    return Era * 146097 + static_cast<std::int64_t>(DayOfEra) - 719468;
 }
 
 /// Local seconds since 1970-01-01 as a TDateTime.
@@ -106,12 +97,9 @@ std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Fold
 }
 
 TDateTime Now() {
-    const platform::LocalDateTime T = platform::LocalNow();
-    const std::int64_t Seconds =
-        DaysFromCivil(T.Year, static_cast<unsigned>(T.Month), static_cast<unsigned>(T.Day)) *
-            SecondsPerDay +
-        T.Hour * 3600 + T.Minute * 60 + T.Second;
-    return UnixSecondsToDateTime(Seconds, T.Millisecond / 1000.0);
+    const platform::UtcTime Utc = platform::UtcNow();
+    return UnixSecondsToDateTime(Utc.Seconds + platform::LocalTimeOffsetNow(),
+                                 Utc.Nanoseconds / 1e9);
 }
 
 std::string TFileReference::FullName() const {
@@ -185,7 +173,7 @@ TFileReference& TFileReferences::Items(int Index) const {
     return *Entries_[static_cast<std::size_t>(Index)];
 }
 
-void TFileReferences::FindFiles(const std::string& Pattern, TFileAttributes Attributes) {
+std::string TFileReferences::BeginSearch(const std::string& Pattern, TFileAttributes Attributes) {
     Clear();
     std::string Full = Pattern;
     if (Full.empty() || Full.back() == platform::PathDelimiter) Full += "*.*";
@@ -194,15 +182,39 @@ void TFileReferences::FindFiles(const std::string& Pattern, TFileAttributes Attr
     Directory_ = Cut == std::string::npos ? std::string() : Full.substr(0, Cut + 1);
     WildCard_ = Cut == std::string::npos ? Full : Full.substr(Cut + 1);
     SearchAttr_ = Attributes;
+    return Full;
+}
+
+void TFileReferences::AddFound(const std::vector<platform::SearchRecord>& Entries,
+                               TFileAttributes Attributes) {
     const bool FoldersOnly = Attributes.Contains(atDirectory);
-    for (const platform::SearchRecord& Entry :
-         Files_.FindEntries(Full, FileAttributesToAttr(Attributes))) {
+    for (const platform::SearchRecord& Entry : Entries) {
         if (FoldersOnly && (Entry.Attr & platform::faDirectory) == 0) continue;
         if (!Entry.Name.empty() && Entry.Name[0] == '.') continue;
         if (!AttrToFileAttributes(Entry.Attr).IsSubsetOf(Attributes)) continue;
         AddReference(Entry);
     }
     SearchTime_ = Now();
+}
+
+void TFileReferences::FindFiles(const std::string& Pattern, TFileAttributes Attributes) {
+    const std::string Full = BeginSearch(Pattern, Attributes);
+    AddFound(Files_.FindEntries(Full, FileAttributesToAttr(Attributes)), Attributes);
+}
+
+void TFileReferences::FindFilesIn(const std::vector<platform::SearchRecord>& Listing,
+                                  const std::string& Pattern, TFileAttributes Attributes) {
+    BeginSearch(Pattern, Attributes);
+    // What the OS search would have passed over: see FileSystem::FindEntries.
+    const platform::WildCardMatcher Matcher(WildCard_);
+    const std::uint32_t Skipped =
+        (platform::faHidden | platform::faSysFile | platform::faDirectory) &
+        ~FileAttributesToAttr(Attributes);
+    std::vector<platform::SearchRecord> Matching;
+    for (const platform::SearchRecord& Entry : Listing) {
+        if ((Entry.Attr & Skipped) == 0 && Matcher.Matches(Entry.Name)) Matching.push_back(Entry);
+    }
+    AddFound(Matching, Attributes);
 }
 
 void TFileReferences::FindSubFolders(const std::string& Folder, TFileAttributes Attributes) {

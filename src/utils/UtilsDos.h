@@ -128,6 +128,11 @@ class TFileReferences {
     /// never pass. A folder that is missing or unreadable leaves the list empty; Directory,
     /// WildCard, SearchAttr and SearchTime are set in every case.
     void FindFiles(const std::string& Pattern, TFileAttributes Attributes);
+    /// As FindFiles, but searches `Listing` instead of asking the OS again: the entries of the
+    /// pattern's folder as FindEntries gave them for the wild card "*" with the hidden, system
+    /// and directory bits, so that one listing can serve several searches of a folder.
+    void FindFilesIn(const std::vector<platform::SearchRecord>& Listing, const std::string& Pattern,
+                     TFileAttributes Attributes);
     /// The subfolders of `Folder` whose attributes lie in `Attributes`.
     void FindSubFolders(const std::string& Folder, TFileAttributes Attributes);
 
@@ -139,6 +144,10 @@ class TFileReferences {
 
   private:
     void CheckIndex(int Index) const;
+    /// Clears the list and records the search; returns the full pattern.
+    std::string BeginSearch(const std::string& Pattern, TFileAttributes Attributes);
+    /// Adds each entry the search keeps, whatever the OS did not already filter.
+    void AddFound(const std::vector<platform::SearchRecord>& Entries, TFileAttributes Attributes);
 
     platform::FileSystem& Files_;
     std::vector<std::unique_ptr<TFileReference>> Entries_;

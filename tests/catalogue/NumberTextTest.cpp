@@ -4,6 +4,12 @@
 
 #include "platform/Errors.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
 namespace marrowgate {
 namespace {
 
@@ -29,6 +35,32 @@ TEST(FloatToStr, WritesTheGeneralFormatWith15Digits) {
     };
     for (const auto& Case : Cases) {
         EXPECT_EQ(FloatToStr(Case.Value, Case.Separator), Case.Expected) << Case.Value;
+    }
+}
+
+TEST(FloatToStr, RoundsAsTheExactValueRounds) {
+    // The digits must be those of the exact binary value rounded to 15 places, ties included:
+    // compare with printf's correctly rounded conversion over many values of every size.
+    std::mt19937_64 Random(20261214);
+    std::uniform_real_distribution<double> Stamps(30000, 80000);
+    std::uniform_int_distribution<std::uint64_t> Bits;
+    std::vector<double> Values = {0.5,    1.25,  2.5e-5, 999999999999999.5, 9.99999999999999e14,
+                                  1e-300, 1e300, 0.1,    45000.000000000005};
+    for (int I = 0; I < 20000; ++I)
+        Values.push_back(Stamps(Random));
+    for (int I = 0; I < 20000; ++I) {
+        const double Any = std::bit_cast<double>(Bits(Random));
+        if (std::isfinite(Any) && Any != 0) Values.push_back(Any);
+    }
+    for (int I = 0; I < 2000; ++I)
+        Values.push_back(std::round(Stamps(Random) * 2e10) / 2e10);
+    for (double Value : Values) {
+        char Expected[64];
+        std::snprintf(Expected, sizeof Expected, "%.14e", Value);
+        const std::string Text = FloatToStr(Value, '.');
+        // Both must name the same 15-digit number.
+        EXPECT_EQ(std::strtod(Expected, nullptr), std::strtod(Text.c_str(), nullptr))
+            << Expected << " vs " << Text;
     }
 }
 

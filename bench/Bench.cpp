@@ -1,0 +1,283 @@
+// Measures the project against baselines doing the same work on the same files, in one run,
+// and prints one table of medians and ratios. Not a test: nothing here fails on a time.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "DistributionGenerator.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/Transfer.h"
+#include "catalogue/VariableLists.h"
+#include "forms/PackageList.h"
+#include "platform/AsciiText.h"
+#include "platform/RegistryFile.h"
+
+namespace fs = std::filesystem;
+using namespace marrowgate;
+
+namespace {
+
+constexpr int Repetitions = 5;
+
+/// Keeps the median real time of every benchmark, by name, and prints nothing.
+class MedianCollector : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& Runs) override {
+        for (const Run& R : Runs) {
+            if (R.aggregate_name == "median") {
+                Seconds[R.run_name.function_name] = R.GetAdjustedRealTime() / 1e3;  // ms -> s
+            }
+        }
+    }
+    std::map<std::string, double> Seconds;
+};
+
+/// Runs a shell command; the baselines are the ordinary tools doing the same work.
+void Shell(const std::string& Command) {
+    if (std::system(Command.c_str()) != 0) throw std::runtime_error("failed: " + Command);
+}
+
+std::string Quoted(const std::string& Path) { return "'" + Path + "'"; }
+
+/// Peak resident memory of a command, in MiB, as GNU time reports it. (Our own rusage of a
+/// child would count this process's memory too: the child starts as a copy of it.)
+double PeakMiB(const std::string& Command) {
+    const std::string Report = "/tmp/marrowgate-bench-peak.txt";
+    Shell("/usr/bin/time -f %M -o " + Report + " " + Command + " > /dev/null");
+    std::ifstream In(Report);
+    double KiB = 0;
+    In >> KiB;
+    std::remove(Report.c_str());
+    return KiB / 1024;
+}
+
+struct Workspace {
+    fs::path Root;
+    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TRegistryFile> Registry;
+    std::unique_ptr<TStore> Store;
+
+    explicit Workspace(fs::path Folder) : Root(std::move(Folder)) {
+        Registry = std::make_unique<platform::TRegistryFile>((Root / "store.reg").string());
+        Store = std::make_unique<TStore>(*Registry, '.');
+    }
+    std::string Generate(const std::string& Name, bench::DistributionShape Shape) {
+        const fs::path Folder = Root / Name;
+        fs::create_directories(Folder);
+        return bench::GenerateDistribution(Folder.string(), Shape).Source;
+    }
+};
+
+template <typename Work>
+void Register(const std::string& Name, Work Body) {
+    benchmark::RegisterBenchmark(Name.c_str(),
+                                 [Body](benchmark::State& State) {
+                                     for (auto _ : State) Body(State);
+                                 })
+        ->Iterations(1)
+        ->Repetitions(Repetitions)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+std::string Fixed(double Value, int Decimals, const char* Unit) {
+    std::ostringstream Out;
+    Out << std::fixed << std::setprecision(Decimals) << Value << Unit;
+    return Out.str();
+}
+
+struct Row {
+    std::string Case, Project, Baseline, Goal;
+    double Ratio;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication Application(argc, argv);
+    const std::string Marrowgate = argc > 1 ? argv[1] : "marrowgate";
+
+    char Template[] = "/tmp/marrowgate-bench-XXXXXX";
+    if (::mkdtemp(Template) == nullptr) return 1;
+    Workspace W{fs::path(Template)};
+    std::cerr << "Generating distributions in " << W.Root << "...\n";
+
+    bench::DistributionShape Large;
+    Large.Packages = 10000;
+    Large.FilesPerPackage = 10;
+    Large.GroupDepth = 3;
+    Large.FileSize = 1024;
+    Large.NoArchiveLines = 100000;
+    const std::string LargeSource = W.Generate("large", Large);
+    const std::map<int, std::string> GrowthSources = {
+        {1000, W.Generate("growth-1k", {100, 10, 3, 1024, 10, 5, 100})},
+        {10000, W.Generate("growth-10k", {1000, 10, 3, 1024, 10, 5, 100})},
+        {100000, LargeSource},
+    };
+
+    TPackages Catalogue;
+    ScanPackages(Catalogue, LargeSource, *W.Files, *W.Store);  // warms the cache too
+    Shell("find " + Quoted(LargeSource) + " -printf '%s %T@\\n' > /dev/null");
+
+    // scan and scan-growth
+    Register("scan/project", [&](benchmark::State&) {
+        TPackages Packages;
+        ScanPackages(Packages, LargeSource, *W.Files, *W.Store);
+        benchmark::DoNotOptimize(Packages.data());
+    });
+    Register("scan/baseline", [&](benchmark::State&) {
+        Shell("find " + Quoted(LargeSource) + " -printf '%s %T@\\n' > /dev/null");
+    });
+    for (const auto& [FileCount, Source] : GrowthSources) {
+        Register("scan-growth/" + std::to_string(FileCount), [&, Source = Source](benchmark::State&) {
+            TPackages Packages;
+            ScanPackages(Packages, Source, *W.Files, *W.Store);
+        });
+    }
+
+    const fs::path Destination = W.Root / "destination";
+
+    // no-archive: every variable of the large distribution is selected.
+    const fs::path Names = W.Root / "names.txt";
+    {
+        std::ofstream Out(Names);
+        for (const auto& P : Catalogue) {
+            for (int I = 0; I < P->Count(); ++I) Out << AsciiLower(FileNameWithoutExt(P->Items(I).FileName())) << "\n";
+        }
+    }
+    Register("no-archive/project", [&](benchmark::State&) {
+        benchmark::DoNotOptimize(BuildNoArchiveList(LargeSource, Catalogue, *W.Files).size());
+    });
+    Register("no-archive/baseline", [&](benchmark::State&) {
+        Shell("awk 'NR==FNR{a[$0];next} FNR>2{k=tolower($0); sub(/^.*[\\\\:]/,\"\",k); "
+              "sub(/\\.[^.]*$/,\"\",k); if(k in a) print tolower($0)}' " +
+              Quoted(Names.string()) + " RS='\\r\\n' " +
+              Quoted(LargeSource + "/NoArchive.txt") + " > /dev/null");
+    });
+
+    // store: 10,000 stamps written, then read back as a scan reads them.
+    const fs::path StoreFile = W.Root / "store-bench.reg";
+    platform::TRegistryFile StoreRegistry(StoreFile.string());
+    TStore Store(StoreRegistry, '.');
+    Register("store/project", [&](benchmark::State&) {
+        Store.WriteAll(LargeSource, Destination.string(), Catalogue);
+        TStampReader Stamps(Store);
+        double Sum = 0;
+        for (const auto& P : Catalogue) Sum += Stamps.ReadStamp(P->Name);
+        benchmark::DoNotOptimize(Sum);
+    });
+    Store.WriteAll(LargeSource, Destination.string(), Catalogue);
+    const std::string StoreBytes(fs::file_size(StoreFile), 'x');
+    const std::string Plain = (W.Root / "plain.txt").string();
+    Register("store/baseline", [&](benchmark::State&) {
+        // The floor of an atomic replacement: write, flush to disk, rename.
+        FILE* Out = std::fopen((Plain + ".tmp").c_str(), "wb");
+        std::fwrite(StoreBytes.data(), 1, StoreBytes.size(), Out);
+        std::fflush(Out);
+        ::fsync(::fileno(Out));
+        std::fclose(Out);
+        std::rename((Plain + ".tmp").c_str(), Plain.c_str());
+    });
+
+    // fill: the list half of loading the packages.
+    Register("fill/project", [&](benchmark::State&) {
+        QTreeWidget List;
+        List.setColumnCount(2);
+        FillPackageList(List, Catalogue);
+    });
+    Register("fill/baseline", [&](benchmark::State&) {
+        QTreeWidget List;
+        List.setColumnCount(2);
+        QList<QTreeWidgetItem*> Rows;
+        for (const auto& P : Catalogue) {
+            auto* Row = new QTreeWidgetItem(QStringList{QString::fromStdString(P->Name),
+                                                        QString::number(P->Size) + " Bytes"});
+            Row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            Row->setCheckState(0, Qt::Checked);
+            Rows << Row;
+        }
+        List.addTopLevelItems(Rows);
+        List.sortItems(0, Qt::AscendingOrder);
+    });
+
+    // transfer: every package new, into an empty folder each time.
+    auto FreshDestination = [&](benchmark::State& State) {
+        State.PauseTiming();
+        fs::remove_all(Destination);
+        fs::create_directories(Destination);
+        State.ResumeTiming();
+    };
+    Register("transfer/project", [&](benchmark::State& State) {
+        FreshDestination(State);
+        TransferFiles(Catalogue, LargeSource, Destination.string(), false, *W.Files, *W.Store);
+    });
+    Register("transfer/baseline", [&](benchmark::State& State) {
+        FreshDestination(State);
+        Shell("find " + Quoted(LargeSource) + " -name '*.89?' -exec cp -t " +
+              Quoted(Destination.string()) + " {} +");
+    });
+
+    // Generating wrote a lot: let it reach the disk now, or the first case that flushes a file
+    // to disk would pay for all of it and its baseline, running next, for none.
+    ::sync();
+    benchmark::Initialize(&argc, argv);
+    MedianCollector Medians;
+    benchmark::RunSpecifiedBenchmarks(&Medians);
+    const auto& T = Medians.Seconds;
+
+    // Cases left out by --benchmark_filter are left out of the table too.
+    auto Has = [&](const std::string& Name) { return T.count(Name) != 0; };
+    std::vector<Row> Rows;
+    static const std::pair<const char*, const char*> Goals[] = {
+        {"scan", "<= 1.5"}, {"no-archive", "<= 1.0"}, {"transfer", "<= 1.2"},
+        {"store", "<= 3"},  {"fill", "<= 1.5"}};
+    for (const auto& [Case, Goal] : Goals) {
+        const std::string Project = std::string(Case) + "/project";
+        const std::string Baseline = std::string(Case) + "/baseline";
+        if (!Has(Project) || !Has(Baseline)) continue;
+        Rows.push_back({Case, Fixed(T.at(Project) * 1000, 1, " ms"),
+                        Fixed(T.at(Baseline) * 1000, 1, " ms"), Goal,
+                        T.at(Project) / T.at(Baseline)});
+    }
+    if (Has("scan-growth/1000") && Has("scan-growth/100000")) {
+        const double PerFile1k = T.at("scan-growth/1000") / 1000;
+        const double PerFile100k = T.at("scan-growth/100000") / 100000;
+        Rows.push_back({"scan-growth", Fixed(PerFile100k * 1e6, 2, " us/file at 100k"),
+                        Fixed(PerFile1k * 1e6, 2, " us/file at 1k"), "<= 1.3",
+                        PerFile100k / PerFile1k});
+    }
+    const double OurPeak = PeakMiB(Quoted(Marrowgate) + " scan " + Quoted(LargeSource));
+    const double FindPeak = PeakMiB("find " + Quoted(LargeSource) + " -printf '%s %T@\\n'");
+    Rows.push_back({"memory", Fixed(OurPeak, 1, " MiB"), Fixed(FindPeak, 1, " MiB"), "< 64 MiB",
+                    OurPeak / FindPeak});
+
+    std::cout << std::left << std::setw(13) << "case" << std::setw(24) << "project"
+              << std::setw(24) << "baseline" << std::setw(8) << "ratio"
+              << "goal\n";
+    for (const Row& R : Rows) {
+        std::cout << std::left << std::setw(13) << R.Case << std::setw(24) << R.Project
+                  << std::setw(24) << R.Baseline << std::setw(8) << std::fixed
+                  << std::setprecision(2) << R.Ratio << R.Goal << "\n";
+    }
+    for (const Row& R : Rows) {
+        std::cout << "ratio " << R.Case << " " << std::fixed << std::setprecision(3) << R.Ratio
+                  << "\n";
+    }
+    fs::remove_all(W.Root);
+    return 0;
+}
