@@ -33,7 +33,7 @@ constexpr int Repetitions = 5;
 
 /// Keeps the median real time of every benchmark, by name, and prints nothing.
 class MedianCollector : public benchmark::BenchmarkReporter {
-public:
+  public:
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& Runs) override {
         for (const Run& R : Runs) {
@@ -50,7 +50,9 @@ void Shell(const std::string& Command) {
     if (std::system(Command.c_str()) != 0) throw std::runtime_error("failed: " + Command);
 }
 
-std::string Quoted(const std::string& Path) { return "'" + Path + "'"; }
+std::string Quoted(const std::string& Path) {
+    return "'" + Path + "'";
+}
 
 /// Peak resident memory of a command, in MiB, as GNU time reports it. (Our own rusage of a
 /// child would count this process's memory too: the child starts as a copy of it.)
@@ -85,7 +87,8 @@ template <typename Work>
 void Register(const std::string& Name, Work Body) {
     benchmark::RegisterBenchmark(Name.c_str(),
                                  [Body](benchmark::State& State) {
-                                     for (auto _ : State) Body(State);
+                                     for (auto _ : State)
+                                         Body(State);
                                  })
         ->Iterations(1)
         ->Repetitions(Repetitions)
@@ -144,10 +147,11 @@ int main(int argc, char** argv) {
         Shell("find " + Quoted(LargeSource) + " -printf '%s %T@\\n' > /dev/null");
     });
     for (const auto& [FileCount, Source] : GrowthSources) {
-        Register("scan-growth/" + std::to_string(FileCount), [&, Source = Source](benchmark::State&) {
-            TPackages Packages;
-            ScanPackages(Packages, Source, *W.Files, *W.Store);
-        });
+        Register("scan-growth/" + std::to_string(FileCount),
+                 [&, Source = Source](benchmark::State&) {
+                     TPackages Packages;
+                     ScanPackages(Packages, Source, *W.Files, *W.Store);
+                 });
     }
 
     const fs::path Destination = W.Root / "destination";
@@ -157,17 +161,19 @@ int main(int argc, char** argv) {
     {
         std::ofstream Out(Names);
         for (const auto& P : Catalogue) {
-            for (int I = 0; I < P->Count(); ++I) Out << AsciiLower(FileNameWithoutExt(P->Items(I).FileName())) << "\n";
+            for (int I = 0; I < P->Count(); ++I)
+                Out << AsciiLower(FileNameWithoutExt(P->Items(I).FileName())) << "\n";
         }
     }
     Register("no-archive/project", [&](benchmark::State&) {
         benchmark::DoNotOptimize(BuildNoArchiveList(LargeSource, Catalogue, *W.Files).size());
     });
     Register("no-archive/baseline", [&](benchmark::State&) {
-        Shell("awk 'NR==FNR{a[$0];next} FNR>2{k=tolower($0); sub(/^.*[\\\\:]/,\"\",k); "
-              "sub(/\\.[^.]*$/,\"\",k); if(k in a) print tolower($0)}' " +
-              Quoted(Names.string()) + " RS='\\r\\n' " +
-              Quoted(LargeSource + "/NoArchive.txt") + " > /dev/null");
+        Shell(
+            "awk 'NR==FNR{a[$0];next} FNR>2{k=tolower($0); sub(/^.*[\\\\:]/,\"\",k); "
+            "sub(/\\.[^.]*$/,\"\",k); if(k in a) print tolower($0)}' " +
+            Quoted(Names.string()) + " RS='\\r\\n' " + Quoted(LargeSource + "/NoArchive.txt") +
+            " > /dev/null");
     });
 
     // store: 10,000 stamps written, then read back as a scan reads them.
@@ -178,7 +184,8 @@ int main(int argc, char** argv) {
         Store.WriteAll(LargeSource, Destination.string(), Catalogue);
         TStampReader Stamps(Store);
         double Sum = 0;
-        for (const auto& P : Catalogue) Sum += Stamps.ReadStamp(P->Name);
+        for (const auto& P : Catalogue)
+            Sum += Stamps.ReadStamp(P->Name);
         benchmark::DoNotOptimize(Sum);
     });
     Store.WriteAll(LargeSource, Destination.string(), Catalogue);
@@ -205,8 +212,8 @@ int main(int argc, char** argv) {
         List.setColumnCount(2);
         QList<QTreeWidgetItem*> Rows;
         for (const auto& P : Catalogue) {
-            auto* Row = new QTreeWidgetItem(QStringList{QString::fromStdString(P->Name),
-                                                        QString::number(P->Size) + " Bytes"});
+            auto* Row = new QTreeWidgetItem(
+                QStringList{QString::fromStdString(P->Name), QString::number(P->Size) + " Bytes"});
             Row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             Row->setCheckState(0, Qt::Checked);
             Rows << Row;
@@ -243,9 +250,11 @@ int main(int argc, char** argv) {
     // Cases left out by --benchmark_filter are left out of the table too.
     auto Has = [&](const std::string& Name) { return T.count(Name) != 0; };
     std::vector<Row> Rows;
-    static const std::pair<const char*, const char*> Goals[] = {
-        {"scan", "<= 1.5"}, {"no-archive", "<= 1.0"}, {"transfer", "<= 1.2"},
-        {"store", "<= 3"},  {"fill", "<= 1.5"}};
+    static const std::pair<const char*, const char*> Goals[] = {{"scan", "<= 1.5"},
+                                                                {"no-archive", "<= 1.0"},
+                                                                {"transfer", "<= 1.2"},
+                                                                {"store", "<= 3"},
+                                                                {"fill", "<= 1.5"}};
     for (const auto& [Case, Goal] : Goals) {
         const std::string Project = std::string(Case) + "/project";
         const std::string Baseline = std::string(Case) + "/baseline";
@@ -266,8 +275,8 @@ int main(int argc, char** argv) {
     Rows.push_back({"memory", Fixed(OurPeak, 1, " MiB"), Fixed(FindPeak, 1, " MiB"), "< 64 MiB",
                     OurPeak / FindPeak});
 
-    std::cout << std::left << std::setw(13) << "case" << std::setw(24) << "project"
-              << std::setw(24) << "baseline" << std::setw(8) << "ratio"
+    std::cout << std::left << std::setw(13) << "case" << std::setw(24) << "project" << std::setw(24)
+              << "baseline" << std::setw(8) << "ratio"
               << "goal\n";
     for (const Row& R : Rows) {
         std::cout << std::left << std::setw(13) << R.Case << std::setw(24) << R.Project

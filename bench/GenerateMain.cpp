@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     marrowgate::bench::DistributionShape Shape;
     int* const Fields[] = {&Shape.Packages, &Shape.FilesPerPackage, &Shape.GroupDepth,
                            &Shape.FileSize};
-    for (int I = 2; I < argc; ++I) *Fields[I - 2] = std::atoi(argv[I]);
+    for (int I = 2; I < argc; ++I)
+        *Fields[I - 2] = std::atoi(argv[I]);
     try {
         std::filesystem::create_directories(argv[1]);
         const auto Result = marrowgate::bench::GenerateDistribution(argv[1], Shape);

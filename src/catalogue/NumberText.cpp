@@ -35,41 +35,14 @@ Decimal ReadScientific(const char* Begin, const char* End) {
     return Result;
 }
 
-/// `Magnitude` rounded to 15 significant digits, as the decimal digits of its exact value would
-/// round. The shortest text that reads back as the same number is quick to make, and rounding
-/// it gives the same digits, except where the digits it drops are exactly a half: there the
-/// exact value decides, at greater cost.
+/// `Magnitude` rounded to 15 significant digits, as the decimal digits of its exact value round.
 Decimal RoundedDecimal(double Magnitude) {
     char Buffer[64];
-    const auto Shortest =
-        std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::scientific);
-    Decimal Result = ReadScientific(Buffer, Shortest.ptr);
-    std::string& Digits = Result.Digits;
-    if (Digits.size() > SignificantDigits) {
-        const std::size_t Rest = Digits.find_first_not_of('0', SignificantDigits + 1);
-        if (Digits[SignificantDigits] == '5' && Rest == std::string::npos) {
-            const auto Exact = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude,
-                                             std::chars_format::scientific, SignificantDigits - 1);
-            Result = ReadScientific(Buffer, Exact.ptr);
-        } else {
-            const bool Up = Digits[SignificantDigits] >= '5';
-            Digits.resize(SignificantDigits);
-            for (std::size_t I = Digits.size(); Up && I-- > 0;) {
-                if (Digits[I] != '9') {
-                    ++Digits[I];
-                    break;
-                }
-                Digits[I] = '0';
-                if (I == 0) {  // 999... carried over into a new leading digit
-                    Digits.insert(Digits.begin(), '1');
-                    Digits.pop_back();
-                    ++Result.Exponent;
-                }
-            }
-        }
-    }
-    while (Digits.size() > 1 && Digits.back() == '0')
-        Digits.pop_back();
+    const auto Written = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude,
+                                       std::chars_format::scientific, SignificantDigits - 1);
+    Decimal Result = ReadScientific(Buffer, Written.ptr);
+    while (Result.Digits.size() > 1 && Result.Digits.back() == '0')
+        Result.Digits.pop_back();
     return Result;
 }
 

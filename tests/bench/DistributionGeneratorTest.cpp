@@ -1,0 +1,43 @@
+#include "DistributionGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/VariableLists.h"
+#include "platform/RegistryFile.h"
+#include "support/TempFolder.h"
+
+namespace marrowgate {
+namespace {
+
+TEST(DistributionGenerator, WritesADistributionTheCatalogueReadsWhole) {
+    test::TempFolder Folder;
+    bench::DistributionShape Shape;
+    Shape.Packages = 120;
+    Shape.FilesPerPackage = 3;
+    Shape.GroupDepth = 2;
+    Shape.FileSize = 7;
+    Shape.NoArchiveLines = 30;
+    const auto Written = bench::GenerateDistribution(Folder.Path(), Shape);
+    EXPECT_EQ(Written.CalculatorFiles, 360);
+
+    const auto Files = platform::CreateFileSystem();
+    platform::TRegistryFile Registry(Folder / "store.reg");
+    TStore Store(Registry, '.');
+    TPackages Packages;
+    ScanPackages(Packages, Folder.Path(), *Files, Store);
+    ASSERT_EQ(Packages.size(), 120u);
+    EXPECT_EQ(Packages.front()->Name, "g0_0\\g1_0\\p0");
+    EXPECT_TRUE(Packages.front()->Required);
+    EXPECT_EQ(SelectedBytes(Packages), 360 * 7);
+    EXPECT_TRUE(Files->FileExists(Folder / "Readme.txt"));
+    // Every line names a variable of the distribution, in one of the spellings allowed.
+    const auto NoArchive = BuildNoArchiveList(Folder.Path(), Packages, *Files);
+    ASSERT_EQ(NoArchive.size(), 30u);
+    EXPECT_EQ(NoArchive[0], "v0");
+    EXPECT_EQ(NoArchive[1], "v1.89p");
+    EXPECT_EQ(NoArchive[2], "main\\v2.89p");
+}
+
+}  // namespace
+}  // namespace marrowgate
