@@ -2,18 +2,19 @@
 
 #include <cstdint>
 
+#include "platform/FileSystem.h"
+
 namespace marrowgate::platform {
 
-/// A moment in UTC: seconds since 1970-01-01 and the nanoseconds past that second.
-struct UtcTime {
-    std::int64_t Seconds = 0;
-    std::int32_t Nanoseconds = 0;
-};
+/// A UTC file time in local time, by the offset from UTC in force now, daylight saving included
+/// as it applies now whatever the season of the file time (as FileTimeToLocalFileTime does).
+FileTime FileTimeToLocal(FileTime Utc);
 
-/// Seconds to add to UTC to get the local time now, daylight saving included as it applies now.
-std::int64_t LocalTimeOffsetNow();
+/// A local file time as a DOS date and time (seconds cut down to an even number). Returns
+/// false when the date does not fit one (before 1980, or after 2107).
+bool FileTimeToDos(FileTime Local, std::uint16_t& DosDate, std::uint16_t& DosTime);
 
-/// The time now, in UTC.
-UtcTime UtcNow();
+/// The local time now, as a file time.
+FileTime LocalFileTimeNow();
 
 }  // namespace marrowgate::platform

@@ -8,6 +8,13 @@
 
 namespace marrowgate::platform {
 
+namespace {
+
+constexpr std::int64_t TicksPerSecond = 10000000;
+// Seconds from 1601-01-01 (file times) to 1970-01-01 (POSIX times).
+constexpr std::int64_t EpochDifference = 11644473600LL;
+
+/// Seconds to add to UTC to get the local time now.
 std::int64_t LocalTimeOffsetNow() {
     // A scan converts every file's time: look the offset up once a second (or when the zone
     // setting changes), not once a file.
@@ -27,10 +34,41 @@ std::int64_t LocalTimeOffsetNow() {
     return CachedOffset;
 }
 
-UtcTime UtcNow() {
+}  // namespace
+
+FileTime FileTimeToLocal(FileTime Utc) {
+    return static_cast<FileTime>(static_cast<std::int64_t>(Utc) +
+                                 LocalTimeOffsetNow() * TicksPerSecond);
+}
+
+bool FileTimeToDos(FileTime Local, std::uint16_t& DosDate, std::uint16_t& DosTime) {
+    const std::int64_t Seconds = static_cast<std::int64_t>(Local / TicksPerSecond) - EpochDifference;
+    const std::int64_t Days = Seconds >= 0 ? Seconds / 86400 : (Seconds - 86399) / 86400;
+    const std::int64_t TimeOfDay = Seconds - Days * 86400;
+    // Civil date of a day count since 1970-01-01 (proleptic Gregorian calendar).
+    const std::int64_t Shifted = Days + 719468;
+    const std::int64_t Era = (Shifted >= 0 ? Shifted : Shifted - 146096) / 146097;
+    const std::int64_t DayOfEra = Shifted - Era * 146097;
+    const std::int64_t YearOfEra =
+        (DayOfEra - DayOfEra / 1460 + DayOfEra / 36524 - DayOfEra / 146096) / 365;
+    const std::int64_t DayOfYear = DayOfEra - (365 * YearOfEra + YearOfEra / 4 - YearOfEra / 100);
+    const std::int64_t MonthIndex = (5 * DayOfYear + 2) / 153;
+    const std::int64_t Day = DayOfYear - (153 * MonthIndex + 2) / 5 + 1;
+    const std::int64_t Month = MonthIndex < 10 ? MonthIndex + 3 : MonthIndex - 9;
+    const std::int64_t Year = YearOfEra + Era * 400 + (Month <= 2);
+    if (Year < 1980 || Year > 2107) return false;
+    DosDate = static_cast<std::uint16_t>(((Year - 1980) << 9) | (Month << 5) | Day);
+    DosTime = static_cast<std::uint16_t>(((TimeOfDay / 3600) << 11) | ((TimeOfDay / 60 % 60) << 5) |
+                                         (TimeOfDay % 60 / 2));
+    return true;
+}
+
+FileTime LocalFileTimeNow() {
     struct timespec Now;
     ::clock_gettime(CLOCK_REALTIME, &Now);
-    return {Now.tv_sec, static_cast<std::int32_t>(Now.tv_nsec)};
+    const std::int64_t Utc =
+        (Now.tv_sec + EpochDifference) * TicksPerSecond + Now.tv_nsec / 100;
+    return FileTimeToLocal(static_cast<FileTime>(Utc));
 }
 
 }  // namespace marrowgate::platform

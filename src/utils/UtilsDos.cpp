@@ -31,6 +31,16 @@ std::int64_t FloorDiv(std::int64_t A, std::int64_t B) {
     return A / B - ((A % B != 0) && ((A < 0) != (B < 0)));
 }
 
+/// Days from 1970-01-01 to the given civil date (proleptic Gregorian calendar).
+std::int64_t DaysFromCivil(std::int64_t Year, unsigned Month, unsigned Day) {
+    Year -= Month <= 2;
+    const std::int64_t Era = FloorDiv(Year, 400);
+    const unsigned YearOfEra = static_cast<unsigned>(Year - Era * 400);
+    const unsigned DayOfYear = (153 * (Month + (Month > 2 ? -3 : 9)) + 2) / 5 + Day - 1;
+    const unsigned DayOfEra = YearOfEra * 365 + YearOfEra / 4 - YearOfEra / 100 + DayOfYear;
+    return Era * 146097 + static_cast<std::int64_t>(DayOfEra) - 719468;
+}
+
 /// Local seconds since 1970-01-01 as a TDateTime.
 TDateTime UnixSecondsToDateTime(std::int64_t Seconds, double Fraction) {
     const std::int64_t Days = FloorDiv(Seconds, SecondsPerDay);
@@ -63,10 +73,16 @@ std::string FileNameWithoutExt(const std::string& S) {
 }
 
 TDateTime FileTimeToDateTime(platform::FileTime FileTime) {
-    const std::int64_t Utc = static_cast<std::int64_t>(FileTime / 10000000) - FileTimeEpochDelta;
-    const std::int64_t Local = Utc + platform::LocalTimeOffsetNow();
-    // A DOS time counts seconds in steps of two.
-    return UnixSecondsToDateTime(Local - (Local & 1), 0.0);
+    const platform::FileTime Local = platform::FileTimeToLocal(FileTime);
+    std::uint16_t Date = 0, Time = 0;
+    if (platform::FileTimeToDos(Local, Date, Time)) {
+        const std::int64_t Days = DaysFromCivil(1980 + (Date >> 9), (Date >> 5) & 15u, Date & 31u);
+        const int Seconds = (Time >> 11) * 3600 + ((Time >> 5) & 63) * 60 + (Time & 31) * 2;
+        return UnixSecondsToDateTime(Days * SecondsPerDay + Seconds, 0.0);
+    }
+    // No DOS date holds it: the same local time, in the same two-second steps.
+    const std::int64_t Seconds = static_cast<std::int64_t>(Local / 10000000) - FileTimeEpochDelta;
+    return UnixSecondsToDateTime(Seconds - (Seconds & 1), 0.0);
 }
 
 TFileAttributes AttrToFileAttributes(std::uint32_t Attr) {
@@ -97,9 +113,9 @@ std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Fold
 }
 
 TDateTime Now() {
-    const platform::UtcTime Utc = platform::UtcNow();
-    return UnixSecondsToDateTime(Utc.Seconds + platform::LocalTimeOffsetNow(),
-                                 Utc.Nanoseconds / 1e9);
+    const platform::FileTime Local = platform::LocalFileTimeNow();
+    const std::int64_t Seconds = static_cast<std::int64_t>(Local / 10000000) - FileTimeEpochDelta;
+    return UnixSecondsToDateTime(Seconds, static_cast<double>(Local % 10000000) / 1e7);
 }
 
 std::string TFileReference::FullName() const {

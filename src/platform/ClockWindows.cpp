@@ -1,0 +1,43 @@
+#include "platform/WindowsApi.h"
+
+#include "platform/Clock.h"
+
+namespace marrowgate::platform {
+
+namespace {
+
+FILETIME Split(FileTime Time) {
+    FILETIME Result;
+    Result.dwLowDateTime = static_cast<DWORD>(Time & 0xffffffffu);
+    Result.dwHighDateTime = static_cast<DWORD>(Time >> 32);
+    return Result;
+}
+
+FileTime Join(const FILETIME& Time) {
+    return (static_cast<FileTime>(Time.dwHighDateTime) << 32) | Time.dwLowDateTime;
+}
+
+}  // namespace
+
+FileTime FileTimeToLocal(FileTime Utc) {
+    const FILETIME In = Split(Utc);
+    FILETIME Out;
+    return FileTimeToLocalFileTime(&In, &Out) ? Join(Out) : Utc;
+}
+
+bool FileTimeToDos(FileTime Local, std::uint16_t& DosDate, std::uint16_t& DosTime) {
+    const FILETIME In = Split(Local);
+    WORD Date = 0, Time = 0;
+    if (!FileTimeToDosDateTime(&In, &Date, &Time)) return false;
+    DosDate = Date;
+    DosTime = Time;
+    return true;
+}
+
+FileTime LocalFileTimeNow() {
+    FILETIME Utc;
+    GetSystemTimeAsFileTime(&Utc);
+    return FileTimeToLocal(Join(Utc));
+}
+
+}  // namespace marrowgate::platform

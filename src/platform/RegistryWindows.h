@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Registry.h"
+#include "platform/WindowsApi.h"
+
+namespace marrowgate::platform {
+
+/// The real registry of the current user (HKEY_CURRENT_USER). Writes are stored at once.
+class TRegistryWindows : public TRegistry {
+public:
+    TRegistryWindows() = default;
+    ~TRegistryWindows() override;
+    TRegistryWindows(const TRegistryWindows&) = delete;
+    TRegistryWindows& operator=(const TRegistryWindows&) = delete;
+
+    bool OpenKeyReadOnly(const std::string& Key) override;
+    bool OpenKey(const std::string& Key) override;
+    std::string ReadString(const std::string& Name) override;
+    void WriteString(const std::string& Name, const std::string& Value) override;
+    void CloseKey() override;
+
+private:
+    HKEY Key_ = nullptr;
+    bool Writable_ = false;
+};
+
+}  // namespace marrowgate::platform
