@@ -12,7 +12,9 @@ FileTime Join(const FILETIME& Time) {
     return (static_cast<FileTime>(Time.dwHighDateTime) << 32) | Time.dwLowDateTime;
 }
 
-std::string LastErrorText() { return WindowsErrorText(GetLastError()); }
+std::string LastErrorText() {
+    return WindowsErrorText(GetLastError());
+}
 
 /// Opens a file or folder for asking about it, not for reading it.
 HANDLE OpenForQuery(const std::string& Path) {
@@ -21,7 +23,7 @@ HANDLE OpenForQuery(const std::string& Path) {
 }
 
 class WindowsFileSystem : public FileSystem {
-public:
+  public:
     std::vector<SearchRecord> FindEntries(const std::string& Pattern, std::uint32_t Attr) override {
         std::vector<SearchRecord> Found;
         WIN32_FIND_DATAA Data;
@@ -50,8 +52,8 @@ public:
 
     std::string ExpandFileName(const std::string& Path) override {
         char Buffer[MAX_PATH * 4];
-        const DWORD Length = GetFullPathNameA(Path.empty() ? "." : Path.c_str(), sizeof Buffer,
-                                              Buffer, nullptr);
+        const DWORD Length =
+            GetFullPathNameA(Path.empty() ? "." : Path.c_str(), sizeof Buffer, Buffer, nullptr);
         if (Length == 0 || Length >= sizeof Buffer) return Path;
         std::string Result(Buffer, Length);
         if (Path.empty() && Result.back() != '\\') Result += '\\';
@@ -70,12 +72,14 @@ public:
 
     bool FileExists(const std::string& Path) override {
         const DWORD Attributes = GetFileAttributesA(Path.c_str());
-        return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        return Attributes != INVALID_FILE_ATTRIBUTES &&
+               (Attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     }
 
     bool DirectoryExists(const std::string& Path) override {
         const DWORD Attributes = GetFileAttributesA(Path.c_str());
-        return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return Attributes != INVALID_FILE_ATTRIBUTES &&
+               (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     }
 
     std::string FolderIdentity(const std::string& Path) override {
@@ -135,6 +139,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<FileSystem> CreateFileSystem() { return std::make_unique<WindowsFileSystem>(); }
+std::unique_ptr<FileSystem> CreateFileSystem() {
+    return std::make_unique<WindowsFileSystem>();
+}
 
 }  // namespace marrowgate::platform

@@ -15,7 +15,9 @@ const char* RelativeKey(const std::string& Key) {
 
 }  // namespace
 
-TRegistryWindows::~TRegistryWindows() { CloseKey(); }
+TRegistryWindows::~TRegistryWindows() {
+    CloseKey();
+}
 
 bool TRegistryWindows::OpenKeyReadOnly(const std::string& Key) {
     CloseKey();
@@ -58,15 +60,14 @@ std::string TRegistryWindows::ReadString(const std::string& Name) {
 }
 
 void TRegistryWindows::WriteString(const std::string& Name, const std::string& Value) {
-    const LONG Result =
-        Key_ == nullptr || !Writable_
-            ? ERROR_INVALID_HANDLE
-            : RegSetValueExA(Key_, Name.c_str(), 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(Value.c_str()),
-                             static_cast<DWORD>(Value.size() + 1));
+    const LONG Result = Key_ == nullptr || !Writable_
+                            ? ERROR_INVALID_HANDLE
+                            : RegSetValueExA(Key_, Name.c_str(), 0, REG_SZ,
+                                             reinterpret_cast<const BYTE*>(Value.c_str()),
+                                             static_cast<DWORD>(Value.size() + 1));
     if (Result != ERROR_SUCCESS) {
-        throw ERegistryException("Failed to set data for '" + Name + "': " +
-                                 WindowsErrorText(Result));
+        throw ERegistryException("Failed to set data for '" + Name +
+                                 "': " + WindowsErrorText(Result));
     }
 }
 
@@ -76,6 +77,8 @@ void TRegistryWindows::CloseKey() {
     Writable_ = false;
 }
 
-std::unique_ptr<TRegistry> CreateUserRegistry() { return std::make_unique<TRegistryWindows>(); }
+std::unique_ptr<TRegistry> CreateUserRegistry() {
+    return std::make_unique<TRegistryWindows>();
+}
 
 }  // namespace marrowgate::platform

@@ -7,7 +7,7 @@ namespace marrowgate::platform {
 
 /// The real registry of the current user (HKEY_CURRENT_USER). Writes are stored at once.
 class TRegistryWindows : public TRegistry {
-public:
+  public:
     TRegistryWindows() = default;
     ~TRegistryWindows() override;
     TRegistryWindows(const TRegistryWindows&) = delete;
@@ -19,7 +19,7 @@ public:
     void WriteString(const std::string& Name, const std::string& Value) override;
     void CloseKey() override;
 
-private:
+  private:
     HKEY Key_ = nullptr;
     bool Writable_ = false;
 };

@@ -9,7 +9,8 @@ std::string WindowsErrorText(DWORD Code) {
         nullptr, Code, 0, reinterpret_cast<char*>(&Text), 0, nullptr);
     std::string Result = Length > 0 ? std::string(Text, Length) : "error " + std::to_string(Code);
     LocalFree(Text);
-    while (!Result.empty() && (Result.back() == '\n' || Result.back() == '\r' || Result.back() == ' ')) {
+    while (!Result.empty() &&
+           (Result.back() == '\n' || Result.back() == '\r' || Result.back() == ' ')) {
         Result.pop_back();
     }
     return Result;

@@ -4,8 +4,8 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/VariableLists.h"
-#include "platform/RegistryFile.h"
 #include "support/TempFolder.h"
+#include "support/TestRegistry.h"
 
 namespace marrowgate {
 namespace {
@@ -22,8 +22,8 @@ TEST(DistributionGenerator, WritesADistributionTheCatalogueReadsWhole) {
     EXPECT_EQ(Written.CalculatorFiles, 360);
 
     const auto Files = platform::CreateFileSystem();
-    platform::TRegistryFile Registry(Folder / "store.reg");
-    TStore Store(Registry, '.');
+    const auto Registry = test::MakeTestRegistry(Folder);
+    TStore Store(*Registry, '.');
     TPackages Packages;
     ScanPackages(Packages, Folder.Path(), *Files, Store);
     ASSERT_EQ(Packages.size(), 120u);

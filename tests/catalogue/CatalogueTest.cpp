@@ -1,14 +1,17 @@
 #include "catalogue/Catalogue.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <limits>
 
-#include "platform/RegistryFile.h"
+#include "platform/RegistryDocument.h"
 #include "support/FaultyFileSystem.h"
 #include "support/Packages.h"
 #include "support/TempFolder.h"
+#include "support/TestRegistry.h"
 
 namespace marrowgate {
 namespace {
@@ -32,17 +35,11 @@ class CatalogueTest : public ::testing::Test {
         }
         throw std::runtime_error("no package " + Name);
     }
-    void WriteStamps(const std::string& Lines) {
-        Store.Registry().CloseKey();
-        Folder.WriteFile(
-            "config/Marrowgate.reg",
-            "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate\\Packages]\n" + Lines);
-    }
 
     TempFolder Folder;
     std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
-    platform::TRegistryFile Registry{Folder / "config/Marrowgate.reg"};
-    TStore Store{Registry, '.'};
+    std::unique_ptr<platform::TRegistry> Registry = test::MakeTestRegistry(Folder);
+    TStore Store{*Registry, '.'};
     TPackages Packages;
 };
 
@@ -62,7 +59,7 @@ TEST_F(CatalogueTest, SumsTheCalculatorFilesOfEachPackage) {
     Folder.WriteFile("Additional Packages/Group/loose.89z", "ignored: a group holds no files");
     const std::string Old = Folder.WriteFile("Additional Packages/Group/Pkg/old.89p", "1234");
     const std::string New = Folder.WriteFile("Additional Packages/Group/Pkg/NEW.89Z", "123456");
-    ::chmod(New.c_str(), 0444);
+    test::MakeReadOnly(New);
     Folder.WriteFile("Additional Packages/Group/Pkg/Index.txt", "not a calculator file");
     Folder.WriteFile("Additional Packages/Group/Pkg/.hidden.89z", "dot files are never seen");
     Folder.MakeFolder("Additional Packages/Group/Pkg/.svn");
@@ -84,9 +81,20 @@ TEST_F(CatalogueTest, InitialStateComesFromTheStoredStamp) {
     for (const char* Name : {"Missing", "Text", "Word", "Zero", "Stamped", "Group\\Pkg"}) {
         Folder.MakeFolder(std::string("Additional Packages/") + Name);
     }
-    WriteStamps(
-        "\"Text\"=\"not a number\"\n\"Word\"=dword:00000005\n\"Zero\"=\"0\"\n"
-        "\"Stamped\"=\"45000.5\"\n\"GROUP\\\\PKG\"=\"45001\"\n");
+    const struct {
+        const char* Name;
+        std::uint32_t Type;
+        std::string Data;
+    } Stamps[] = {
+        {"Text", platform::REG_SZ, "not a number"},
+        {"Word", platform::REG_DWORD, std::string("\5\0\0\0", 4)},
+        {"Zero", platform::REG_SZ, "0"},
+        {"Stamped", platform::REG_SZ, "45000.5"},
+        {"GROUP\\PKG", platform::REG_SZ, "45001"},
+    };
+    for (const auto& Stamp : Stamps) {
+        test::SeedValue(Folder, PackagesKey, Stamp.Name, Stamp.Type, Stamp.Data);
+    }
     Scan();
     static const struct {
         const char* Name;
@@ -130,6 +138,7 @@ TEST_F(CatalogueTest, AnUnlistableFolderIsAnEmptyPackage) {
     EXPECT_EQ(Find("Locked").Size, 0);
 }
 
+#ifndef _WIN32
 TEST_F(CatalogueTest, LinkedLoopsAreEnteredOnce) {
     Folder.WriteFile("Additional Packages/A/Pkg/a.89z", "x");
     Folder.MakeFolder("Additional Packages/B");
@@ -139,6 +148,7 @@ TEST_F(CatalogueTest, LinkedLoopsAreEnteredOnce) {
     Scan();
     EXPECT_EQ(Names(), (std::vector<std::string>{"A\\Pkg"}));
 }
+#endif
 
 TEST(NeedsInstall, ComparesThousandthsOfADayRoundedHalfToEven) {
     const TDateTime Day = MakeDateTime(2024, 6, 1);

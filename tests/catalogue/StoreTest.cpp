@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/Errors.h"
-#include "platform/RegistryFile.h"
+#include "platform/RegistryDocument.h"
 #include "support/Packages.h"
 #include "support/TempFolder.h"
+#include "support/TestRegistry.h"
 
 namespace marrowgate {
 namespace {
@@ -16,59 +17,69 @@ using test::TempFolder;
 
 class StoreTest : public ::testing::Test {
   protected:
-    std::string StorePath() const { return Folder / "Marrowgate.reg"; }
-    void WriteStore(const std::string& Body) const {
-        Folder.WriteFile("Marrowgate.reg", "REGEDIT4\n" + Body);
-    }
     std::unique_ptr<TFilePackage> Package(const std::string& Name, bool Selected,
                                           TDateTime NewestTime) {
         auto P = test::MakePackage(*Files, Name, false, Selected);
         P->NewestTime = NewestTime;
         return P;
     }
+    std::string Read(const char* Key, const std::string& Name) {
+        Registry->OpenKeyReadOnly(Key);
+        std::string Value = Registry->ReadString(Name);
+        Registry->CloseKey();
+        return Value;
+    }
 
     TempFolder Folder;
     std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
-    platform::TRegistryFile Registry{StorePath()};
+    std::unique_ptr<platform::TRegistry> Registry = test::MakeTestRegistry(Folder);
 };
 
 TEST_F(StoreTest, ReadFoldersAbortsAtTheFirstEmptyValue) {
+    struct Seed {
+        const char* Name;
+        std::uint32_t Type;
+        const char* Data;
+    };
     static const struct {
-        const char* Body;
+        std::vector<Seed> Values;
         const char* Applied;      // what reached the caller before the abort, or null
         const char* Destination;  // null: the read aborts
     } Cases[] = {
-        {"", nullptr, nullptr},
-        {"[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate]\n\"Source Folder\"=\"\"\n",
-         nullptr, nullptr},
-        {"[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate]\n\"Source Folder\"=\"/src\"\n",
-         "/src", nullptr},
-        {"[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate]\n\"Source Folder\"=\"/src\"\n"
-         "\"Destination Folder\"=hex(4):\n",
-         "/src", nullptr},
-        {"[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate]\n\"source folder\"=\"/src\"\n"
-         "\"Destination Folder\"=\"/dst\"\n",
-         "/src", "/dst"},
+        {{}, nullptr, nullptr},
+        {{{"Source Folder", platform::REG_SZ, ""}}, nullptr, nullptr},
+        {{{"Source Folder", platform::REG_SZ, "/src"}}, "/src", nullptr},
+        {{{"Source Folder", platform::REG_SZ, "/src"},
+          {"Destination Folder", platform::REG_DWORD, ""}},
+         "/src",
+         nullptr},
+        {{{"source folder", platform::REG_SZ, "/src"},
+          {"Destination Folder", platform::REG_EXPAND_SZ, "/dst"}},
+         "/src",
+         "/dst"},
     };
     for (const auto& Case : Cases) {
-        WriteStore(Case.Body);
-        TStore Store(Registry, '.');
+        Registry = test::MakeTestRegistry(Folder);
+        for (const Seed& Value : Case.Values) {
+            test::SeedValue(Folder, MainKey, Value.Name, Value.Type, Value.Data);
+        }
+        TStore Store(*Registry, '.');
         std::string Applied;
         auto Apply = [&](const std::string& Source) { Applied = Source; };
+        const std::string Shown = Case.Values.empty() ? "no values" : Case.Values.back().Name;
         if (Case.Destination == nullptr) {
-            EXPECT_THROW(Store.ReadFolders(Apply), EAbort) << Case.Body;
+            EXPECT_THROW(Store.ReadFolders(Apply), EAbort) << Shown;
         } else {
-            EXPECT_EQ(Store.ReadFolders(Apply), Case.Destination) << Case.Body;
+            EXPECT_EQ(Store.ReadFolders(Apply), Case.Destination) << Shown;
         }
-        EXPECT_EQ(Applied, Case.Applied ? Case.Applied : "") << Case.Body;
+        EXPECT_EQ(Applied, Case.Applied ? Case.Applied : "") << Shown;
     }
 }
 
 TEST_F(StoreTest, AFolderOfAnotherTypeIsARegistryError) {
-    WriteStore(
-        "[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate]\n\"Source "
-        "Folder\"=dword:00000001\n");
-    TStore Store(Registry, '.');
+    test::SeedValue(Folder, MainKey, SourceFolderValue, platform::REG_DWORD,
+                    std::string("\1\0\0\0", 4));
+    TStore Store(*Registry, '.');
     EXPECT_THROW(Store.ReadFolders([](const std::string&) {}), ERegistryException);
 }
 
@@ -77,19 +88,23 @@ TEST_F(StoreTest, WriteAllRecordsFoldersAndOneStampPerPackage) {
     Packages.push_back(Package("Alpha", true, 45000.5));
     Packages.push_back(Package("Group\\Beta", false, 45000.75));
     Packages.push_back(Package("Empty", true, 0));
-    TStore Store(Registry, ',');
+    TStore Store(*Registry, ',');
     Store.WriteAll("/src", "/dst", Packages);
 
-    const std::string Text = ReadText(StorePath());
-    EXPECT_NE(Text.find("[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate]\n"
-                        "\"Source Folder\"=\"/src\"\n\"Destination Folder\"=\"/dst\"\n"),
-              std::string::npos)
-        << Text;
+    EXPECT_EQ(Read(MainKey, SourceFolderValue), "/src");
+    EXPECT_EQ(Read(MainKey, DestinationFolderValue), "/dst");
+    EXPECT_EQ(Read(PackagesKey, "Alpha"), "45000,5");
+    EXPECT_EQ(Read(PackagesKey, "Group\\Beta"), "0");
+    EXPECT_EQ(Read(PackagesKey, "Empty"), "0");
+    EXPECT_EQ(Read(MainKey, "Group\\Beta"), "") << "stamps belong under the Packages key";
+    EXPECT_EQ(Packages[1]->NewestTime, 45000.75) << "writing must not change the catalogue";
+#ifndef _WIN32
+    const std::string Text = ReadText(test::StoreFilePath(Folder));
     EXPECT_NE(Text.find("[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate\\Packages]\n"
                         "\"Alpha\"=\"45000,5\"\n\"Group\\\\Beta\"=\"0\"\n\"Empty\"=\"0\"\n"),
               std::string::npos)
         << Text;
-    EXPECT_EQ(Packages[1]->NewestTime, 45000.75) << "writing must not change the catalogue";
+#endif
 }
 
 TEST_F(StoreTest, StampsReadBackUnderTheSeparatorTheyWereWrittenWith) {
@@ -97,10 +112,10 @@ TEST_F(StoreTest, StampsReadBackUnderTheSeparatorTheyWereWrittenWith) {
     Packages.push_back(Package("Fraction", true, 45000.5));
     Packages.push_back(Package("Whole", true, 45000));
     Packages.push_back(Package("Declined", false, 45000.5));
-    TStore(Registry, '.').WriteAll("/src", "/dst", Packages);
+    TStore(*Registry, '.').WriteAll("/src", "/dst", Packages);
 
     for (char Separator : {'.', ','}) {
-        TStore Store(Registry, Separator);
+        TStore Store(*Registry, Separator);
         TStampReader Stamps(Store);
         EXPECT_EQ(Stamps.ReadStamp("whole"), 45000) << Separator;
         EXPECT_EQ(Stamps.ReadStamp("Declined"), 0) << Separator;
@@ -117,11 +132,11 @@ TEST_F(StoreTest, AFailedWriteStopsTheRestAndKeepsWhatWasWritten) {
     TPackages Packages;
     for (const char* Name : {"One", "Two", "Three"})
         Packages.push_back(Package(Name, true, 45000));
-    FailingRegistry Failing(Registry, 4);  // folders are writes 1 and 2, "One" is 3
+    FailingRegistry Failing(*Registry, 4);  // folders are writes 1 and 2, "One" is 3
     TStore Store(Failing, '.');
     EXPECT_THROW(Store.WriteAll("/src", "/dst", Packages), ERegistryException);
 
-    TStore Reading(Registry, '.');
+    TStore Reading(*Registry, '.');
     EXPECT_EQ(Reading.ReadFolders([](const std::string&) {}), "/dst");
     TStampReader Stamps(Reading);
     EXPECT_EQ(Stamps.ReadStamp("One"), 45000);

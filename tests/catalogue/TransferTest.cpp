@@ -1,17 +1,15 @@
 #include "catalogue/Transfer.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "catalogue/Catalogue.h"
 #include "platform/Errors.h"
-#include "platform/RegistryFile.h"
 #include "support/Packages.h"
 #include "support/TempFolder.h"
+#include "support/TestRegistry.h"
 
 namespace marrowgate {
 namespace {
@@ -25,6 +23,9 @@ class TransferTest : public ::testing::Test {
     TransferTest() {
         Folder.WriteFile("src/Readme.txt", "");
         Folder.MakeFolder("dst");
+    }
+    static std::string In(const std::string& Folder, const char* Name) {
+        return AddBackslash(Folder) + Name;
     }
     std::string Source() const { return Folder / "src"; }
     std::string Destination() const { return Folder / "dst"; }
@@ -54,16 +55,16 @@ class TransferTest : public ::testing::Test {
         return Names;
     }
     std::string Stamp(const std::string& Name) {
-        Registry.OpenKeyReadOnly(PackagesKey);
-        std::string Value = Registry.ReadString(Name);
-        Registry.CloseKey();
+        Registry->OpenKeyReadOnly(PackagesKey);
+        std::string Value = Registry->ReadString(Name);
+        Registry->CloseKey();
         return Value;
     }
 
     test::TempFolder Folder;
     std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
-    platform::TRegistryFile Registry{Folder / "config/Marrowgate.reg"};
-    TStore Store{Registry, '.'};
+    std::unique_ptr<platform::TRegistry> Registry = test::MakeTestRegistry(Folder);
+    TStore Store{*Registry, '.'};
     TPackages Packages;
 };
 
@@ -73,8 +74,8 @@ TEST_F(TransferTest, AFirstInstallCopiesEverythingAndTheNextScanSeesItInstalled)
     Scan();
     const TTransferReport Report = Transfer();
 
-    EXPECT_EQ(Report.Copied, (Strings{Destination() + "/a.89p", Destination() + "/b.89s"}));
-    EXPECT_EQ(ReadText(Destination() + "/b.89s"), "beta");
+    EXPECT_EQ(Report.Copied, (Strings{In(Destination(), "a.89p"), In(Destination(), "b.89s")}));
+    EXPECT_EQ(ReadText(In(Destination(), "b.89s")), "beta");
     EXPECT_EQ(Store.ReadFolders([](const std::string&) {}), Destination());
     EXPECT_EQ(Stamp("Group\\Beta"), "45292.5013888889");
 
@@ -108,15 +109,15 @@ TEST_F(TransferTest, CleaningSparesReadOnlyFilesOtherNamesAndSubfolders) {
     Folder.WriteFile("dst/old.89p", "");
     Folder.WriteFile("dst/notes.txt", "");
     Folder.WriteFile("dst/sub/deep.89p", "");
-    ::chmod(Folder.WriteFile("dst/locked.89p", "").c_str(), 0444);
-    ::chmod(Folder.WriteFile("dst/a.89p", "old").c_str(), 0444);
+    test::MakeReadOnly(Folder.WriteFile("dst/locked.89p", ""));
+    test::MakeReadOnly(Folder.WriteFile("dst/a.89p", "old"));
     Scan();
     const TTransferReport Report = Transfer();
 
     EXPECT_EQ(DestinationFiles(), (Strings{"a.89p", "locked.89p", "notes.txt", "sub"}));
-    EXPECT_EQ(ReadText(Destination() + "/a.89p"), "old") << "a copy over a read-only file fails";
+    EXPECT_EQ(ReadText(In(Destination(), "a.89p")), "old") << "a copy over a read-only file fails";
     EXPECT_TRUE(Report.Copied.empty());
-    EXPECT_TRUE(std::filesystem::exists(Destination() + "/sub/deep.89p"));
+    EXPECT_TRUE(std::filesystem::exists(In(Destination(), "sub/deep.89p")));
     EXPECT_EQ(Stamp("Alpha"), "45292.5") << "the stamp is written all the same";
 }
 
@@ -147,8 +148,8 @@ TEST_F(TransferTest, AFileRemovedAfterTheScanIsSkipped) {
     const std::string Gone = AddFile("Alpha", "gone.89p", "g", 4);
     AddFile("Alpha", "kept.89p", "k");
     Scan();
-    ::unlink(Gone.c_str());
-    EXPECT_EQ(Transfer().Copied, Strings{Destination() + "/kept.89p"});
+    std::filesystem::remove(Gone);
+    EXPECT_EQ(Transfer().Copied, Strings{In(Destination(), "kept.89p")});
     EXPECT_EQ(Stamp("Alpha"), "45292.5027777778");
 }
 
@@ -159,9 +160,10 @@ TEST_F(TransferTest, ADestinationInsideASourcePackageKeepsThePackageFiles) {
     const std::string Inside = Folder / "src/Additional Packages/Alpha";
     const TTransferReport Report = TransferFiles(Packages, Source(), Inside, false, *Files, Store);
 
-    EXPECT_EQ(ReadText(Inside + "/a.89p"), "alpha") << "a package file must never be deleted";
-    EXPECT_EQ(ReadText(Inside + "/b.89p"), "beta");
-    EXPECT_EQ(Report.Copied, Strings{Inside + "/b.89p"}) << "copying onto itself is a failed copy";
+    EXPECT_EQ(ReadText(In(Inside, "a.89p")), "alpha") << "a package file must never be deleted";
+    EXPECT_EQ(ReadText(In(Inside, "b.89p")), "beta");
+    EXPECT_EQ(Report.Copied, Strings{In(Inside, "b.89p")})
+        << "copying onto itself is a failed copy";
 }
 
 TEST_F(TransferTest, AFailedRecordLeavesTheCatalogueAsScanned) {
@@ -169,7 +171,7 @@ TEST_F(TransferTest, AFailedRecordLeavesTheCatalogueAsScanned) {
     AddFile("Beta", "b.89p", "b");
     Scan();
     Find("Beta").Selected = false;
-    test::FailingRegistry Failing(Registry, 4);  // the folders, "Alpha", then "Beta" fails
+    test::FailingRegistry Failing(*Registry, 4);  // the folders, "Alpha", then "Beta" fails
     TStore FailingStore(Failing, '.');
     EXPECT_THROW(TransferFiles(Packages, Source(), Destination(), false, *Files, FailingStore),
                  ERegistryException);

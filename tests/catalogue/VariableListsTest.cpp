@@ -1,7 +1,8 @@
 #include "catalogue/VariableLists.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include <filesystem>
 
 #include "support/Packages.h"
 #include "support/TempFolder.h"
@@ -90,7 +91,7 @@ TEST_F(VariableListsTest, NoArchiveListReadsTheFileAsItStands) {
     Folder.WriteFile("NoArchive.txt", "a\r\nb\r\n");
     EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files), Strings{})
         << "the first two lines are never variables";
-    ::unlink((Folder / "NoArchive.txt").c_str());
+    std::filesystem::remove(Folder / "NoArchive.txt");
     Folder.WriteFile("NOARCHIVE.TXT", "x\r\ny\r\nA.89P\r\n");
     EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files), (Strings{"a.89p"}));
     EXPECT_EQ(BuildNoArchiveList(Folder / "missing", Packages, *Files), Strings{});

@@ -1,19 +1,22 @@
 #include "cli/CommandLine.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+extern char** environ;
+#endif
 
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/RegistryFile.h"
+#include "catalogue/Store.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
+#include "support/TestRegistry.h"
 
 namespace marrowgate {
 namespace {
@@ -41,12 +44,12 @@ class CommandLineTest : public ::testing::Test {
     /// Runs the command in this process, against a store in the test's folder.
     Outcome Run(const Strings& Arguments) {
         std::ostringstream Out, Err;
-        platform::TRegistryFile Registry(Folder / "config/Brindlewick/Marrowgate.reg");
-        TCommandLineContext Context{*Files, Registry, '.', Out, Err};
+        TCommandLineContext Context{*Files, *Registry, '.', Out, Err};
         const int Status = RunCommandLine(Arguments, Context);
         return {Status, Out.str(), Err.str()};
     }
 
+#ifndef _WIN32
     /// Runs the real program with its own configuration folder.
     Outcome Spawn(const Strings& Arguments) {
         std::vector<std::string> Environment = {"XDG_CONFIG_HOME=" + (Folder / "config"), "TZ=UTC0",
@@ -83,6 +86,8 @@ class CommandLineTest : public ::testing::Test {
         return Json::parse(Result.Out);
     }
 
+#endif
+
     static const Json& Package(const Json& Scan, const std::string& Name) {
         for (const Json& P : Scan["packages"]) {
             if (P["name"] == Name) return P;
@@ -90,11 +95,16 @@ class CommandLineTest : public ::testing::Test {
         throw std::runtime_error("no package " + Name);
     }
 
-    std::string Source() const { return Folder / "src"; }
-    std::string Destination() const { return Folder / "dst"; }
+    std::string Source() const {
+        return Folder / "src";
+    }
+    std::string Destination() const {
+        return Folder / "dst";
+    }
 
     test::TempFolder Folder;
     std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TRegistry> Registry = test::MakeTestRegistry(Folder);
 };
 
 TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
@@ -119,7 +129,7 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
         EXPECT_EQ(Result.Out, "") << Shown;
         EXPECT_EQ(std::count(Result.Err.begin(), Result.Err.end(), '\n'), 1) << Result.Err;
     }
-    EXPECT_FALSE(std::filesystem::exists(Folder / "config")) << "a usage error writes nothing";
+    EXPECT_FALSE(Registry->OpenKeyReadOnly(MainKey)) << "a usage error writes nothing";
 }
 
 TEST_F(CommandLineTest, HelpDescribesEveryCommandAndOption) {
@@ -150,6 +160,8 @@ TEST_F(CommandLineTest, ListsFollowTheSelectionOptions) {
     EXPECT_EQ(Json::parse(Json.Out), Json::parse(R"({"delete": [], "no_archive": []})"));
 }
 
+// The real program, each run a process of its own, as scripts use it.
+#ifndef _WIN32
 TEST_F(CommandLineTest, AnInstallIsSeenByTheNextRun) {
     const Json Installed = SpawnJson({"install", Source() + "/", Destination(), "--json"});
     EXPECT_EQ(Installed["copied"],
@@ -185,6 +197,8 @@ TEST_F(CommandLineTest, AStoppedTransferExitsWithOneAndSaysWhy) {
     EXPECT_NE(Result.Err.find("the transfer stopped"), std::string::npos) << Result.Err;
     EXPECT_TRUE(std::filesystem::exists(Destination() + "/base.89p")) << "what was copied stays";
 }
+
+#endif
 
 }  // namespace
 }  // namespace marrowgate

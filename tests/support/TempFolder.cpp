@@ -1,30 +1,53 @@
 #include "support/TempFolder.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <time.h>
 
-#include <cmath>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/Clock.h"
+
 namespace marrowgate::test {
 
+namespace {
+
+constexpr double UnixDateDelta = 25569;  // days from 1899-12-30 to 1970-01-01
+constexpr std::int64_t TicksPerSecond = 10000000;
+constexpr std::int64_t FileTimeEpochDelta = 11644473600LL;
+
+/// `Relative` ("a/b" style) with the system's own separator.
+std::string Native(std::string Relative) {
+    for (char& C : Relative) {
+        if (C == '/') C = platform::PathDelimiter;
+    }
+    return Relative;
+}
+
+}  // namespace
+
 TempFolder::TempFolder() {
-    const char* Base = std::getenv("TMPDIR");
-    std::string Template =
-        std::string(Base != nullptr && Base[0] != '\0' ? Base : "/tmp") + "/marrowgate-test-XXXXXX";
-    if (::mkdtemp(Template.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    Path_ = Template;
+    std::random_device Seed;
+    std::mt19937_64 Random(Seed());
+    const std::filesystem::path Base = std::filesystem::temp_directory_path();
+    for (;;) {
+        const std::filesystem::path Candidate =
+            Base / ("marrowgate-test-" + std::to_string(Random() % 100000000));
+        if (std::filesystem::create_directory(Candidate)) {
+            // The path as the system spells it, links resolved, so that it compares equal to
+            // what searches report.
+            Path_ = std::filesystem::canonical(Candidate).string();
+            return;
+        }
+    }
 }
 
 TempFolder::~TempFolder() {
     std::error_code Ignored;
-    // Give back write and search rights that a test may have taken away, then remove.
+    // Give back the write rights that a test may have taken away, then remove.
     for (auto It = std::filesystem::recursive_directory_iterator(
              Path_, std::filesystem::directory_options::skip_permission_denied, Ignored);
          It != std::filesystem::recursive_directory_iterator(); It.increment(Ignored)) {
@@ -34,6 +57,10 @@ TempFolder::~TempFolder() {
         }
     }
     std::filesystem::remove_all(Path_, Ignored);
+}
+
+std::string TempFolder::operator/(const std::string& Relative) const {
+    return Path_ + platform::PathDelimiter + Native(Relative);
 }
 
 std::string TempFolder::MakeFolder(const std::string& Relative) const {
@@ -52,33 +79,32 @@ std::string TempFolder::WriteFile(const std::string& Relative, const std::string
 }
 
 TDateTime MakeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second) {
-    struct tm Broken = {};
-    Broken.tm_year = 1970 - 1900;
-    Broken.tm_mon = 0;
-    Broken.tm_mday = 1;
-    const time_t Epoch = ::timegm(&Broken);
-    Broken.tm_year = Year - 1900;
-    Broken.tm_mon = Month - 1;
-    Broken.tm_mday = Day;
-    const time_t Date = ::timegm(&Broken);
-    const double Days = static_cast<double>((Date - Epoch) / 86400);
-    return Days + 25569 + (Hour * 3600 + Minute * 60 + Second) / 86400.0;
+    using namespace std::chrono;
+    const sys_days Date{year{Year} / month{static_cast<unsigned>(Month)} /
+                        day{static_cast<unsigned>(Day)}};
+    return Date.time_since_epoch().count() + UnixDateDelta +
+           (Hour * 3600 + Minute * 60 + Second) / 86400.0;
 }
 
 void SetModificationTime(const std::string& Path, TDateTime Time) {
-    struct tm Local = {};
-    Local.tm_year = 70;
-    Local.tm_mday = 1;
-    const double Seconds = std::floor((Time - 25569) * 86400 + 0.5);
-    Local.tm_sec = static_cast<int>(std::fmod(Seconds, 60));
-    const long long Minutes = static_cast<long long>(Seconds) / 60;
-    Local.tm_min = static_cast<int>(Minutes);  // mktime normalises the overflow
-    Local.tm_isdst = -1;
-    const time_t When = ::mktime(&Local);
-    const struct timespec Times[2] = {{When, 0}, {When, 0}};
-    if (::utimensat(AT_FDCWD, Path.c_str(), Times, 0) != 0) {
-        throw std::runtime_error("cannot set the time of " + Path);
-    }
+    using namespace std::chrono;
+    const auto LocalSeconds =
+        static_cast<std::int64_t>(std::llround((Time - UnixDateDelta) * 86400));
+    // Local to UTC with the offset the program itself will convert back with.
+    const platform::FileTime Probe =
+        static_cast<platform::FileTime>((LocalSeconds + FileTimeEpochDelta) * TicksPerSecond);
+    const std::int64_t Offset =
+        static_cast<std::int64_t>(platform::FileTimeToLocal(Probe) - Probe) / TicksPerSecond;
+    const sys_seconds Utc{seconds{LocalSeconds - Offset}};
+    std::filesystem::last_write_time(Path, file_clock::from_sys(Utc));
+}
+
+void MakeReadOnly(const std::string& Path) {
+    std::filesystem::permissions(Path,
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
 }
 
 std::string ReadText(const std::string& Path) {

@@ -16,8 +16,8 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& Path() const { return Path_; }
-    /// `Relative` below this folder ("a/b" style).
-    std::string operator/(const std::string& Relative) const { return Path_ + "/" + Relative; }
+    /// `Relative` ("a/b" style) below this folder, with the system's separator.
+    std::string operator/(const std::string& Relative) const;
 
     /// Creates the folder `Relative` and its parents.
     std::string MakeFolder(const std::string& Relative) const;
@@ -28,11 +28,14 @@ class TempFolder {
     std::string Path_;
 };
 
-/// Sets a file's last-write time to the local TDateTime `Time` (seconds rounded down).
+/// Sets a file's last-write time to the local TDateTime `Time`, to the second.
 void SetModificationTime(const std::string& Path, TDateTime Time);
 
 /// The TDateTime of a local date and time.
 TDateTime MakeDateTime(int Year, int Month, int Day, int Hour = 0, int Minute = 0, int Second = 0);
+
+/// Takes every write right away from a file or folder: read-only on every system.
+void MakeReadOnly(const std::string& Path);
 
 /// The whole content of a file; fails the current test when it cannot be read.
 std::string ReadText(const std::string& Path);

@@ -1,12 +1,11 @@
 #include "utils/UtilsDos.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "support/TempFolder.h"
 
@@ -59,6 +58,39 @@ TEST(UtilsDosHelpers, AttributeConversionsFollowTheBitTable) {
     EXPECT_EQ(FileAttributesToAttr(ArchiveAttributes), 0x20u);
 }
 
+platform::FileTime FileTimeOf(int Year, int Month, int Day, int Hour, int Minute, int Second,
+                              int Hundreds = 0) {
+    const double Days = MakeDateTime(Year, Month, Day) - 25569;
+    const std::int64_t Seconds =
+        static_cast<std::int64_t>(Days) * 86400 + Hour * 3600 + Minute * 60 + Second;
+    return static_cast<platform::FileTime>((Seconds + 11644473600LL) * 10000000LL + Hundreds);
+}
+
+/// The local offset in force now, in days.
+double OffsetDays() {
+    const platform::FileTime Probe = FileTimeOf(2024, 1, 1, 0, 0, 0);
+    return static_cast<double>(static_cast<std::int64_t>(platform::FileTimeToLocal(Probe) - Probe) /
+                               10000000) /
+           86400;
+}
+
+TEST(UtilsDosHelpers, FileTimeToDateTimeKeepsTwoSecondStepsInsideAndOutsideDosDates) {
+    static const struct {
+        platform::FileTime Time;
+        TDateTime Expected;  // in UTC
+    } Cases[] = {
+        {FileTimeOf(2024, 3, 1, 12, 0, 43, 9999999), MakeDateTime(2024, 3, 1, 12, 0, 42)},
+        {FileTimeOf(1980, 1, 1, 12, 0, 1), MakeDateTime(1980, 1, 1, 12, 0, 0)},
+        // Before 1980 no DOS date holds it: the same time, in the same steps.
+        {FileTimeOf(1975, 6, 1, 8, 0, 5), MakeDateTime(1975, 6, 1, 8, 0, 4)},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_DOUBLE_EQ(FileTimeToDateTime(Case.Time), Case.Expected + OffsetDays())
+            << Case.Expected;
+    }
+}
+
+#ifndef _WIN32
 /// Sets TZ for one test and restores the suite's zone afterwards.
 class ZoneGuard {
   public:
@@ -77,29 +109,20 @@ class ZoneGuard {
     std::string Old_;
 };
 
-platform::FileTime FileTimeOf(int Year, int Month, int Day, int Hour, int Minute, int Second,
-                              int Hundreds = 0) {
-    const double Days = MakeDateTime(Year, Month, Day) - 25569;
-    const std::int64_t Seconds =
-        static_cast<std::int64_t>(Days) * 86400 + Hour * 3600 + Minute * 60 + Second;
-    return static_cast<platform::FileTime>((Seconds + 11644473600LL) * 10000000LL + Hundreds);
+TEST(UtilsDosHelpers, FileTimeToDateTimeUsesTheOffsetInForceNow) {
+    // A fixed zone two hours east of UTC, without daylight saving: summer and winter alike.
+    ZoneGuard Zone("XST-2");
+    EXPECT_EQ(FileTimeToDateTime(FileTimeOf(2024, 7, 1, 23, 30, 0)),
+              MakeDateTime(2024, 7, 2, 1, 30, 0));
+    EXPECT_EQ(FileTimeToDateTime(FileTimeOf(2024, 1, 1, 23, 30, 0)),
+              MakeDateTime(2024, 1, 2, 1, 30, 0));
+    // Years after 2107 fit no DOS date either. (Wine's FileTimeToDosDateTime takes them
+    // anyway, so this holds where the conversion refuses them, as Windows' does.)
+    ZoneGuard Utc("UTC0");
+    EXPECT_EQ(FileTimeToDateTime(FileTimeOf(2200, 1, 1, 0, 0, 3)),
+              MakeDateTime(2200, 1, 1, 0, 0, 2));
 }
-
-TEST(UtilsDosHelpers, FileTimeToDateTimeUsesTheOffsetInForceNowInTwoSecondSteps) {
-    {
-        ZoneGuard Zone("UTC0");
-        EXPECT_EQ(FileTimeToDateTime(FileTimeOf(2024, 3, 1, 12, 0, 43, 9999999)),
-                  MakeDateTime(2024, 3, 1, 12, 0, 42));
-    }
-    {
-        // A fixed zone two hours east of UTC, without daylight saving.
-        ZoneGuard Zone("XST-2");
-        EXPECT_EQ(FileTimeToDateTime(FileTimeOf(2024, 7, 1, 23, 30, 0)),
-                  MakeDateTime(2024, 7, 2, 1, 30, 0));
-        EXPECT_EQ(FileTimeToDateTime(FileTimeOf(2024, 1, 1, 23, 30, 0)),
-                  MakeDateTime(2024, 1, 2, 1, 30, 0));
-    }
-}
+#endif
 
 class FileReferencesTest : public ::testing::Test {
   protected:
@@ -117,11 +140,11 @@ class FileReferencesTest : public ::testing::Test {
 
 TEST_F(FileReferencesTest, FiltersByAttributes) {
     Folder.WriteFile("plain.89z", "");
-    ::chmod(Folder.WriteFile("locked.89z", "").c_str(), 0444);
+    test::MakeReadOnly(Folder.WriteFile("locked.89z", ""));
     Folder.WriteFile(".dot.89z", "");
     Folder.MakeFolder("sub.89z");
     Folder.MakeFolder(".git");
-    ::chmod(Folder.MakeFolder("lockedsub").c_str(), 0555);
+    test::MakeReadOnly(Folder.MakeFolder("lockedsub"));
 
     static const struct {
         TFileAttributes Attributes;
@@ -165,7 +188,9 @@ TEST_F(FileReferencesTest, EntriesAnswerForNamesSizesAndTimes) {
     const TFileReference& Entry = List.Items(0);
     EXPECT_EQ(&Entry.Owner(), &List);
     EXPECT_EQ(Entry.FullName(), Path);
-    EXPECT_EQ(Entry.FullShortName(), Path);
+#ifndef _WIN32
+    EXPECT_EQ(Entry.FullShortName(), Path) << "no short names here: the path as it is";
+#endif
     EXPECT_EQ(Entry.ShortFileName(), "prog.89z");
     EXPECT_EQ(Entry.FileSize(), 6);
     EXPECT_EQ(Entry.FileAttr(), ArchiveAttributes);
