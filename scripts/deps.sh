@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when any is missing.
-# Usage: scripts/deps.sh [core|gui]   (gui: also what the wizard needs; the default)
+# Usage: scripts/deps.sh [core|gui|windows]   (gui: also what the wizard needs, the default;
+# windows: the cross compiler and Wine for the Windows build)
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev nlohmann-json3-dev)
-if [ "${1:-gui}" = gui ]; then
-  packages+=(qt6-base-dev xvfb xauth)
-fi
+case "${1:-gui}" in
+  gui) packages+=(qt6-base-dev xvfb xauth) ;;
+  windows) packages+=(googletest g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -106,6 +106,11 @@ class WindowsFileSystem : public FileSystem {
     }
 
     bool CopyFile(const std::string& From, const std::string& To) override {
+        // Windows refuses to replace a read-only file; Wine run by root lets it through.
+        const DWORD Existing = GetFileAttributesA(To.c_str());
+        if (Existing != INVALID_FILE_ATTRIBUTES && (Existing & FILE_ATTRIBUTE_READONLY) != 0) {
+            return false;
+        }
         return CopyFileA(From.c_str(), To.c_str(), FALSE) != 0;
     }
 

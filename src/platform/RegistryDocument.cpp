@@ -204,7 +204,7 @@ RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
     const std::string Data = Line.substr(Pos + 1);
     if (!Data.empty() && Data[0] == '"') {
         std::size_t DataPos = 0;
-        Value.Type = REG_SZ;
+        Value.Type = RegString;
         Value.Data = ParseQuoted(Data, DataPos, LineNumber);
         if (DataPos != Data.size()) Fail(LineNumber, "text after a string");
     } else if (Data.rfind("dword:", 0) == 0) {
@@ -215,11 +215,11 @@ RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
             if (HexDigit(C) < 0) Fail(LineNumber, "bad dword");
             Number = Number * 16 + static_cast<std::uint32_t>(HexDigit(C));
         }
-        Value.Type = REG_DWORD;
+        Value.Type = RegDword;
         for (int I = 0; I < 4; ++I)
             Value.Data += static_cast<char>((Number >> (8 * I)) & 0xff);
     } else if (Data.rfind("hex:", 0) == 0) {
-        Value.Type = REG_BINARY;
+        Value.Type = RegBinary;
         Value.Data = ParseHexList(Data.substr(4), Lines, LineNumber);
     } else if (Data.rfind("hex(", 0) == 0) {
         const std::size_t Close = Data.find("):");
@@ -350,9 +350,9 @@ std::string RegistryDocument::Serialize() const {
         for (const RegistryValue& Value : Key.Values()) {
             AppendQuotedOrDefault(Out, Value.Name);
             Out += '=';
-            if (Value.Type == REG_SZ) {
+            if (Value.Type == RegString) {
                 AppendQuoted(Out, Value.Data);
-            } else if (Value.Type == REG_DWORD && Value.Data.size() == 4) {
+            } else if (Value.Type == RegDword && Value.Data.size() == 4) {
                 std::uint32_t Number = 0;
                 for (int I = 3; I >= 0; --I) {
                     Number = Number * 256 + static_cast<unsigned char>(Value.Data[I]);
@@ -360,7 +360,7 @@ std::string RegistryDocument::Serialize() const {
                 char Buffer[16];
                 std::snprintf(Buffer, sizeof Buffer, "dword:%08x", Number);
                 Out += Buffer;
-            } else if (Value.Type == REG_BINARY) {
+            } else if (Value.Type == RegBinary) {
                 Out += "hex:" + HexBytes(Value.Data);
             } else {
                 char Buffer[16];

@@ -10,17 +10,17 @@ namespace marrowgate::platform {
 
 /// Registry value types, with the numbers Windows gives them.
 enum : std::uint32_t {
-    REG_NONE = 0,
-    REG_SZ = 1,
-    REG_EXPAND_SZ = 2,
-    REG_BINARY = 3,
-    REG_DWORD = 4,
+    RegNone = 0,
+    RegString = 1,
+    RegExpandString = 2,
+    RegBinary = 3,
+    RegDword = 4,
 };
 
 struct RegistryValue {
     std::string Name;  ///< empty for a key's default value ("@")
-    std::uint32_t Type = REG_SZ;
-    /// REG_SZ: the text without its closing NUL; every other type: the raw bytes.
+    std::uint32_t Type = RegString;
+    /// RegString: the text without its closing NUL; every other type: the raw bytes.
     std::string Data;
 };
 

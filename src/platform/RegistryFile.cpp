@@ -156,7 +156,7 @@ std::string TRegistryFile::ReadString(const std::string& Name) {
     if (!Open_) return {};
     const RegistryValue* Value = OpenData_ != nullptr ? OpenData_->Find(Name) : nullptr;
     if (Value == nullptr || Value->Data.empty()) return {};
-    if (Value->Type != REG_SZ && Value->Type != REG_EXPAND_SZ) {
+    if (Value->Type != RegString && Value->Type != RegExpandString) {
         throw ERegistryException("Invalid data type for '" + Name + "'");
     }
     return Value->Data.substr(0, Value->Data.find('\0'));
@@ -166,7 +166,7 @@ void TRegistryFile::WriteString(const std::string& Name, const std::string& Valu
     if (!Open_ || !Writable_) {
         throw ERegistryException("Failed to set data for '" + Name + "'");
     }
-    OpenData_->Set({Name, REG_SZ, Value});
+    OpenData_->Set({Name, RegString, Value});
     Dirty_ = true;
 }
 

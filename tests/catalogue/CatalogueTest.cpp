@@ -86,11 +86,11 @@ TEST_F(CatalogueTest, InitialStateComesFromTheStoredStamp) {
         std::uint32_t Type;
         std::string Data;
     } Stamps[] = {
-        {"Text", platform::REG_SZ, "not a number"},
-        {"Word", platform::REG_DWORD, std::string("\5\0\0\0", 4)},
-        {"Zero", platform::REG_SZ, "0"},
-        {"Stamped", platform::REG_SZ, "45000.5"},
-        {"GROUP\\PKG", platform::REG_SZ, "45001"},
+        {"Text", platform::RegString, "not a number"},
+        {"Word", platform::RegDword, std::string("\5\0\0\0", 4)},
+        {"Zero", platform::RegString, "0"},
+        {"Stamped", platform::RegString, "45000.5"},
+        {"GROUP\\PKG", platform::RegString, "45001"},
     };
     for (const auto& Stamp : Stamps) {
         test::SeedValue(Folder, PackagesKey, Stamp.Name, Stamp.Type, Stamp.Data);

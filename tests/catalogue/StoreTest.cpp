@@ -47,14 +47,14 @@ TEST_F(StoreTest, ReadFoldersAbortsAtTheFirstEmptyValue) {
         const char* Destination;  // null: the read aborts
     } Cases[] = {
         {{}, nullptr, nullptr},
-        {{{"Source Folder", platform::REG_SZ, ""}}, nullptr, nullptr},
-        {{{"Source Folder", platform::REG_SZ, "/src"}}, "/src", nullptr},
-        {{{"Source Folder", platform::REG_SZ, "/src"},
-          {"Destination Folder", platform::REG_DWORD, ""}},
+        {{{"Source Folder", platform::RegString, ""}}, nullptr, nullptr},
+        {{{"Source Folder", platform::RegString, "/src"}}, "/src", nullptr},
+        {{{"Source Folder", platform::RegString, "/src"},
+          {"Destination Folder", platform::RegDword, ""}},
          "/src",
          nullptr},
-        {{{"source folder", platform::REG_SZ, "/src"},
-          {"Destination Folder", platform::REG_EXPAND_SZ, "/dst"}},
+        {{{"source folder", platform::RegString, "/src"},
+          {"Destination Folder", platform::RegExpandString, "/dst"}},
          "/src",
          "/dst"},
     };
@@ -77,7 +77,7 @@ TEST_F(StoreTest, ReadFoldersAbortsAtTheFirstEmptyValue) {
 }
 
 TEST_F(StoreTest, AFolderOfAnotherTypeIsARegistryError) {
-    test::SeedValue(Folder, MainKey, SourceFolderValue, platform::REG_DWORD,
+    test::SeedValue(Folder, MainKey, SourceFolderValue, platform::RegDword,
                     std::string("\1\0\0\0", 4));
     TStore Store(*Registry, '.');
     EXPECT_THROW(Store.ReadFolders([](const std::string&) {}), ERegistryException);

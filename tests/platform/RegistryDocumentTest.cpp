@@ -11,16 +11,16 @@ const std::string Key = "HKEY_CURRENT_USER\\Software\\Test";
 
 TEST(RegistryDocument, EveryValueTypeSurvivesARoundTrip) {
     const RegistryValue Values[] = {
-        {"Plain", REG_SZ, "C:\\Temp \"quoted\""},
-        {"Controls", REG_SZ, "tab\tcr\rlf\nbell\x07 end"},
-        {"Group\\Pkg", REG_SZ, "46000.5"},
-        {"Empty", REG_SZ, ""},
-        {"Expand", REG_EXPAND_SZ, std::string("%PATH%\0", 7)},
-        {"Number", REG_DWORD, std::string("\x2a\0\0\x80", 4)},
-        {"Blob", REG_BINARY, std::string("\x00\xff\x10", 3)},
+        {"Plain", RegString, "C:\\Temp \"quoted\""},
+        {"Controls", RegString, "tab\tcr\rlf\nbell\x07 end"},
+        {"Group\\Pkg", RegString, "46000.5"},
+        {"Empty", RegString, ""},
+        {"Expand", RegExpandString, std::string("%PATH%\0", 7)},
+        {"Number", RegDword, std::string("\x2a\0\0\x80", 4)},
+        {"Blob", RegBinary, std::string("\x00\xff\x10", 3)},
         {"Multi", 7, std::string("a\0b\0\0", 5)},
-        {"NoData", REG_NONE, ""},
-        {"", REG_SZ, "default value"},
+        {"NoData", RegNone, ""},
+        {"", RegString, "default value"},
     };
     RegistryDocument Document;
     for (const auto& Value : Values)
@@ -48,7 +48,7 @@ TEST(RegistryDocument, ReadsWhatRegeditWrites) {
     const RegistryKeyData* Read = Document.FindKey("hkey_current_user\\software\\TEST");
     ASSERT_NE(Read, nullptr);
     EXPECT_EQ(Read->Find("long")->Data, std::string("\x01\x02\x03\x04"));
-    EXPECT_EQ(Read->Find("Expand")->Type, REG_EXPAND_SZ);
+    EXPECT_EQ(Read->Find("Expand")->Type, RegExpandString);
     EXPECT_EQ(Read->Find("Word")->Data, std::string("\x2a\0\0\0", 4));
 }
 
@@ -75,12 +75,12 @@ TEST(RegistryDocument, RejectsWhatIsNotAnExportFile) {
 TEST(RegistryDocument, SettingAValueAgainKeepsItsPlaceAndSpelling) {
     RegistryDocument Document;
     RegistryKeyData& Data = Document.AddKey(Key);
-    Data.Set({"First", REG_SZ, "1"});
-    Data.Set({"Second", REG_SZ, "2"});
-    Data.Set({"FIRST", REG_DWORD, std::string(4, '\0')});
+    Data.Set({"First", RegString, "1"});
+    Data.Set({"Second", RegString, "2"});
+    Data.Set({"FIRST", RegDword, std::string(4, '\0')});
     ASSERT_EQ(Data.Values().size(), 2u);
     EXPECT_EQ(Data.Values()[0].Name, "First");
-    EXPECT_EQ(Data.Values()[0].Type, REG_DWORD);
+    EXPECT_EQ(Data.Values()[0].Type, RegDword);
     EXPECT_TRUE(Document.KeyExists("HKEY_CURRENT_USER\\Software"));
     EXPECT_FALSE(Document.KeyExists("HKEY_CURRENT_USER\\Soft"));
 }

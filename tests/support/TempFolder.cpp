@@ -11,6 +11,10 @@
 
 #include "platform/Clock.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace marrowgate::test {
 
 namespace {
@@ -105,6 +109,15 @@ void MakeReadOnly(const std::string& Path) {
                                      std::filesystem::perms::group_write |
                                      std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
+}
+
+bool RunningUnderWine() {
+#ifdef _WIN32
+    const HMODULE Ntdll = GetModuleHandleA("ntdll.dll");
+    return Ntdll != nullptr && GetProcAddress(Ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
 }
 
 std::string ReadText(const std::string& Path) {

@@ -37,6 +37,9 @@ TDateTime MakeDateTime(int Year, int Month, int Day, int Hour = 0, int Minute = 
 /// Takes every write right away from a file or folder: read-only on every system.
 void MakeReadOnly(const std::string& Path);
 
+/// True when the tests run on Wine rather than on Windows itself.
+bool RunningUnderWine();
+
 /// The whole content of a file; fails the current test when it cannot be read.
 std::string ReadText(const std::string& Path);
 

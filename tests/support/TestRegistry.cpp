@@ -33,7 +33,7 @@ void SeedValue(const TempFolder&, const std::string& Key, const std::string& Nam
         throw ERegistryException("cannot create " + Key);
     }
     // A string is stored with its closing NUL, as programs write it.
-    const std::string Bytes = Type == platform::REG_SZ ? Data + '\0' : Data;
+    const std::string Bytes = Type == platform::RegString ? Data + '\0' : Data;
     const LONG Result =
         RegSetValueExA(Handle, Name.c_str(), 0, Type, reinterpret_cast<const BYTE*>(Bytes.data()),
                        static_cast<DWORD>(Bytes.size()));

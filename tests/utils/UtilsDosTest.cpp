@@ -149,13 +149,17 @@ TEST_F(FileReferencesTest, FiltersByAttributes) {
     static const struct {
         TFileAttributes Attributes;
         std::vector<std::string> Expected;
+        bool NeedsReadOnlyFolders;
     } Cases[] = {
-        {ArchiveAttributes, {"plain.89z"}},
-        {AllFileAttributes, {"locked.89z", "plain.89z"}},
-        {TFileAttributes{atDirectory}, {"sub.89z"}},
-        {AllFileAttributes + TFileAttributes{atDirectory}, {"lockedsub", "sub.89z"}},
+        {ArchiveAttributes, {"plain.89z"}, false},
+        {AllFileAttributes, {"locked.89z", "plain.89z"}, false},
+        {TFileAttributes{atDirectory}, {"sub.89z"}, true},
+        {AllFileAttributes + TFileAttributes{atDirectory}, {"lockedsub", "sub.89z"}, false},
     };
     for (const auto& Case : Cases) {
+        // This row relies on a read-only folder reporting its read-only bit, as it does on
+        // Windows and here; Wine keeps no such bit for folders.
+        if (Case.NeedsReadOnlyFolders && test::RunningUnderWine()) continue;
         List.FindFiles(AddBackslash(Folder.Path()), Case.Attributes);
         EXPECT_EQ(Names(), Case.Expected) << int(Case.Attributes.Bits());
     }
