@@ -7,6 +7,24 @@ namespace marrowgate {
 
 namespace {
 
+/// A catalogue read from disk lies scattered through memory among its files' entries, so that
+/// walking it waits on memory at every package: ask for the packages a few steps ahead, and for
+/// their names once the package itself has arrived.
+void PrefetchAhead(const TPackages& Packages, std::size_t Current) {
+#if defined(__GNUC__)
+    constexpr std::size_t PackageDistance = 64, NameDistance = 32;
+    if (Current + PackageDistance < Packages.size()) {
+        __builtin_prefetch(Packages[Current + PackageDistance].get());
+    }
+    if (Current + NameDistance < Packages.size()) {
+        __builtin_prefetch(Packages[Current + NameDistance]->Name.data());
+    }
+#else
+    (void)Packages;
+    (void)Current;
+#endif
+}
+
 std::string ReadRequired(platform::TRegistry& Registry, const char* Name) {
     std::string Value = Registry.ReadString(Name);
     if (Value.empty()) throw EAbort();
@@ -33,8 +51,10 @@ void TStore::WriteAll(const std::string& Source, const std::string& Destination,
     Registry_.WriteString(SourceFolderValue, Source);
     Registry_.WriteString(DestinationFolderValue, Destination);
     Registry_.OpenKey(PackagesKey);
-    for (const auto& Package : Packages) {
-        Registry_.WriteString(Package->Name, FloatToStr(InstallStamp(*Package), DecimalSeparator_));
+    for (std::size_t I = 0; I < Packages.size(); ++I) {
+        PrefetchAhead(Packages, I);
+        const TFilePackage& Package = *Packages[I];
+        Registry_.WriteString(Package.Name, FloatToStr(InstallStamp(Package), DecimalSeparator_));
     }
     Registry_.CloseKey();
 }

@@ -276,15 +276,15 @@ const RegistryValue* RegistryKeyData::Find(const std::string& Name) const {
     return Position < Values_.size() ? &Values_[Position] : nullptr;
 }
 
-void RegistryKeyData::Set(RegistryValue Value) {
-    if (const std::size_t Position = PositionOf(Value.Name); Position < Values_.size()) {
+void RegistryKeyData::Set(const std::string& Name, std::uint32_t Type, std::string_view Data) {
+    if (const std::size_t Position = PositionOf(Name); Position < Values_.size()) {
         RegistryValue& Old = Values_[Position];
-        Old.Type = Value.Type;
-        Old.Data = std::move(Value.Data);
+        Old.Type = Type;
+        Old.Data.assign(Data);  // in the old text's room where it fits
         return;
     }
-    Index_.emplace(AsciiLower(Value.Name), Values_.size());
-    Values_.push_back(std::move(Value));
+    Index_.emplace(AsciiLower(Name), Values_.size());
+    Values_.push_back({Name, Type, std::string(Data)});
 }
 
 const RegistryKeyData* RegistryDocument::FindKey(const std::string& Path) const {
@@ -327,7 +327,8 @@ RegistryDocument RegistryDocument::Parse(const std::string& Text) {
             Current = &Document.AddKey(Line.substr(1, Line.size() - 2));
         } else if (Line[0] == '"' || Line[0] == '@') {
             if (Current == nullptr) Fail(Lines.Number(), "value outside a key");
-            Current->Set(ParseValueLine(Line, Lines));
+            const RegistryValue Value = ParseValueLine(Line, Lines);
+            Current->Set(Value.Name, Value.Type, Value.Data);
         } else {
             Fail(Lines.Number(), "unknown line");
         }

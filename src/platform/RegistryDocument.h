@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,7 +37,7 @@ class RegistryKeyData {
     /// Null when there is no value of that name.
     const RegistryValue* Find(const std::string& Name) const;
     /// Adds the value, or replaces the one of the same name in place (its spelling is kept).
-    void Set(RegistryValue Value);
+    void Set(const std::string& Name, std::uint32_t Type, std::string_view Data);
 
   private:
     /// Position of `Name`, or Values_.size() when there is none.

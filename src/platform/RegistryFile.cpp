@@ -166,7 +166,7 @@ void TRegistryFile::WriteString(const std::string& Name, const std::string& Valu
     if (!Open_ || !Writable_) {
         throw ERegistryException("Failed to set data for '" + Name + "'");
     }
-    OpenData_->Set({Name, RegString, Value});
+    OpenData_->Set(Name, RegString, Value);
     Dirty_ = true;
 }
 

@@ -24,7 +24,7 @@ TEST(RegistryDocument, EveryValueTypeSurvivesARoundTrip) {
     };
     RegistryDocument Document;
     for (const auto& Value : Values)
-        Document.AddKey(Key).Set(Value);
+        Document.AddKey(Key).Set(Value.Name, Value.Type, Value.Data);
 
     const RegistryDocument Again = RegistryDocument::Parse(Document.Serialize());
     const RegistryKeyData* Read = Again.FindKey(Key);
@@ -75,9 +75,9 @@ TEST(RegistryDocument, RejectsWhatIsNotAnExportFile) {
 TEST(RegistryDocument, SettingAValueAgainKeepsItsPlaceAndSpelling) {
     RegistryDocument Document;
     RegistryKeyData& Data = Document.AddKey(Key);
-    Data.Set({"First", RegString, "1"});
-    Data.Set({"Second", RegString, "2"});
-    Data.Set({"FIRST", RegDword, std::string(4, '\0')});
+    Data.Set("First", RegString, "1");
+    Data.Set("Second", RegString, "2");
+    Data.Set("FIRST", RegDword, std::string(4, '\0'));
     ASSERT_EQ(Data.Values().size(), 2u);
     EXPECT_EQ(Data.Values()[0].Name, "First");
     EXPECT_EQ(Data.Values()[0].Type, RegDword);

@@ -53,7 +53,7 @@ void SeedValue(const TempFolder& Folder, const std::string& Key, const std::stri
     const std::string Path = StoreFilePath(Folder);
     platform::RegistryDocument Document;
     if (std::filesystem::exists(Path)) Document = platform::RegistryDocument::Parse(ReadText(Path));
-    Document.AddKey("HKEY_CURRENT_USER" + Key).Set({Name, Type, Data});
+    Document.AddKey("HKEY_CURRENT_USER" + Key).Set(Name, Type, Data);
     std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
     std::ofstream(Path, std::ios::binary | std::ios::trunc) << Document.Serialize();
 }
