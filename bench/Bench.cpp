@@ -29,7 +29,10 @@ using namespace marrowgate;
 
 namespace {
 
+// Runs per case; the median is reported. Cases of a few milliseconds get more runs: their
+// first runs still meet the disk and caches as the case before left them.
 constexpr int Repetitions = 5;
+constexpr int ShortCaseRepetitions = 31;
 
 /// Keeps the median real time of every benchmark, by name, and prints nothing.
 class MedianCollector : public benchmark::BenchmarkReporter {
@@ -84,14 +87,14 @@ struct Workspace {
 };
 
 template <typename Work>
-void Register(const std::string& Name, Work Body) {
+void Register(const std::string& Name, Work Body, int Runs = Repetitions) {
     benchmark::RegisterBenchmark(Name.c_str(),
                                  [Body](benchmark::State& State) {
                                      for (auto _ : State)
                                          Body(State);
                                  })
         ->Iterations(1)
-        ->Repetitions(Repetitions)
+        ->Repetitions(Runs)
         ->ReportAggregatesOnly(true)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
@@ -180,47 +183,59 @@ int main(int argc, char** argv) {
     const fs::path StoreFile = W.Root / "store-bench.reg";
     platform::TRegistryFile StoreRegistry(StoreFile.string());
     TStore Store(StoreRegistry, '.');
-    Register("store/project", [&](benchmark::State&) {
-        Store.WriteAll(LargeSource, Destination.string(), Catalogue);
-        TStampReader Stamps(Store);
-        double Sum = 0;
-        for (const auto& P : Catalogue)
-            Sum += Stamps.ReadStamp(P->Name);
-        benchmark::DoNotOptimize(Sum);
-    });
+    Register(
+        "store/project",
+        [&](benchmark::State&) {
+            Store.WriteAll(LargeSource, Destination.string(), Catalogue);
+            TStampReader Stamps(Store);
+            double Sum = 0;
+            for (const auto& P : Catalogue)
+                Sum += Stamps.ReadStamp(P->Name);
+            benchmark::DoNotOptimize(Sum);
+        },
+        ShortCaseRepetitions);
     Store.WriteAll(LargeSource, Destination.string(), Catalogue);
     const std::string StoreBytes(fs::file_size(StoreFile), 'x');
     const std::string Plain = (W.Root / "plain.txt").string();
-    Register("store/baseline", [&](benchmark::State&) {
-        // The floor of an atomic replacement: write, flush to disk, rename.
-        FILE* Out = std::fopen((Plain + ".tmp").c_str(), "wb");
-        std::fwrite(StoreBytes.data(), 1, StoreBytes.size(), Out);
-        std::fflush(Out);
-        ::fsync(::fileno(Out));
-        std::fclose(Out);
-        std::rename((Plain + ".tmp").c_str(), Plain.c_str());
-    });
+    Register(
+        "store/baseline",
+        [&](benchmark::State&) {
+            // The floor of an atomic replacement: write, flush to disk, rename.
+            FILE* Out = std::fopen((Plain + ".tmp").c_str(), "wb");
+            std::fwrite(StoreBytes.data(), 1, StoreBytes.size(), Out);
+            std::fflush(Out);
+            ::fsync(::fileno(Out));
+            std::fclose(Out);
+            std::rename((Plain + ".tmp").c_str(), Plain.c_str());
+        },
+        ShortCaseRepetitions);
 
     // fill: the list half of loading the packages.
-    Register("fill/project", [&](benchmark::State&) {
-        QTreeWidget List;
-        List.setColumnCount(2);
-        FillPackageList(List, Catalogue);
-    });
-    Register("fill/baseline", [&](benchmark::State&) {
-        QTreeWidget List;
-        List.setColumnCount(2);
-        QList<QTreeWidgetItem*> Rows;
-        for (const auto& P : Catalogue) {
-            auto* Row = new QTreeWidgetItem(
-                QStringList{QString::fromStdString(P->Name), QString::number(P->Size) + " Bytes"});
-            Row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            Row->setCheckState(0, Qt::Checked);
-            Rows << Row;
-        }
-        List.addTopLevelItems(Rows);
-        List.sortItems(0, Qt::AscendingOrder);
-    });
+    Register(
+        "fill/project",
+        [&](benchmark::State&) {
+            QTreeWidget List;
+            List.setColumnCount(2);
+            FillPackageList(List, Catalogue);
+        },
+        ShortCaseRepetitions);
+    Register(
+        "fill/baseline",
+        [&](benchmark::State&) {
+            QTreeWidget List;
+            List.setColumnCount(2);
+            QList<QTreeWidgetItem*> Rows;
+            for (const auto& P : Catalogue) {
+                auto* Row = new QTreeWidgetItem(QStringList{QString::fromStdString(P->Name),
+                                                            QString::number(P->Size) + " Bytes"});
+                Row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+                Row->setCheckState(0, Qt::Checked);
+                Rows << Row;
+            }
+            List.addTopLevelItems(Rows);
+            List.sortItems(0, Qt::AscendingOrder);
+        },
+        ShortCaseRepetitions);
 
     // transfer: every package new, into an empty folder each time.
     auto FreshDestination = [&](benchmark::State& State) {
