@@ -123,6 +123,11 @@ TMainForm::TMainForm(platform::FileSystem& Files, platform::TRegistry& Registry,
     FormCreate();
 }
 
+void TMainForm::showEvent(QShowEvent* Event) {
+    CentreOnScreen(*this);
+    QDialog::showEvent(Event);
+}
+
 TMainForm::~TMainForm() {
     // The list's rows refer to the packages: let them go first.
     PackageListBox->clear();

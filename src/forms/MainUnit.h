@@ -44,6 +44,9 @@ class TMainForm : public QDialog {
 
     const TPackages& Packages() const { return Packages_; }
 
+  protected:
+    void showEvent(QShowEvent* Event) override;
+
   private:
     void CreateControls();
     void CreatePages();
