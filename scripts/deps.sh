@@ -4,7 +4,7 @@
 # windows: the cross compiler and Wine for the Windows build)
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev nlohmann-json3-dev)
+packages=(cmake ninja-build g++ libgtest-dev nlohmann-json3-dev)
 case "${1:-gui}" in
   gui) packages+=(qt6-base-dev xvfb xauth) ;;
   windows) packages+=(googletest g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine) ;;

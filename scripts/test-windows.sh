@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh windows
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and their installers would ask.
+export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 staging=$(mktemp -d)
 trap '"$wineserver" -k 2> /dev/null || true; rm -rf "$staging"' EXIT
 
