@@ -20,7 +20,9 @@ cmake --build build-windows
 mkdir -p "$WINEPREFIX"
 # One Wine server for every test rather than one each, holding none of this script's output.
 "$wineserver" -p < /dev/null > /dev/null 2>&1
-[ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot --init > /dev/null 2>&1
+# Start the prefix (making it the first time) with its background services' output going
+# nowhere: a service started by a test would hold the test's output open and stall CTest.
+"$wine" wineboot --init > /dev/null 2>&1
 
 # One test at a time: the tests share the registry of the Wine prefix's user.
 ctest --test-dir build-windows --output-on-failure --timeout 300

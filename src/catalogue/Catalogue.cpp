@@ -19,10 +19,9 @@ struct ScanContext {
     int FoldersEntered = 0;
 
     bool FirstVisit(const std::string& Folder, const platform::SearchRecord* Record = nullptr) {
-        const std::string Identity =
-            Record != nullptr && Record->FileId != 0
-                ? platform::FolderIdentity(Record->VolumeId, Record->FileId)
-                : Files.FolderIdentity(Folder);
+        const std::string Identity = Record != nullptr && Record->FileId != 0
+                                         ? platform::IdentityText(Record->VolumeId, Record->FileId)
+                                         : Files.FolderIdentity(Folder);
         if (Progress != nullptr) Progress->Advance(++FoldersEntered, 0);
         return Identity.empty() || Visited.insert(Identity).second;
     }
@@ -120,6 +119,10 @@ std::uint32_t SumSizes(const TPackages& Packages, Condition Counts) {
 }
 
 }  // namespace
+
+bool IsDistributionFolder(platform::FileSystem& Files, const std::string& Folder) {
+    return Files.FileExists(PathOfFixedName(Files, Folder, ReadmeFileName));
+}
 
 void ScanPackages(TPackages& Packages, const std::string& Source, platform::FileSystem& Files,
                   TStore& Store, TProgress* Progress) {

@@ -12,8 +12,13 @@ namespace marrowgate {
 
 inline constexpr const char* RequiredPackagesFolder = "Required Packages";
 inline constexpr const char* AdditionalPackagesFolder = "Additional Packages";
+/// The file whose presence makes a folder a distribution.
+inline constexpr const char* ReadmeFileName = "Readme.txt";
 /// The calculator files of a package folder.
 inline constexpr const char* CalculatorFilePattern = "*.89?";
+
+/// True when `Folder` holds "Readme.txt" (spelt in any case): a distribution to install from.
+bool IsDistributionFolder(platform::FileSystem& Files, const std::string& Folder);
 
 /// Rebuilds `Packages` from the two package trees of `Source`: every package of "Required
 /// Packages", then every package of "Additional Packages", each tree breadth first. A folder

@@ -8,18 +8,18 @@ namespace marrowgate {
 
 namespace {
 
-/// Canonical paths of every package file, so that cleaning a destination that lies inside the
-/// source never deletes a file the transfer is about to copy.
-std::unordered_set<std::string> PackageFilePaths(const TPackages& Packages,
-                                                 platform::FileSystem& Files) {
-    std::unordered_set<std::string> Paths;
+/// Every package file by identity, so that cleaning a destination that lies inside the source
+/// never deletes a file the transfer is about to copy. The scan's search records mostly tell
+/// the identity already, so this costs no look at the disk there.
+std::unordered_set<std::string> PackageFiles(const TPackages& Packages) {
+    std::unordered_set<std::string> Identities;
     for (const auto& P : Packages) {
         for (int I = 0; I < P->Count(); ++I) {
-            const std::string Path = Files.CanonicalPath(P->Items(I).FullName());
-            if (!Path.empty()) Paths.insert(Path);
+            std::string Identity = EntryIdentity(P->Items(I));
+            if (!Identity.empty()) Identities.insert(std::move(Identity));
         }
     }
-    return Paths;
+    return Identities;
 }
 
 void CleanDestination(const TPackages& Packages, const std::string& Destination,
@@ -27,10 +27,11 @@ void CleanDestination(const TPackages& Packages, const std::string& Destination,
     TFileReferences Old(Files);
     Old.FindFiles(AddBackslash(Destination) + CalculatorFilePattern, ArchiveAttributes);
     if (Old.Count() == 0) return;
-    const std::unordered_set<std::string> Protected = PackageFilePaths(Packages, Files);
+    const std::unordered_set<std::string> Protected = PackageFiles(Packages);
     for (int I = 0; I < Old.Count(); ++I) {
-        const std::string Path = Old.Items(I).FullName();
-        if (Protected.count(Files.CanonicalPath(Path)) == 0) Files.DeleteFile(Path);
+        if (Protected.count(EntryIdentity(Old.Items(I))) == 0) {
+            Files.DeleteFile(Old.Items(I).FullName());
+        }
     }
 }
 

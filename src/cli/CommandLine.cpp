@@ -131,17 +131,6 @@ Options Parse(const Strings& Arguments) {
     return Parsed;
 }
 
-/// An absolute folder path as the wizard's folder list shows it: no trailing separator except
-/// at the root.
-std::string NormalFolder(platform::FileSystem& Files, const std::string& Folder) {
-    std::string Path = Files.ExpandFileName(Folder);
-    while (Path.size() > 1 && Path.back() == platform::PathDelimiter &&
-           !(Path.size() == 3 && Path[1] == ':')) {
-        Path.pop_back();
-    }
-    return Path;
-}
-
 void ApplyChoices(const Options& Parsed, TPackages& Packages) {
     for (const auto& [Name, Selected] : Parsed.Choices) {
         bool Found = false;
@@ -227,13 +216,13 @@ void PrintListsText(std::ostream& Out, const Strings& Delete, const Strings& NoA
 
 int Run(const Options& Parsed, TCommandLineContext& Context) {
     platform::FileSystem& Files = Context.Files;
-    const std::string Source = NormalFolder(Files, Parsed.Folders[0]);
-    if (!Files.FileExists(PathOfFixedName(Files, Source, "Readme.txt"))) {
+    const std::string Source = NormalFolderPath(Files, Parsed.Folders[0]);
+    if (!IsDistributionFolder(Files, Source)) {
         throw UsageError("not a distribution folder (no Readme.txt): " + Parsed.Folders[0]);
     }
     std::string Destination;
     if (Parsed.Folders.size() > 1) {
-        Destination = NormalFolder(Files, Parsed.Folders[1]);
+        Destination = NormalFolderPath(Files, Parsed.Folders[1]);
         if (!Files.DirectoryExists(Destination)) {
             throw UsageError("no such folder: " + Parsed.Folders[1]);
         }

@@ -30,18 +30,7 @@ class IndentingDelegate : public QStyledItemDelegate {
     }
 };
 
-bool IsRoot(const std::string& Path) {
-    return Path.size() <= 1 || (Path.size() == 3 && Path[1] == ':');
-}
-
 }  // namespace
-
-std::string NormalFolderPath(platform::FileSystem& Files, const std::string& Path) {
-    std::string Result = Files.ExpandFileName(Path);
-    while (!IsRoot(Result) && Result.back() == platform::PathDelimiter)
-        Result.pop_back();
-    return Result;
-}
 
 TFolderListBox::TFolderListBox(platform::FileSystem& Files, QWidget* Parent)
     : QListWidget(Parent), Files_(Files), Directory_(NormalFolderPath(Files, ".")) {

@@ -35,7 +35,4 @@ class TFolderListBox : public QListWidget {
     std::string Directory_;
 };
 
-/// `Path` as a folder list shows it: absolute, no trailing separator except at the root.
-std::string NormalFolderPath(platform::FileSystem& Files, const std::string& Path);
-
 }  // namespace marrowgate

@@ -32,7 +32,6 @@ constexpr int ClientHeight = 286;
 constexpr int PackagePage = 2;
 
 const char* const IndexFileName = "Index.txt";
-const char* const ReadmeFileName = "Readme.txt";
 
 /// Names a new widget, places it at its design position and size, and returns it.
 template <typename Widget>
@@ -49,7 +48,9 @@ Widget* Place(Widget* Created, const char* Name, int Left, int Top, int Width = 
     return Created;
 }
 
-QLabel* WrappedLabel(QLabel* Label) {
+/// A label whose text wraps within its width, from the top left.
+QLabel* WrappedLabel(const QString& Text, QWidget* Parent) {
+    auto* Label = new QLabel(Text, Parent);  // owned by Parent
     Label->setWordWrap(true);
     Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return Label;
@@ -177,24 +178,24 @@ void TMainForm::CreatePages() {
 
     QWidget* Page = NewPage(tr("Select Source Folder"));
     Label4 = Place(new QLabel(tr("Welcome!"), Page), "Label4", 8, 8);
-    Label5 = Place(WrappedLabel(new QLabel(
-                       tr("This program has been designed to make installing packages easier.  "
-                          "In order to install the package, select the folder in which you "
-                          "extracted the files:"),
-                       Page)),
-                   "Label5", 8, 24, 193, 57);
+    Label5 =
+        Place(WrappedLabel(tr("This program has been designed to make installing packages easier.  "
+                              "In order to install the package, select the folder in which you "
+                              "extracted the files:"),
+                           Page),
+              "Label5", 8, 24, 193, 57);
     SourceFolderList = Place(new TFolderListBox(Files_, Page), "SourceFolderList", 8, 80, 193, 113);
     SourceDriveBox =
         Place(new TDriveComboBox(*SourceFolderList, Page), "SourceDriveBox", 8, 200, 193, 19);
 
     Page = NewPage(tr("Select Destination Folder"));
-    Label7 = Place(WrappedLabel(new QLabel(
-                       tr("Please select the destination folder in which this program should "
-                          "copy the files you have to transfer.  It is recommended that you use "
-                          "an empty folder, because all TI-89 files in that folder will be "
-                          "deleted:"),
-                       Page)),
-                   "Label7", 8, 8, 193, 65);
+    Label7 = Place(
+        WrappedLabel(tr("Please select the destination folder in which this program should "
+                        "copy the files you have to transfer.  It is recommended that you use "
+                        "an empty folder, because all TI-89 files in that folder will be "
+                        "deleted:"),
+                     Page),
+        "Label7", 8, 8, 193, 65);
     DestinationFolderList =
         Place(new TFolderListBox(Files_, Page), "DestinationFolderList", 8, 76, 193, 93);
     ButtonNewFolder =
@@ -223,12 +224,12 @@ void TMainForm::CreatePages() {
     LabelAdditional = Place(new QLabel(Page), "LabelAdditional", 8, 208);
 
     Page = NewPage(tr("Transfer Files"));
-    Label8 = Place(WrappedLabel(new QLabel(
-                       tr("All files that have to be installed will now be copied into the folder "
-                          "you chose. Check the \"Complete Reinstallation\" box below if you want "
-                          "to reinstall all files, for example after a crash."),
-                       Page)),
-                   "Label8", 8, 8, 193, 65);
+    Label8 = Place(
+        WrappedLabel(tr("All files that have to be installed will now be copied into the folder "
+                        "you chose. Check the \"Complete Reinstallation\" box below if you want "
+                        "to reinstall all files, for example after a crash."),
+                     Page),
+        "Label8", 8, 8, 193, 65);
     ReinstallBox =
         Place(new QCheckBox(tr("&Complete Reinstallation"), Page), "ReinstallBox", 8, 80, 129, 17);
     Label9 =
@@ -359,8 +360,7 @@ void TMainForm::ButtonCancelClick() {
 }
 
 void TMainForm::SourceFolderListChange() {
-    ButtonNext->setEnabled(
-        Files_.FileExists(PathOfFixedName(Files_, SourceFolderList->Directory(), ReadmeFileName)));
+    ButtonNext->setEnabled(IsDistributionFolder(Files_, SourceFolderList->Directory()));
 }
 
 void TMainForm::PackageListBoxSelectItem() {

@@ -5,13 +5,24 @@
 
 namespace marrowgate {
 
+/// `C` made lower case when it is one of the ASCII letters A to Z; any other byte unchanged.
+inline char AsciiLowerChar(char C) {
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
 /// `S` with the ASCII letters A to Z made lower case; every other byte stays as it is.
 inline std::string AsciiLower(std::string_view S) {
     std::string Result(S);
+    for (char& C : Result)
+        C = AsciiLowerChar(C);
+    return Result;
+}
+
+/// `S` with the ASCII letters a to z made upper case; every other byte stays as it is.
+inline std::string AsciiUpper(std::string_view S) {
+    std::string Result(S);
     for (char& C : Result) {
-        if (C >= 'A' && C <= 'Z') {
-            C = static_cast<char>(C - 'A' + 'a');
-        }
+        if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
     }
     return Result;
 }

@@ -10,10 +10,6 @@ namespace marrowgate::platform {
 
 namespace {
 
-constexpr std::int64_t TicksPerSecond = 10000000;
-// Seconds from 1601-01-01 (file times) to 1970-01-01 (POSIX times).
-constexpr std::int64_t EpochDifference = 11644473600LL;
-
 /// Seconds to add to UTC to get the local time now.
 std::int64_t LocalTimeOffsetNow() {
     // A scan converts every file's time: look the offset up once a second (or when the zone
@@ -38,12 +34,12 @@ std::int64_t LocalTimeOffsetNow() {
 
 FileTime FileTimeToLocal(FileTime Utc) {
     return static_cast<FileTime>(static_cast<std::int64_t>(Utc) +
-                                 LocalTimeOffsetNow() * TicksPerSecond);
+                                 LocalTimeOffsetNow() * FileTimeTicksPerSecond);
 }
 
 bool FileTimeToDos(FileTime Local, std::uint16_t& DosDate, std::uint16_t& DosTime) {
     const std::int64_t Seconds =
-        static_cast<std::int64_t>(Local / TicksPerSecond) - EpochDifference;
+        static_cast<std::int64_t>(Local / FileTimeTicksPerSecond) - FileTimeUnixEpochSeconds;
     const std::int64_t Days = Seconds >= 0 ? Seconds / 86400 : (Seconds - 86399) / 86400;
     const std::int64_t TimeOfDay = Seconds - Days * 86400;
     // Civil date of a day count since 1970-01-01 (proleptic Gregorian calendar).
@@ -67,7 +63,8 @@ bool FileTimeToDos(FileTime Local, std::uint16_t& DosDate, std::uint16_t& DosTim
 FileTime LocalFileTimeNow() {
     struct timespec Now;
     ::clock_gettime(CLOCK_REALTIME, &Now);
-    const std::int64_t Utc = (Now.tv_sec + EpochDifference) * TicksPerSecond + Now.tv_nsec / 100;
+    const std::int64_t Utc =
+        (Now.tv_sec + FileTimeUnixEpochSeconds) * FileTimeTicksPerSecond + Now.tv_nsec / 100;
     return FileTimeToLocal(static_cast<FileTime>(Utc));
 }
 

@@ -19,6 +19,15 @@ enum : std::uint32_t {
 
 /// 100-nanosecond steps since 1601-01-01 UTC.
 using FileTime = std::uint64_t;
+inline constexpr std::int64_t FileTimeTicksPerSecond = 10000000;
+/// Seconds from 1601-01-01, where file times start, to 1970-01-01, where POSIX times start.
+inline constexpr std::int64_t FileTimeUnixEpochSeconds = 11644473600LL;
+
+/// The attribute bits a search passes over when the caller did not ask for them: an entry
+/// that is hidden, system, a volume label or a folder is offered only when that bit is asked for.
+inline constexpr std::uint32_t PassedOverBits(std::uint32_t Asked) {
+    return (faHidden | faSysFile | faVolumeId | faDirectory) & ~Asked;
+}
 
 /// One entry of a directory search, as the OS reports it.
 struct SearchRecord {
@@ -51,9 +60,9 @@ class FileSystem {
     virtual ~FileSystem() = default;
 
     /// Lists the entries that `Pattern` (a full path whose last component may hold the wild cards
-    /// "*" and "?") matches, sorted by name without regard to case. Entries that carry the hidden,
-    /// system or directory bit while that bit is not in `Attr` are passed over, and so is every
-    /// volume label. A folder that is missing or cannot be listed gives no entries.
+    /// "*" and "?") matches, sorted by name without regard to case. Entries with any of the
+    /// PassedOverBits(Attr) are passed over. A folder that is missing or cannot be listed gives
+    /// no entries.
     virtual std::vector<SearchRecord> FindEntries(const std::string& Pattern,
                                                   std::uint32_t Attr) = 0;
 
@@ -71,7 +80,7 @@ class FileSystem {
 
     /// Text that is equal for two paths exactly when they reach the same folder, whatever links
     /// lie on the way; empty when `Path` cannot be reached. For an entry whose search record
-    /// has a FileId, it is the text FolderIdentity(VolumeId, FileId) gives.
+    /// has a FileId, it is the text IdentityText(VolumeId, FileId) gives.
     virtual std::string FolderIdentity(const std::string& Path) = 0;
 
     /// `Path` with every link resolved; empty when it cannot be reached.
@@ -88,8 +97,8 @@ class FileSystem {
     virtual std::string ReadFile(const std::string& Path) = 0;
 };
 
-/// The identity text of a folder whose volume and file numbers are known.
-inline std::string FolderIdentity(std::uint64_t VolumeId, std::uint64_t FileId) {
+/// The identity text of a file or folder whose volume and file numbers are known.
+inline std::string IdentityText(std::uint64_t VolumeId, std::uint64_t FileId) {
     return std::to_string(VolumeId) + ":" + std::to_string(FileId);
 }
 

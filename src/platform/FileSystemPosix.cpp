@@ -20,11 +20,9 @@ namespace marrowgate::platform {
 
 namespace {
 
-// Seconds from 1601-01-01 (file times) to 1970-01-01 (POSIX times).
-constexpr std::int64_t EpochDifference = 11644473600LL;
-
 FileTime ToFileTime(const struct statx_timestamp& Time) {
-    return static_cast<FileTime>((Time.tv_sec + EpochDifference) * 10000000LL + Time.tv_nsec / 100);
+    return static_cast<FileTime>((Time.tv_sec + FileTimeUnixEpochSeconds) * FileTimeTicksPerSecond +
+                                 Time.tv_nsec / 100);
 }
 
 bool HasWriteBit(mode_t Mode) {
@@ -62,16 +60,6 @@ SearchRecord MakeRecord(std::string Name, const struct statx& Info) {
     return Record;
 }
 
-/// Restores errno for the caller after clean-up calls that may change it.
-class ErrnoKeeper {
-  public:
-    ErrnoKeeper() : Saved_(errno) {}
-    ~ErrnoKeeper() { errno = Saved_; }
-
-  private:
-    int Saved_;
-};
-
 bool CopyContents(int From, int To) {
     for (;;) {
         const ssize_t Copied = ::copy_file_range(From, nullptr, To, nullptr, 1 << 30, 0);
@@ -89,12 +77,7 @@ bool CopyContents(int From, int To) {
         if (Got < 0 && errno == EINTR) continue;
         if (Got < 0) return false;
         if (Got == 0) return true;
-        for (ssize_t Done = 0; Done < Got;) {
-            const ssize_t Put = ::write(To, Buffer + Done, static_cast<std::size_t>(Got - Done));
-            if (Put < 0 && errno == EINTR) continue;
-            if (Put <= 0) return false;
-            Done += Put;
-        }
+        if (!WriteFully(To, Buffer, static_cast<std::size_t>(Got))) return false;
     }
 }
 
@@ -108,7 +91,7 @@ class PosixFileSystem : public FileSystem {
         std::vector<SearchRecord> Found;
         DIR* Dir = ::opendir(Folder.c_str());
         if (Dir == nullptr) return Found;
-        const std::uint32_t Skipped = (faHidden | faSysFile | faDirectory) & ~Attr;
+        const std::uint32_t Skipped = PassedOverBits(Attr);
         while (const dirent* Entry = ::readdir(Dir)) {
             if (!Matcher.Matches(Entry->d_name)) continue;
             struct statx Info;
@@ -166,7 +149,7 @@ class PosixFileSystem : public FileSystem {
     std::string FolderIdentity(const std::string& Path) override {
         struct stat Info;
         if (::stat(Path.c_str(), &Info) != 0) return {};
-        return platform::FolderIdentity(Info.st_dev, Info.st_ino);
+        return IdentityText(Info.st_dev, Info.st_ino);
     }
 
     std::string CanonicalPath(const std::string& Path) override {

@@ -29,9 +29,8 @@ class WindowsFileSystem : public FileSystem {
         WIN32_FIND_DATAA Data;
         const HANDLE Search = FindFirstFileA(Pattern.c_str(), &Data);
         if (Search == INVALID_HANDLE_VALUE) return Found;
-        // What the run time's FindFirst passes over: entries with a bit the caller did not ask
-        // for among hidden, system, volume label and directory.
-        const DWORD Skipped = (faHidden | faSysFile | faVolumeId | faDirectory) & ~Attr;
+        // What the run time's FindFirst passes over; FindFirstFileA itself offers everything.
+        const DWORD Skipped = PassedOverBits(Attr);
         do {
             if ((Data.dwFileAttributes & Skipped) != 0) continue;
             SearchRecord Record;
@@ -89,7 +88,7 @@ class WindowsFileSystem : public FileSystem {
         const bool Known = GetFileInformationByHandle(File, &Info) != 0;
         CloseHandle(File);
         if (!Known) return {};
-        return platform::FolderIdentity(
+        return IdentityText(
             Info.dwVolumeSerialNumber,
             (static_cast<std::uint64_t>(Info.nFileIndexHigh) << 32) | Info.nFileIndexLow);
     }

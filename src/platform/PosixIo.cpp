@@ -27,4 +27,19 @@ int ReadWholeFile(const std::string& Path, std::string& Text) {
     return 0;
 }
 
+bool WriteFully(int Fd, const char* Data, std::size_t Size) {
+    for (std::size_t Done = 0; Done < Size;) {
+        const ssize_t Put = ::write(Fd, Data + Done, Size - Done);
+        if (Put < 0 && errno == EINTR) continue;
+        if (Put <= 0) return false;
+        Done += static_cast<std::size_t>(Put);
+    }
+    return true;
+}
+
+ErrnoKeeper::ErrnoKeeper() : Saved_(errno) {}
+ErrnoKeeper::~ErrnoKeeper() {
+    errno = Saved_;
+}
+
 }  // namespace marrowgate::platform

@@ -7,4 +7,19 @@ namespace marrowgate::platform {
 /// Reads the whole file at `Path` into `Text`. Returns 0, or the errno of the failure.
 int ReadWholeFile(const std::string& Path, std::string& Text);
 
+/// Writes all `Size` bytes to `Fd`, however many calls it takes. False on failure, with errno set.
+bool WriteFully(int Fd, const char* Data, std::size_t Size);
+
+/// Keeps errno as it was when made, through clean-up calls that may change it.
+class ErrnoKeeper {
+  public:
+    ErrnoKeeper();
+    ~ErrnoKeeper();
+    ErrnoKeeper(const ErrnoKeeper&) = delete;
+    ErrnoKeeper& operator=(const ErrnoKeeper&) = delete;
+
+  private:
+    int Saved_;
+};
+
 }  // namespace marrowgate::platform

@@ -79,7 +79,7 @@ std::string HexBytes(const std::string& Data) {
     return Out;
 }
 
-/// Reads the lines of a file one by one, joining hex data continued with a final "\".
+/// Reads the lines of a file one by one, CR LF or LF ended.
 class LineReader {
   public:
     explicit LineReader(const std::string& Text) : Text_(Text) {}
@@ -168,6 +168,17 @@ std::string ParseQuoted(const std::string& Line, std::size_t& Pos, std::size_t L
     return Out;
 }
 
+/// The number that the hex digits of `Digits` write; fails on anything else.
+std::uint32_t ParseHexNumber(std::string_view Digits, std::size_t LineNumber, const char* What) {
+    if (Digits.empty() || Digits.size() > 8) Fail(LineNumber, What);
+    std::uint32_t Number = 0;
+    for (char C : Digits) {
+        if (HexDigit(C) < 0) Fail(LineNumber, What);
+        Number = Number * 16 + static_cast<std::uint32_t>(HexDigit(C));
+    }
+    return Number;
+}
+
 std::string ParseHexList(std::string Data, LineReader& Lines, std::size_t LineNumber) {
     std::string Bytes;
     for (;;) {
@@ -208,13 +219,9 @@ RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
         Value.Data = ParseQuoted(Data, DataPos, LineNumber);
         if (DataPos != Data.size()) Fail(LineNumber, "text after a string");
     } else if (Data.rfind("dword:", 0) == 0) {
-        const std::string Digits = Data.substr(6);
-        if (Digits.size() != 8) Fail(LineNumber, "bad dword");
-        std::uint32_t Number = 0;
-        for (char C : Digits) {
-            if (HexDigit(C) < 0) Fail(LineNumber, "bad dword");
-            Number = Number * 16 + static_cast<std::uint32_t>(HexDigit(C));
-        }
+        if (Data.size() != 14) Fail(LineNumber, "bad dword");
+        const std::uint32_t Number =
+            ParseHexNumber(std::string_view(Data).substr(6), LineNumber, "bad dword");
         Value.Type = RegDword;
         for (int I = 0; I < 4; ++I)
             Value.Data += static_cast<char>((Number >> (8 * I)) & 0xff);
@@ -223,13 +230,9 @@ RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
         Value.Data = ParseHexList(Data.substr(4), Lines, LineNumber);
     } else if (Data.rfind("hex(", 0) == 0) {
         const std::size_t Close = Data.find("):");
-        if (Close == std::string::npos || Close == 4 || Close > 12) Fail(LineNumber, "bad type");
-        std::uint32_t Type = 0;
-        for (std::size_t I = 4; I < Close; ++I) {
-            if (HexDigit(Data[I]) < 0) Fail(LineNumber, "bad type");
-            Type = Type * 16 + static_cast<std::uint32_t>(HexDigit(Data[I]));
-        }
-        Value.Type = Type;
+        if (Close == std::string::npos) Fail(LineNumber, "bad type");
+        Value.Type =
+            ParseHexNumber(std::string_view(Data).substr(4, Close - 4), LineNumber, "bad type");
         Value.Data = ParseHexList(Data.substr(Close + 2), Lines, LineNumber);
     } else {
         Fail(LineNumber, "unknown value format");
@@ -237,23 +240,19 @@ RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
     return Value;
 }
 
-char LowerChar(char C) {
-    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
 /// `S` lower-cased into a buffer that is reused, so that looking a name up allocates nothing.
 const std::string& LowerCased(const std::string& S) {
     thread_local std::string Buffer;
     Buffer.assign(S);
     for (char& C : Buffer)
-        C = LowerChar(C);
+        C = AsciiLowerChar(C);
     return Buffer;
 }
 
 bool SameName(const std::string& A, const std::string& B) {
     if (A.size() != B.size()) return false;
     for (std::size_t I = 0; I < A.size(); ++I) {
-        if (LowerChar(A[I]) != LowerChar(B[I])) return false;
+        if (AsciiLowerChar(A[I]) != AsciiLowerChar(B[I])) return false;
     }
     return true;
 }

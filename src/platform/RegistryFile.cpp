@@ -40,31 +40,24 @@ void WriteAtomically(const std::string& Path, const std::string& Text) {
     const std::size_t Slash = Path.find_last_of('/');
     MakeFolders(Slash == std::string::npos ? std::string() : Path.substr(0, Slash));
     std::string Temporary = Path + ".XXXXXX";
-    int Fd = ::mkstemp(Temporary.data());  // created with mode 0600
+    const int Fd = ::mkstemp(Temporary.data());  // created with mode 0600
     if (Fd < 0) FailErrno("Cannot create", Temporary);
-    std::size_t Done = 0;
-    while (Done < Text.size()) {
-        ssize_t Put = ::write(Fd, Text.data() + Done, Text.size() - Done);
-        if (Put < 0 && errno == EINTR) continue;
-        if (Put <= 0) {
-            int Saved = errno;
-            ::close(Fd);
-            ::unlink(Temporary.c_str());
-            errno = Saved;
-            FailErrno("Cannot write", Temporary);
-        }
-        Done += static_cast<std::size_t>(Put);
-    }
-    if (::fsync(Fd) != 0 || ::close(Fd) != 0) {
-        int Saved = errno;
+    // Never leave the temporary file behind; report the failure that came first.
+    auto Abandon = [&](int OpenFd) {
+        ErrnoKeeper Keep;
+        if (OpenFd >= 0) ::close(OpenFd);
         ::unlink(Temporary.c_str());
-        errno = Saved;
+    };
+    if (!WriteFully(Fd, Text.data(), Text.size()) || ::fsync(Fd) != 0) {
+        Abandon(Fd);
+        FailErrno("Cannot write", Temporary);
+    }
+    if (::close(Fd) != 0) {
+        Abandon(-1);
         FailErrno("Cannot write", Temporary);
     }
     if (::rename(Temporary.c_str(), Path.c_str()) != 0) {
-        int Saved = errno;
-        ::unlink(Temporary.c_str());
-        errno = Saved;
+        Abandon(-1);
         FailErrno("Cannot replace", Path);
     }
 }

@@ -6,23 +6,6 @@
 
 namespace marrowgate::platform {
 
-namespace {
-
-char LowerChar(char C) {
-    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
-// NTFS orders names by their upper-case form, which puts "_" after the letters.
-std::string AsciiUpper(std::string_view S) {
-    std::string Result(S);
-    for (char& C : Result) {
-        if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
-    }
-    return Result;
-}
-
-}  // namespace
-
 WildCardMatcher::WildCardMatcher(std::string_view WildCard)
     : Lower_(AsciiLower(WildCard)), Everything_(Lower_ == "*" || Lower_ == "*.*") {}
 
@@ -31,7 +14,7 @@ bool WildCardMatcher::Matches(std::string_view Name) const {
     // Greedy match with one back-tracking point: the last "*" seen.
     std::size_t P = 0, N = 0, StarP = std::string::npos, StarN = 0;
     while (N < Name.size()) {
-        if (P < Lower_.size() && (Lower_[P] == '?' || Lower_[P] == LowerChar(Name[N]))) {
+        if (P < Lower_.size() && (Lower_[P] == '?' || Lower_[P] == AsciiLowerChar(Name[N]))) {
             ++P;
             ++N;
         } else if (P < Lower_.size() && Lower_[P] == '*') {
@@ -52,6 +35,7 @@ bool WildCardMatcher::Matches(std::string_view Name) const {
 void SortByName(std::vector<SearchRecord>& Entries) {
     std::vector<std::pair<std::string, std::size_t>> Keys;
     Keys.reserve(Entries.size());
+    // NTFS orders names by their upper-case form, which puts "_" after the letters.
     for (std::size_t I = 0; I < Entries.size(); ++I)
         Keys.emplace_back(AsciiUpper(Entries[I].Name), I);
     std::sort(Keys.begin(), Keys.end(), [&](const auto& A, const auto& B) {

@@ -11,8 +11,6 @@ namespace {
 constexpr std::int64_t SecondsPerDay = 86400;
 // Days from 1899-12-30 (TDateTime zero) to 1970-01-01 (POSIX zero).
 constexpr std::int64_t UnixDateDelta = 25569;
-// Seconds from 1601-01-01 (file-time zero) to 1970-01-01.
-constexpr std::int64_t FileTimeEpochDelta = 11644473600LL;
 
 struct AttributeBit {
     TFileAttribute Element;
@@ -39,6 +37,21 @@ std::int64_t DaysFromCivil(std::int64_t Year, unsigned Month, unsigned Day) {
     const unsigned DayOfYear = (153 * (Month + (Month > 2 ? -3 : 9)) + 2) / 5 + Day - 1;
     const unsigned DayOfEra = YearOfEra * 365 + YearOfEra / 4 - YearOfEra / 100 + DayOfYear;
     return Era * 146097 + static_cast<std::int64_t>(DayOfEra) - 719468;
+}
+
+/// Whole seconds since 1970-01-01 of a file time.
+std::int64_t UnixSeconds(platform::FileTime Time) {
+    return static_cast<std::int64_t>(Time / platform::FileTimeTicksPerSecond) -
+           platform::FileTimeUnixEpochSeconds;
+}
+
+/// The short name of a search record where it has one, else its name.
+const std::string& ShortNameOf(const platform::SearchRecord& Record) {
+    return Record.AlternateName.empty() ? Record.Name : Record.AlternateName;
+}
+
+bool IsRoot(const std::string& Path) {
+    return Path.size() <= 1 || (Path.size() == 3 && Path[1] == ':');
 }
 
 /// Local seconds since 1970-01-01 as a TDateTime.
@@ -81,7 +94,7 @@ TDateTime FileTimeToDateTime(platform::FileTime FileTime) {
         return UnixSecondsToDateTime(Days * SecondsPerDay + Seconds, 0.0);
     }
     // No DOS date holds it: the same local time, in the same two-second steps.
-    const std::int64_t Seconds = static_cast<std::int64_t>(Local / 10000000) - FileTimeEpochDelta;
+    const std::int64_t Seconds = UnixSeconds(Local);
     return UnixSecondsToDateTime(Seconds - (Seconds & 1), 0.0);
 }
 
@@ -114,8 +127,22 @@ std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Fold
 
 TDateTime Now() {
     const platform::FileTime Local = platform::LocalFileTimeNow();
-    const std::int64_t Seconds = static_cast<std::int64_t>(Local / 10000000) - FileTimeEpochDelta;
-    return UnixSecondsToDateTime(Seconds, static_cast<double>(Local % 10000000) / 1e7);
+    const auto Ticks = platform::FileTimeTicksPerSecond;
+    return UnixSecondsToDateTime(UnixSeconds(Local),
+                                 static_cast<double>(Local % Ticks) / static_cast<double>(Ticks));
+}
+
+std::string NormalFolderPath(platform::FileSystem& Files, const std::string& Path) {
+    std::string Result = Files.ExpandFileName(Path);
+    while (!IsRoot(Result) && Result.back() == platform::PathDelimiter)
+        Result.pop_back();
+    return Result;
+}
+
+std::string EntryIdentity(const TFileReference& Entry) {
+    const platform::SearchRecord& Record = Entry.RecData();
+    return Record.FileId != 0 ? platform::IdentityText(Record.VolumeId, Record.FileId)
+                              : Entry.Owner().Files().CanonicalPath(Entry.FullName());
 }
 
 std::string TFileReference::FullName() const {
@@ -123,7 +150,7 @@ std::string TFileReference::FullName() const {
 }
 
 std::string TFileReference::ShortFileName() const {
-    return RecData_.AlternateName.empty() ? RecData_.Name : RecData_.AlternateName;
+    return ShortNameOf(RecData_);
 }
 
 std::string TFileReference::FullShortName() const {
@@ -133,13 +160,9 @@ std::string TFileReference::FullShortName() const {
     while (D.size() > 2) {
         const auto Found = Owner_.Files().FindEntries(D, AnyFolderEntry);
         const std::size_t Cut = D.find_last_of(platform::PathDelimiter);
-        std::string Component;
-        if (Found.empty()) {
-            Component = Cut == std::string::npos ? D : D.substr(Cut + 1);
-        } else {
-            Component = Found.front().AlternateName.empty() ? Found.front().Name
-                                                            : Found.front().AlternateName;
-        }
+        const std::string Component = !Found.empty()             ? ShortNameOf(Found.front())
+                                      : Cut == std::string::npos ? D
+                                                                 : D.substr(Cut + 1);
         Result = Component + platform::PathDelimiter + Result;
         D.erase(Cut == std::string::npos ? 0 : Cut);
     }
@@ -201,36 +224,34 @@ std::string TFileReferences::BeginSearch(const std::string& Pattern, TFileAttrib
     return Full;
 }
 
-void TFileReferences::AddFound(const std::vector<platform::SearchRecord>& Entries,
-                               TFileAttributes Attributes) {
-    const bool FoldersOnly = Attributes.Contains(atDirectory);
-    for (const platform::SearchRecord& Entry : Entries) {
-        if (FoldersOnly && (Entry.Attr & platform::faDirectory) == 0) continue;
-        if (!Entry.Name.empty() && Entry.Name[0] == '.') continue;
-        if (!AttrToFileAttributes(Entry.Attr).IsSubsetOf(Attributes)) continue;
-        AddReference(Entry);
-    }
-    SearchTime_ = Now();
+bool TFileReferences::Keeps(const platform::SearchRecord& Entry, TFileAttributes Attributes) const {
+    if (Attributes.Contains(atDirectory) && (Entry.Attr & platform::faDirectory) == 0) return false;
+    if (!Entry.Name.empty() && Entry.Name[0] == '.') return false;
+    return AttrToFileAttributes(Entry.Attr).IsSubsetOf(Attributes);
 }
 
 void TFileReferences::FindFiles(const std::string& Pattern, TFileAttributes Attributes) {
     const std::string Full = BeginSearch(Pattern, Attributes);
-    AddFound(Files_.FindEntries(Full, FileAttributesToAttr(Attributes)), Attributes);
+    for (const platform::SearchRecord& Entry :
+         Files_.FindEntries(Full, FileAttributesToAttr(Attributes))) {
+        if (Keeps(Entry, Attributes)) AddReference(Entry);
+    }
+    SearchTime_ = Now();
 }
 
 void TFileReferences::FindFilesIn(const std::vector<platform::SearchRecord>& Listing,
                                   const std::string& Pattern, TFileAttributes Attributes) {
     BeginSearch(Pattern, Attributes);
-    // What the OS search would have passed over: see FileSystem::FindEntries.
+    // Pass over what the OS search would have passed over.
     const platform::WildCardMatcher Matcher(WildCard_);
-    const std::uint32_t Skipped =
-        (platform::faHidden | platform::faSysFile | platform::faDirectory) &
-        ~FileAttributesToAttr(Attributes);
-    std::vector<platform::SearchRecord> Matching;
+    const std::uint32_t Skipped = platform::PassedOverBits(FileAttributesToAttr(Attributes));
     for (const platform::SearchRecord& Entry : Listing) {
-        if ((Entry.Attr & Skipped) == 0 && Matcher.Matches(Entry.Name)) Matching.push_back(Entry);
+        if ((Entry.Attr & Skipped) == 0 && Matcher.Matches(Entry.Name) &&
+            Keeps(Entry, Attributes)) {
+            AddReference(Entry);
+        }
     }
-    AddFound(Matching, Attributes);
+    SearchTime_ = Now();
 }
 
 void TFileReferences::FindSubFolders(const std::string& Folder, TFileAttributes Attributes) {

@@ -73,6 +73,10 @@ std::uint32_t FileAttributesToAttr(TFileAttributes Attributes);
 std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Folder,
                             const std::string& Name);
 
+/// `Path` as a folder list shows a folder: absolute, without a trailing separator except at the
+/// root.
+std::string NormalFolderPath(platform::FileSystem& Files, const std::string& Path);
+
 /// The local date and time now.
 TDateTime Now();
 
@@ -102,6 +106,10 @@ class TFileReference {
     const TFileReferences& Owner_;
     platform::SearchRecord RecData_;
 };
+
+/// Text that is equal for two entries exactly when they are the same file or folder, links
+/// followed: the volume and file numbers the search reported, or else the canonical path.
+std::string EntryIdentity(const TFileReference& Entry);
 
 /// The result of one directory search: owned entries in the order found, and the directory,
 /// wild card, attribute filter and time of that search.
@@ -146,8 +154,8 @@ class TFileReferences {
     void CheckIndex(int Index) const;
     /// Clears the list and records the search; returns the full pattern.
     std::string BeginSearch(const std::string& Pattern, TFileAttributes Attributes);
-    /// Adds each entry the search keeps, whatever the OS did not already filter.
-    void AddFound(const std::vector<platform::SearchRecord>& Entries, TFileAttributes Attributes);
+    /// Whether a search for `Attributes` keeps an entry the OS offered.
+    bool Keeps(const platform::SearchRecord& Entry, TFileAttributes Attributes) const;
 
     platform::FileSystem& Files_;
     std::vector<std::unique_ptr<TFileReference>> Entries_;

@@ -63,14 +63,16 @@ platform::FileTime FileTimeOf(int Year, int Month, int Day, int Hour, int Minute
     const double Days = MakeDateTime(Year, Month, Day) - 25569;
     const std::int64_t Seconds =
         static_cast<std::int64_t>(Days) * 86400 + Hour * 3600 + Minute * 60 + Second;
-    return static_cast<platform::FileTime>((Seconds + 11644473600LL) * 10000000LL + Hundreds);
+    return static_cast<platform::FileTime>((Seconds + platform::FileTimeUnixEpochSeconds) *
+                                               platform::FileTimeTicksPerSecond +
+                                           Hundreds);
 }
 
 /// The local offset in force now, in days.
 double OffsetDays() {
     const platform::FileTime Probe = FileTimeOf(2024, 1, 1, 0, 0, 0);
     return static_cast<double>(static_cast<std::int64_t>(platform::FileTimeToLocal(Probe) - Probe) /
-                               10000000) /
+                               platform::FileTimeTicksPerSecond) /
            86400;
 }
 
