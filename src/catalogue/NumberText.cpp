@@ -1,9 +1,12 @@
 #include "catalogue/NumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/Errors.h"
 
@@ -20,7 +23,8 @@ bool IsDigit(char C) {
 /// A positive number as its significant digits (no trailing zeros) and the power of ten of the
 /// first one.
 struct Decimal {
-    std::string Digits;
+    char Digits[SignificantDigits];
+    int Count = 0;
     int Exponent = 0;
 };
 
@@ -29,20 +33,74 @@ Decimal ReadScientific(const char* Begin, const char* End) {
     Decimal Result;
     const char* E = std::find(Begin, End, 'e');
     for (const char* C = Begin; C < E; ++C) {
-        if (IsDigit(*C)) Result.Digits += *C;
+        if (IsDigit(*C)) Result.Digits[Result.Count++] = *C;
     }
     std::from_chars(E + 1 + (E[1] == '+'), End, Result.Exponent);
     return Result;
 }
 
+/// 10^0 to 10^15, all exact in a double.
+constexpr std::uint64_t PowersOfTen[] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000};
+
+/// The 15 digits of `Magnitude` when 1 <= Magnitude < 1e15, the range of every date stamp. There
+/// its exact value is a 53-bit integer divided by a power of two, so scaling and rounding it in
+/// 128-bit integers rounds exactly, ties to even, as std::to_chars does, at a fraction of the
+/// cost.
+bool RoundDecimalExactly(double Magnitude, Decimal& Result) {
+    if (!(Magnitude >= 1 && Magnitude < 1e15)) return false;
+    const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Magnitude);
+    const int Shift = 1075 - static_cast<int>(Bits >> 52);  // below 2^50, so at least 3
+    const std::uint64_t Mantissa =
+        (Bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+
+    int Exponent = 0;
+    while (static_cast<double>(PowersOfTen[Exponent + 1]) <= Magnitude)
+        ++Exponent;
+    const unsigned __int128 Scaled =
+        static_cast<unsigned __int128>(Mantissa) * PowersOfTen[SignificantDigits - 1 - Exponent];
+    std::uint64_t Rounded = static_cast<std::uint64_t>(Scaled >> Shift);
+    const unsigned __int128 Remainder = Scaled - (static_cast<unsigned __int128>(Rounded) << Shift);
+    const unsigned __int128 Half = static_cast<unsigned __int128>(1) << (Shift - 1);
+    if (Remainder > Half || (Remainder == Half && Rounded % 2 == 1)) ++Rounded;
+    if (Rounded == PowersOfTen[SignificantDigits]) {  // rounded up to the next power of ten
+        Rounded /= 10;
+        ++Exponent;
+    }
+    for (int I = SignificantDigits - 1; I >= 0; --I) {
+        Result.Digits[I] = static_cast<char>('0' + Rounded % 10);
+        Rounded /= 10;
+    }
+    Result.Count = SignificantDigits;
+    Result.Exponent = Exponent;
+    return true;
+}
+
 /// `Magnitude` rounded to 15 significant digits, as the decimal digits of its exact value round.
 Decimal RoundedDecimal(double Magnitude) {
-    char Buffer[64];
-    const auto Written = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude,
-                                       std::chars_format::scientific, SignificantDigits - 1);
-    Decimal Result = ReadScientific(Buffer, Written.ptr);
-    while (Result.Digits.size() > 1 && Result.Digits.back() == '0')
-        Result.Digits.pop_back();
+    Decimal Result;
+    if (!RoundDecimalExactly(Magnitude, Result)) {
+        char Buffer[64];
+        const auto Written = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude,
+                                           std::chars_format::scientific, SignificantDigits - 1);
+        Result = ReadScientific(Buffer, Written.ptr);
+    }
+    while (Result.Count > 1 && Result.Digits[Result.Count - 1] == '0')
+        --Result.Count;
     return Result;
 }
 
@@ -53,40 +111,52 @@ Decimal RoundedDecimal(double Magnitude) {
 }  // namespace
 
 std::string FloatToStr(double Value, char DecimalSeparator) {
-    if (std::isnan(Value)) return "NAN";
-    if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
-    if (Value == 0) return "0";
+    std::string Text;
+    FloatToStr(Value, DecimalSeparator, Text);
+    return Text;
+}
+
+void FloatToStr(double Value, char DecimalSeparator, std::string& Text) {
+    const char* Special = std::isnan(Value)   ? "NAN"
+                          : std::isinf(Value) ? (Value < 0 ? "-INF" : "INF")
+                          : Value == 0        ? "0"
+                                              : nullptr;
+    if (Special != nullptr) {
+        Text = Special;
+        return;
+    }
 
     const Decimal Rounded = RoundedDecimal(std::fabs(Value));
-    const std::string& Digits = Rounded.Digits;
-    const int Exponent = Rounded.Exponent;
-    std::string Result = Value < 0 ? "-" : "";
+    const char* Digits = Rounded.Digits;
+    const int Count = Rounded.Count, Exponent = Rounded.Exponent;
+    char Buffer[32];  // "-0.0000" and 15 digits, or "-d." 14 digits "E-324", fit
+    char* Out = Buffer;
+    auto Put = [&Out](const char* From, int Size) { Out = std::copy_n(From, Size, Out); };
+    if (Value < 0) *Out++ = '-';
     if (Exponent >= -4 && Exponent < SignificantDigits) {
         if (Exponent < 0) {
-            Result += '0';
-            Result += DecimalSeparator;
-            Result.append(static_cast<std::size_t>(-Exponent - 1), '0');
-            Result += Digits;
+            *Out++ = '0';
+            *Out++ = DecimalSeparator;
+            Out = std::fill_n(Out, -Exponent - 1, '0');
+            Put(Digits, Count);
+        } else if (const int Whole = Exponent + 1; Count <= Whole) {
+            Put(Digits, Count);
+            Out = std::fill_n(Out, Whole - Count, '0');
         } else {
-            const std::size_t Whole = static_cast<std::size_t>(Exponent) + 1;
-            Result.append(Digits, 0, Whole);
-            if (Digits.size() <= Whole) {
-                Result.append(Whole - Digits.size(), '0');
-            } else {
-                Result += DecimalSeparator;
-                Result.append(Digits, Whole);
-            }
+            Put(Digits, Whole);
+            *Out++ = DecimalSeparator;
+            Put(Digits + Whole, Count - Whole);
         }
-        return Result;
+    } else {
+        *Out++ = Digits[0];
+        if (Count > 1) {
+            *Out++ = DecimalSeparator;
+            Put(Digits + 1, Count - 1);
+        }
+        *Out++ = 'E';
+        Out = std::to_chars(Out, Buffer + sizeof Buffer, Exponent).ptr;
     }
-    Result += Digits[0];
-    if (Digits.size() > 1) {
-        Result += DecimalSeparator;
-        Result.append(Digits, 1);
-    }
-    Result += 'E';
-    Result += std::to_string(Exponent);
-    return Result;
+    Text.assign(Buffer, Out);
 }
 
 double StrToFloat(const std::string& Text, char DecimalSeparator) {
@@ -96,42 +166,48 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
         while (Pos < Size && Text[Pos] == ' ')
             ++Pos;
     };
-    // Rebuilt in the one form std::from_chars reads, whatever the separator.
-    std::string Normal;
-    auto TakeSign = [&] {
-        if (Pos < Size && (Text[Pos] == '+' || Text[Pos] == '-')) {
-            if (Text[Pos] == '-') Normal += '-';
-            ++Pos;
-        }
+    auto SkipSign = [&] {
+        if (Pos < Size && (Text[Pos] == '+' || Text[Pos] == '-')) ++Pos;
     };
-    auto TakeDigits = [&] {
+    auto SkipDigits = [&] {
         const std::size_t Start = Pos;
         while (Pos < Size && IsDigit(Text[Pos]))
-            Normal += Text[Pos++];
+            ++Pos;
         return Pos - Start;
     };
 
     SkipSpaces();
-    TakeSign();
-    std::size_t MantissaDigits = TakeDigits();
+    // std::from_chars reads the number where it stands, except a leading "+" and a separator
+    // other than ".".
+    const std::size_t Begin = Pos + (Pos < Size && Text[Pos] == '+');
+    SkipSign();
+    std::size_t MantissaDigits = SkipDigits();
+    std::size_t Separator = std::string::npos;
     if (Pos < Size && Text[Pos] == DecimalSeparator) {
-        ++Pos;
-        Normal += '.';
-        MantissaDigits += TakeDigits();
+        Separator = Pos++;
+        MantissaDigits += SkipDigits();
     }
     if (MantissaDigits == 0) NotANumber(Text);
     if (Pos < Size && (Text[Pos] == 'e' || Text[Pos] == 'E')) {
         ++Pos;
-        Normal += 'e';
-        TakeSign();
-        if (TakeDigits() == 0) NotANumber(Text);
+        SkipSign();
+        if (SkipDigits() == 0) NotANumber(Text);
     }
+    const std::size_t End = Pos;
     SkipSpaces();
     if (Pos != Size) NotANumber(Text);
 
+    std::string_view Number(Text.data() + Begin, End - Begin);
+    std::string Rewritten;
+    if (Separator != std::string::npos && DecimalSeparator != '.') {
+        Rewritten.assign(Number);
+        Rewritten[Separator - Begin] = '.';
+        Number = Rewritten;
+    }
     double Value = 0;
-    const auto Parsed = std::from_chars(Normal.data(), Normal.data() + Normal.size(), Value);
-    if (Parsed.ec != std::errc() || Parsed.ptr != Normal.data() + Normal.size()) NotANumber(Text);
+    const char* const Last = Number.data() + Number.size();
+    const auto Parsed = std::from_chars(Number.data(), Last, Value);
+    if (Parsed.ec != std::errc() || Parsed.ptr != Last) NotANumber(Text);
     return Value;
 }
 

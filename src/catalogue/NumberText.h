@@ -8,6 +8,8 @@ namespace marrowgate {
 /// bare separator dropped, fixed-point when 1e-4 <= |Value| < 1e15, otherwise "1.5E20" style
 /// with no "+" and no leading zeros in the exponent. 0 is "0".
 std::string FloatToStr(double Value, char DecimalSeparator);
+/// The same text, assigned to `Text`: a loop that formats many numbers keeps one buffer.
+void FloatToStr(double Value, char DecimalSeparator, std::string& Text);
 
 /// Parses what FloatToStr writes, and more: leading and trailing spaces, an optional sign,
 /// digits with at most one `DecimalSeparator`, an optional exponent (E or e, optional sign,

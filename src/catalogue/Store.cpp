@@ -2,6 +2,7 @@
 
 #include "catalogue/NumberText.h"
 #include "platform/Errors.h"
+#include "platform/Prefetch.h"
 
 namespace marrowgate {
 
@@ -11,18 +12,13 @@ namespace {
 /// walking it waits on memory at every package: ask for the packages a few steps ahead, and for
 /// their names once the package itself has arrived.
 void PrefetchAhead(const TPackages& Packages, std::size_t Current) {
-#if defined(__GNUC__)
     constexpr std::size_t PackageDistance = 64, NameDistance = 32;
     if (Current + PackageDistance < Packages.size()) {
-        __builtin_prefetch(Packages[Current + PackageDistance].get());
+        platform::Prefetch(Packages[Current + PackageDistance].get());
     }
     if (Current + NameDistance < Packages.size()) {
-        __builtin_prefetch(Packages[Current + NameDistance]->Name.data());
+        platform::Prefetch(Packages[Current + NameDistance]->Name.data());
     }
-#else
-    (void)Packages;
-    (void)Current;
-#endif
 }
 
 std::string ReadRequired(platform::TRegistry& Registry, const char* Name) {
@@ -51,10 +47,12 @@ void TStore::WriteAll(const std::string& Source, const std::string& Destination,
     Registry_.WriteString(SourceFolderValue, Source);
     Registry_.WriteString(DestinationFolderValue, Destination);
     Registry_.OpenKey(PackagesKey);
+    std::string Stamp;
     for (std::size_t I = 0; I < Packages.size(); ++I) {
         PrefetchAhead(Packages, I);
         const TFilePackage& Package = *Packages[I];
-        Registry_.WriteString(Package.Name, FloatToStr(InstallStamp(Package), DecimalSeparator_));
+        FloatToStr(InstallStamp(Package), DecimalSeparator_, Stamp);
+        Registry_.WriteString(Package.Name, Stamp);
     }
     Registry_.CloseKey();
 }

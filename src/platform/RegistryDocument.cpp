@@ -1,9 +1,11 @@
 #include "platform/RegistryDocument.h"
 
+#include <array>
 #include <cstdio>
 
 #include "platform/AsciiText.h"
 #include "platform/Errors.h"
+#include "platform/Prefetch.h"
 
 namespace marrowgate::platform {
 
@@ -22,13 +24,23 @@ int HexDigit(char C) {
     return -1;
 }
 
+/// The characters a text writes as escape sequences: every control character, DEL, the
+/// backslash and the quotation mark. A table, as every character of every value passes it.
+constexpr auto EscapedCharacters = [] {
+    std::array<bool, 256> Table{};
+    for (int C = 0; C < 0x20; ++C)
+        Table[C] = true;
+    Table[0x7f] = Table['\\'] = Table['"'] = true;
+    return Table;
+}();
+
 /// Appends `S` in double quotation marks, escaped as registry files escape text.
 void AppendQuoted(std::string& Out, const std::string& S) {
     Out += '"';
     std::size_t Start = 0;
     for (std::size_t I = 0; I < S.size(); ++I) {
         const unsigned char C = static_cast<unsigned char>(S[I]);
-        if (C >= 0x20 && C != 0x7f && C != '\\' && C != '"') continue;
+        if (!EscapedCharacters[C]) continue;
         Out.append(S, Start, I - Start);  // the plain run before this character
         Start = I + 1;
         switch (C) {
@@ -251,10 +263,22 @@ const std::string& LowerCased(const std::string& S) {
 
 bool SameName(const std::string& A, const std::string& B) {
     if (A.size() != B.size()) return false;
+    if (A == B) return true;  // the common case, compared many bytes at a time
     for (std::size_t I = 0; I < A.size(); ++I) {
         if (AsciiLowerChar(A[I]) != AsciiLowerChar(B[I])) return false;
     }
     return true;
+}
+
+/// Values are mostly visited in the order they stand, and their texts lie apart on the heap: ask
+/// for the texts of a value some way ahead, so that they have arrived when its turn comes.
+void PrefetchTextsAhead(const std::vector<RegistryValue>& Values, std::size_t Position) {
+    constexpr std::size_t Distance = 16;
+    if (Position + Distance < Values.size()) {
+        const RegistryValue& Ahead = Values[Position + Distance];
+        Prefetch(Ahead.Name.data());
+        Prefetch(Ahead.Data.data());
+    }
 }
 
 }  // namespace
@@ -267,6 +291,7 @@ std::size_t RegistryKeyData::PositionOf(const std::string& Name) const {
         Position = It->second;
     }
     Next_ = Position + 1;
+    PrefetchTextsAhead(Values_, Position);
     return Position;
 }
 
@@ -347,7 +372,10 @@ std::string RegistryDocument::Serialize() const {
     Out.reserve(Estimate);
     for (const RegistryKeyData& Key : Keys_) {
         Out += "\n[" + Key.Path() + "]\n";
-        for (const RegistryValue& Value : Key.Values()) {
+        const std::vector<RegistryValue>& Values = Key.Values();
+        for (std::size_t I = 0; I < Values.size(); ++I) {
+            PrefetchTextsAhead(Values, I);
+            const RegistryValue& Value = Values[I];
             AppendQuotedOrDefault(Out, Value.Name);
             Out += '=';
             if (Value.Type == RegString) {

@@ -44,10 +44,25 @@ TEST(FloatToStr, RoundsAsTheExactValueRounds) {
     std::mt19937_64 Random(20261214);
     std::uniform_real_distribution<double> Stamps(30000, 80000);
     std::uniform_int_distribution<std::uint64_t> Bits;
-    std::vector<double> Values = {0.5,    1.25,  2.5e-5, 999999999999999.5, 9.99999999999999e14,
-                                  1e-300, 1e300, 0.1,    45000.000000000005};
-    for (int I = 0; I < 20000; ++I)
+    std::uniform_real_distribution<double> PowerOfTen(0, 15);
+    std::vector<double> Values = {0.5,
+                                  1.25,
+                                  2.5e-5,
+                                  999999999999999.5,
+                                  9.99999999999999e14,
+                                  1e-300,
+                                  1e300,
+                                  0.1,
+                                  45000.000000000005,
+                                  123456789012344.5,  // ties: even stays, odd goes up
+                                  123456789012345.5,
+                                  9.9999999999999995,
+                                  1.0000000000000002,
+                                  4503599627370495.5};
+    for (int I = 0; I < 20000; ++I) {
         Values.push_back(Stamps(Random));
+        Values.push_back(std::pow(10.0, PowerOfTen(Random)));
+    }
     for (int I = 0; I < 20000; ++I) {
         const double Any = std::bit_cast<double>(Bits(Random));
         if (std::isfinite(Any) && Any != 0) Values.push_back(Any);
