@@ -104,6 +104,18 @@ void ScanTree(const std::string& Tree, bool RequiredFlag, ScanContext& Scan) {
     ScanFolders(Pending, RequiredFlag, Scan);
 }
 
+/// A scan allocates each package among the entries of its files, kilobytes from the next one.
+/// Moving the packages, names included, side by side into fresh memory lets every later walk
+/// over the catalogue (totals, the list, the store) read it as one block instead of waiting on
+/// memory at each package.
+void PackTogether(TPackages& Packages) {
+    TPackages Packed;
+    Packed.reserve(Packages.size());
+    for (const auto& P : Packages)
+        Packed.push_back(TFilePackage::Relocated(*P));
+    Packages.swap(Packed);  // the old ones are freed only now, so no new one takes their place
+}
+
 std::int64_t Thousandths(TDateTime Time) {
     // Half to even, as the run time's Round does.
     return static_cast<std::int64_t>(std::nearbyint(Time * 1000));
@@ -131,6 +143,7 @@ void ScanPackages(TPackages& Packages, const std::string& Source, platform::File
     ScanContext Scan{Packages, Files, Store, Progress, {}, 0};
     ScanTree(PathOfFixedName(Files, Source, RequiredPackagesFolder), true, Scan);
     ScanTree(PathOfFixedName(Files, Source, AdditionalPackagesFolder), false, Scan);
+    PackTogether(Packages);
 }
 
 bool NeedsInstall(const TFilePackage& P) {

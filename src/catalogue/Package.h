@@ -9,11 +9,8 @@
 
 namespace marrowgate {
 
-/// A package: a folder of calculator files (its entries) and its state in the catalogue.
-class TFilePackage : public TFileReferences {
-  public:
-    using TFileReferences::TFileReferences;
-
+/// What the catalogue knows of a package apart from its files.
+struct TPackageState {
     /// Folder path relative to its tree, components joined by "\"; the stamp's value name.
     std::string Name;
     /// Sum of the files' sizes, with 32-bit wrap-around.
@@ -27,6 +24,22 @@ class TFilePackage : public TFileReferences {
     TDateTime InstalledTime = 0;
     /// Newest modification time among the files; 0 when there are none.
     TDateTime NewestTime = 0;
+};
+
+/// A package: a folder of calculator files (its entries) and its state in the catalogue. The
+/// state comes first so that a walk over the catalogue reads one cache line per package.
+class TFilePackage : public TPackageState, public TFileReferences {
+  public:
+    explicit TFilePackage(platform::FileSystem& Files) : TFileReferences(Files) {}
+
+    /// A new package in fresh memory with `Old`'s files and a copy of its state, the name in a
+    /// buffer of its own; `Old` is left without files.
+    static std::unique_ptr<TFilePackage> Relocated(TFilePackage& Old) {
+        auto New = std::make_unique<TFilePackage>(Old.Files());
+        New->TakeOver(Old);
+        static_cast<TPackageState&>(*New) = Old;
+        return New;
+    }
 };
 
 /// The catalogue: packages in discovery order, owned.
