@@ -62,7 +62,8 @@ TStampReader::TStampReader(TStore& Store) : Store_(Store), Closer_(Store.Registr
 }
 
 TDateTime TStampReader::ReadStamp(const std::string& Name) {
-    return StrToFloat(Store_.Registry().ReadString(Name), Store_.DecimalSeparator());
+    Store_.Registry().ReadString(Name, Text_);
+    return StrToFloat(Text_, Store_.DecimalSeparator());
 }
 
 }  // namespace marrowgate

@@ -56,6 +56,7 @@ class TStampReader {
   private:
     TStore& Store_;
     platform::TKeyCloser Closer_;
+    std::string Text_;  // one buffer for every stamp read
 };
 
 }  // namespace marrowgate

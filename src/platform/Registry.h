@@ -23,7 +23,13 @@ class TRegistry {
     /// The value `Name` of the open key as text, ending at its first NUL. A missing key or
     /// value and a value without data read as "". An expandable string reads as it is stored.
     /// Throws ERegistryException for a value of any other type that holds data.
-    virtual std::string ReadString(const std::string& Name) = 0;
+    std::string ReadString(const std::string& Name) {
+        std::string Value;
+        ReadString(Name, Value);
+        return Value;
+    }
+    /// The same, assigned to `Value`: a loop that reads many values keeps one buffer.
+    virtual void ReadString(const std::string& Name, std::string& Value) = 0;
 
     /// Sets `Name` to the string `Value` in the key opened for writing, replacing a value of any
     /// type. Throws ERegistryException when no key is open for writing or the write fails.

@@ -145,14 +145,15 @@ bool TRegistryFile::OpenKey(const std::string& Key) {
     return true;
 }
 
-std::string TRegistryFile::ReadString(const std::string& Name) {
-    if (!Open_) return {};
-    const RegistryValue* Value = OpenData_ != nullptr ? OpenData_->Find(Name) : nullptr;
-    if (Value == nullptr || Value->Data.empty()) return {};
-    if (Value->Type != RegString && Value->Type != RegExpandString) {
+void TRegistryFile::ReadString(const std::string& Name, std::string& Value) {
+    Value.clear();
+    if (!Open_) return;
+    const RegistryValue* Stored = OpenData_ != nullptr ? OpenData_->Find(Name) : nullptr;
+    if (Stored == nullptr || Stored->Data.empty()) return;
+    if (Stored->Type != RegString && Stored->Type != RegExpandString) {
         throw ERegistryException("Invalid data type for '" + Name + "'");
     }
-    return Value->Data.substr(0, Value->Data.find('\0'));
+    Value.assign(Stored->Data, 0, Stored->Data.find('\0'));
 }
 
 void TRegistryFile::WriteString(const std::string& Name, const std::string& Value) {

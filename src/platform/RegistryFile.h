@@ -21,7 +21,8 @@ class TRegistryFile : public TRegistry {
 
     bool OpenKeyReadOnly(const std::string& Key) override;
     bool OpenKey(const std::string& Key) override;
-    std::string ReadString(const std::string& Name) override;
+    using TRegistry::ReadString;
+    void ReadString(const std::string& Name, std::string& Value) override;
     void WriteString(const std::string& Name, const std::string& Value) override;
     void CloseKey() override;
 

@@ -39,11 +39,12 @@ bool TRegistryWindows::OpenKey(const std::string& Key) {
     return true;
 }
 
-std::string TRegistryWindows::ReadString(const std::string& Name) {
-    if (Key_ == nullptr) return {};
+void TRegistryWindows::ReadString(const std::string& Name, std::string& Value) {
+    Value.clear();
+    if (Key_ == nullptr) return;
     DWORD Type = 0, Size = 0;
     LONG Result = RegQueryValueExA(Key_, Name.c_str(), nullptr, &Type, nullptr, &Size);
-    if (Result == ERROR_FILE_NOT_FOUND || (Result == ERROR_SUCCESS && Size == 0)) return {};
+    if (Result == ERROR_FILE_NOT_FOUND || (Result == ERROR_SUCCESS && Size == 0)) return;
     if (Result != ERROR_SUCCESS) {
         throw ERegistryException("Cannot read '" + Name + "': " + WindowsErrorText(Result));
     }
@@ -56,7 +57,7 @@ std::string TRegistryWindows::ReadString(const std::string& Name) {
     if (Result != ERROR_SUCCESS) {
         throw ERegistryException("Cannot read '" + Name + "': " + WindowsErrorText(Result));
     }
-    return std::string(Data.data());  // ends at the first NUL
+    Value.assign(Data.data());  // ends at the first NUL
 }
 
 void TRegistryWindows::WriteString(const std::string& Name, const std::string& Value) {

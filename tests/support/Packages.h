@@ -32,7 +32,10 @@ class FailingRegistry : public platform::TRegistry {
         : Real_(Real), FailingWrite_(FailingWrite) {}
     bool OpenKeyReadOnly(const std::string& Key) override { return Real_.OpenKeyReadOnly(Key); }
     bool OpenKey(const std::string& Key) override { return Real_.OpenKey(Key); }
-    std::string ReadString(const std::string& Name) override { return Real_.ReadString(Name); }
+    using TRegistry::ReadString;
+    void ReadString(const std::string& Name, std::string& Value) override {
+        Real_.ReadString(Name, Value);
+    }
     void WriteString(const std::string& Name, const std::string& Value) override {
         if (++Writes_ == FailingWrite_) throw ERegistryException("injected failure");
         Real_.WriteString(Name, Value);
