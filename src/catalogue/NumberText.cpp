@@ -169,34 +169,48 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
     auto SkipSign = [&] {
         if (Pos < Size && (Text[Pos] == '+' || Text[Pos] == '-')) ++Pos;
     };
-    auto SkipDigits = [&] {
+    // The mantissa's digits are also gathered into one number while they fit.
+    std::uint64_t Mantissa = 0;
+    auto SkipDigits = [&](bool Gather) {
         const std::size_t Start = Pos;
-        while (Pos < Size && IsDigit(Text[Pos]))
-            ++Pos;
+        for (; Pos < Size && IsDigit(Text[Pos]); ++Pos) {
+            if (Gather) Mantissa = Mantissa * 10 + static_cast<std::uint64_t>(Text[Pos] - '0');
+        }
         return Pos - Start;
     };
 
     SkipSpaces();
+    const bool Negative = Pos < Size && Text[Pos] == '-';
     // std::from_chars reads the number where it stands, except a leading "+" and a separator
     // other than ".".
     const std::size_t Begin = Pos + (Pos < Size && Text[Pos] == '+');
     SkipSign();
-    std::size_t MantissaDigits = SkipDigits();
+    const std::size_t WholeDigits = SkipDigits(true);
+    std::size_t FractionDigits = 0;
     std::size_t Separator = std::string::npos;
     if (Pos < Size && Text[Pos] == DecimalSeparator) {
         Separator = Pos++;
-        MantissaDigits += SkipDigits();
+        FractionDigits = SkipDigits(true);
     }
-    if (MantissaDigits == 0) NotANumber(Text);
+    if (WholeDigits + FractionDigits == 0) NotANumber(Text);
+    bool Exponent = false;
     if (Pos < Size && (Text[Pos] == 'e' || Text[Pos] == 'E')) {
         ++Pos;
         SkipSign();
-        if (SkipDigits() == 0) NotANumber(Text);
+        if (SkipDigits(false) == 0) NotANumber(Text);
+        Exponent = true;
     }
     const std::size_t End = Pos;
     SkipSpaces();
     if (Pos != Size) NotANumber(Text);
 
+    if (!Exponent && WholeDigits + FractionDigits <= SignificantDigits) {
+        // Every stamp: the digits and the power of ten are exact doubles, so one division
+        // rounds correctly, as std::from_chars would.
+        const double Value =
+            static_cast<double>(Mantissa) / static_cast<double>(PowersOfTen[FractionDigits]);
+        return Negative ? -Value : Value;
+    }
     std::string_view Number(Text.data() + Begin, End - Begin);
     std::string Rewritten;
     if (Separator != std::string::npos && DecimalSeparator != '.') {

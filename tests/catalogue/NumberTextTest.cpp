@@ -125,5 +125,26 @@ TEST(StrToFloat, ReadsBackWhatFloatToStrWrites) {
     }
 }
 
+TEST(StrToFloat, GivesTheNearestDouble) {
+    // Short numbers take a quicker road than long ones; both must round as strtod does.
+    std::mt19937_64 Random(14122026);
+    std::uniform_int_distribution<int> Length(1, 20), Digit(0, 9), Coin(0, 1);
+    for (int I = 0; I < 20000; ++I) {
+        std::string Digits;
+        for (int D = Length(Random); D > 0; --D)
+            Digits += static_cast<char>('0' + Digit(Random));
+        const std::size_t Point =
+            std::uniform_int_distribution<std::size_t>(0, Digits.size())(Random);
+        const std::string Sign = Coin(Random) != 0 ? "-" : "";
+        const std::string Whole = Digits.substr(0, Point), Fraction = Digits.substr(Point);
+        const double Expected = std::strtod((Sign + Whole + "." + Fraction).c_str(), nullptr);
+        for (char Separator : {'.', ','}) {
+            const std::string Text = Sign + Whole + Separator + Fraction;
+            EXPECT_EQ(StrToFloat(Text, Separator), Expected) << Text;
+        }
+    }
+    EXPECT_TRUE(std::signbit(StrToFloat("-0", '.')));
+}
+
 }  // namespace
 }  // namespace marrowgate
