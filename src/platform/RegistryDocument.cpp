@@ -1,5 +1,6 @@
 #include "platform/RegistryDocument.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -34,44 +35,50 @@ constexpr auto EscapedCharacters = [] {
     return Table;
 }();
 
-/// Appends `S` in double quotation marks, escaped as registry files escape text.
-void AppendQuoted(std::string& Out, const std::string& S) {
-    Out += '"';
-    std::size_t Start = 0;
-    for (std::size_t I = 0; I < S.size(); ++I) {
-        const unsigned char C = static_cast<unsigned char>(S[I]);
-        if (!EscapedCharacters[C]) continue;
-        Out.append(S, Start, I - Start);  // the plain run before this character
-        Start = I + 1;
+/// Appends `S` in double quotation marks, escaped as registry files escape text. Written
+/// through a pointer into room made beforehand, as every value passes here on every store.
+void AppendQuoted(std::string& Out, std::string_view S) {
+    constexpr std::size_t LongestEscape = 4;  // "\xNN"
+    const std::size_t Start = Out.size();
+    Out.resize(Start + S.size() * LongestEscape + 2);
+    char* P = Out.data() + Start;
+    auto Put = [&P](const char* Text, std::size_t Size) { P = std::copy_n(Text, Size, P); };
+    *P++ = '"';
+    for (const char Character : S) {
+        const unsigned char C = static_cast<unsigned char>(Character);
+        if (!EscapedCharacters[C]) {
+            *P++ = Character;
+            continue;
+        }
         switch (C) {
             case '\\':
-                Out += "\\\\";
+                Put("\\\\", 2);
                 break;
             case '"':
-                Out += "\\\"";
+                Put("\\\"", 2);
                 break;
             case '\n':
-                Out += "\\n";
+                Put("\\n", 2);
                 break;
             case '\r':
-                Out += "\\r";
+                Put("\\r", 2);
                 break;
             case '\t':
-                Out += "\\t";
+                Put("\\t", 2);
                 break;
             default: {
-                char Buffer[8];
-                std::snprintf(Buffer, sizeof Buffer, "\\x%02x", C);
-                Out += Buffer;
+                const char Hex[] = "0123456789abcdef";
+                const char Escape[] = {'\\', 'x', Hex[C >> 4], Hex[C & 15]};
+                Put(Escape, LongestEscape);
             }
         }
     }
-    Out.append(S, Start, std::string::npos);
-    Out += '"';
+    *P++ = '"';
+    Out.resize(static_cast<std::size_t>(P - Out.data()));
 }
 
 /// A value's name as it stands before "=": quoted, or "@" for the key's default value.
-void AppendQuotedOrDefault(std::string& Out, const std::string& Name) {
+void AppendQuotedOrDefault(std::string& Out, std::string_view Name) {
     if (Name.empty()) {
         Out += '@';
     } else {
@@ -79,7 +86,7 @@ void AppendQuotedOrDefault(std::string& Out, const std::string& Name) {
     }
 }
 
-std::string HexBytes(const std::string& Data) {
+std::string HexBytes(std::string_view Data) {
     std::string Out;
     Out.reserve(Data.size() * 3);
     for (std::size_t I = 0; I < Data.size(); ++I) {
@@ -253,7 +260,7 @@ RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
 }
 
 /// `S` lower-cased into a buffer that is reused, so that looking a name up allocates nothing.
-const std::string& LowerCased(const std::string& S) {
+const std::string& LowerCased(std::string_view S) {
     thread_local std::string Buffer;
     Buffer.assign(S);
     for (char& C : Buffer)
@@ -261,7 +268,7 @@ const std::string& LowerCased(const std::string& S) {
     return Buffer;
 }
 
-bool SameName(const std::string& A, const std::string& B) {
+bool SameName(std::string_view A, std::string_view B) {
     if (A.size() != B.size()) return false;
     if (A == B) return true;  // the common case, compared many bytes at a time
     for (std::size_t I = 0; I < A.size(); ++I) {
@@ -283,7 +290,7 @@ void PrefetchTextsAhead(const std::vector<RegistryValue>& Values, std::size_t Po
 
 }  // namespace
 
-std::size_t RegistryKeyData::PositionOf(const std::string& Name) const {
+std::size_t RegistryKeyData::PositionOf(std::string_view Name) const {
     std::size_t Position = Values_.size();
     if (Next_ < Values_.size() && SameName(Values_[Next_].Name, Name)) {
         Position = Next_;
@@ -295,12 +302,12 @@ std::size_t RegistryKeyData::PositionOf(const std::string& Name) const {
     return Position;
 }
 
-const RegistryValue* RegistryKeyData::Find(const std::string& Name) const {
+const RegistryValue* RegistryKeyData::Find(std::string_view Name) const {
     const std::size_t Position = PositionOf(Name);
     return Position < Values_.size() ? &Values_[Position] : nullptr;
 }
 
-void RegistryKeyData::Set(const std::string& Name, std::uint32_t Type, std::string_view Data) {
+void RegistryKeyData::Set(std::string_view Name, std::uint32_t Type, std::string_view Data) {
     if (const std::size_t Position = PositionOf(Name); Position < Values_.size()) {
         RegistryValue& Old = Values_[Position];
         Old.Type = Type;
@@ -308,7 +315,7 @@ void RegistryKeyData::Set(const std::string& Name, std::uint32_t Type, std::stri
         return;
     }
     Index_.emplace(AsciiLower(Name), Values_.size());
-    Values_.push_back({Name, Type, std::string(Data)});
+    Values_.push_back({std::pmr::string(Name, &Texts_), Type, std::pmr::string(Data, &Texts_)});
 }
 
 const RegistryKeyData* RegistryDocument::FindKey(const std::string& Path) const {
@@ -361,44 +368,51 @@ RegistryDocument RegistryDocument::Parse(const std::string& Text) {
 }
 
 std::string RegistryDocument::Serialize() const {
+    std::string Text;
+    Serialize([&Text](std::string_view Piece) { Text += Piece; });
+    return Text;
+}
+
+void RegistryDocument::Serialize(const std::function<void(std::string_view)>& Sink) const {
+    constexpr std::size_t PieceSize = 64 * 1024;
     std::string Out = Header;
     Out += '\n';
-    std::size_t Estimate = 0;
-    for (const RegistryKeyData& Key : Keys_) {
-        for (const RegistryValue& Value : Key.Values()) {
-            Estimate += Value.Name.size() + Value.Data.size() * 3 + 8;
+    Out.reserve(PieceSize * 2);
+    auto AppendValue = [&Out](const RegistryValue& Value) {
+        AppendQuotedOrDefault(Out, Value.Name);
+        Out += '=';
+        if (Value.Type == RegString) {
+            AppendQuoted(Out, Value.Data);
+        } else if (Value.Type == RegDword && Value.Data.size() == 4) {
+            std::uint32_t Number = 0;
+            for (int I = 3; I >= 0; --I) {
+                Number = Number * 256 + static_cast<unsigned char>(Value.Data[I]);
+            }
+            char Buffer[16];
+            std::snprintf(Buffer, sizeof Buffer, "dword:%08x", Number);
+            Out += Buffer;
+        } else if (Value.Type == RegBinary) {
+            Out += "hex:" + HexBytes(Value.Data);
+        } else {
+            char Buffer[16];
+            std::snprintf(Buffer, sizeof Buffer, "hex(%x):", Value.Type);
+            Out += Buffer + HexBytes(Value.Data);
         }
-    }
-    Out.reserve(Estimate);
+        Out += '\n';
+    };
     for (const RegistryKeyData& Key : Keys_) {
         Out += "\n[" + Key.Path() + "]\n";
         const std::vector<RegistryValue>& Values = Key.Values();
         for (std::size_t I = 0; I < Values.size(); ++I) {
             PrefetchTextsAhead(Values, I);
-            const RegistryValue& Value = Values[I];
-            AppendQuotedOrDefault(Out, Value.Name);
-            Out += '=';
-            if (Value.Type == RegString) {
-                AppendQuoted(Out, Value.Data);
-            } else if (Value.Type == RegDword && Value.Data.size() == 4) {
-                std::uint32_t Number = 0;
-                for (int I = 3; I >= 0; --I) {
-                    Number = Number * 256 + static_cast<unsigned char>(Value.Data[I]);
-                }
-                char Buffer[16];
-                std::snprintf(Buffer, sizeof Buffer, "dword:%08x", Number);
-                Out += Buffer;
-            } else if (Value.Type == RegBinary) {
-                Out += "hex:" + HexBytes(Value.Data);
-            } else {
-                char Buffer[16];
-                std::snprintf(Buffer, sizeof Buffer, "hex(%x):", Value.Type);
-                Out += Buffer + HexBytes(Value.Data);
+            AppendValue(Values[I]);
+            if (Out.size() >= PieceSize) {
+                Sink(Out);
+                Out.clear();
             }
-            Out += '\n';
         }
     }
-    return Out;
+    Sink(Out);
 }
 
 }  // namespace marrowgate::platform

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,31 +21,37 @@ enum : std::uint32_t {
 };
 
 struct RegistryValue {
-    std::string Name;  ///< empty for a key's default value ("@")
+    std::pmr::string Name;  ///< empty for a key's default value ("@")
     std::uint32_t Type = RegString;
     /// RegString: the text without its closing NUL; every other type: the raw bytes.
-    std::string Data;
+    std::pmr::string Data;
 };
 
 /// One key and its values, in file order. Lookups ignore case.
 class RegistryKeyData {
   public:
     explicit RegistryKeyData(std::string Path) : Path_(std::move(Path)) {}
+    RegistryKeyData(const RegistryKeyData&) = delete;
+    RegistryKeyData& operator=(const RegistryKeyData&) = delete;
 
     /// Full path as written in the file, hive included ("HKEY_CURRENT_USER\Software\...").
     const std::string& Path() const { return Path_; }
     const std::vector<RegistryValue>& Values() const { return Values_; }
 
     /// Null when there is no value of that name.
-    const RegistryValue* Find(const std::string& Name) const;
+    const RegistryValue* Find(std::string_view Name) const;
     /// Adds the value, or replaces the one of the same name in place (its spelling is kept).
-    void Set(const std::string& Name, std::uint32_t Type, std::string_view Data);
+    void Set(std::string_view Name, std::uint32_t Type, std::string_view Data);
 
   private:
     /// Position of `Name`, or Values_.size() when there is none.
-    std::size_t PositionOf(const std::string& Name) const;
+    std::size_t PositionOf(std::string_view Name) const;
 
     std::string Path_;
+    /// The values' names and texts, side by side in the order they were added, wherever the
+    /// rest of the heap is: storing and reading walk them in that order. A replaced text that
+    /// no longer fits leaves its old room unused until the document is dropped.
+    std::pmr::monotonic_buffer_resource Texts_;
     std::vector<RegistryValue> Values_;
     /// Where the last lookup ended: the program reads and writes its values in the order they
     /// stand, so the next name is most often found right after the last, without hashing.
@@ -58,6 +66,9 @@ class RegistryDocument {
     static RegistryDocument Parse(const std::string& Text);
     /// The REGEDIT4 text of the document; parsing it gives the same keys and values.
     std::string Serialize() const;
+    /// The same text handed to `Sink` in pieces of some kilobytes, in order, so that writing a
+    /// large document out needs no copy of all of it.
+    void Serialize(const std::function<void(std::string_view)>& Sink) const;
 
     /// Null when the key is not in the document. `Path` is a full path, hive included. A key
     /// stays where it is while the document lives, whatever keys are added.

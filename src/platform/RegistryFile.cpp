@@ -36,7 +36,7 @@ void MakeFolders(const std::string& Folder) {
     }
 }
 
-void WriteAtomically(const std::string& Path, const std::string& Text) {
+void WriteAtomically(const std::string& Path, const RegistryDocument& Document) {
     const std::size_t Slash = Path.find_last_of('/');
     MakeFolders(Slash == std::string::npos ? std::string() : Path.substr(0, Slash));
     std::string Temporary = Path + ".XXXXXX";
@@ -48,7 +48,11 @@ void WriteAtomically(const std::string& Path, const std::string& Text) {
         if (OpenFd >= 0) ::close(OpenFd);
         ::unlink(Temporary.c_str());
     };
-    if (!WriteFully(Fd, Text.data(), Text.size()) || ::fsync(Fd) != 0) {
+    bool Written = true;  // after a failed write the rest is skipped, and errno kept
+    Document.Serialize([&](std::string_view Piece) {
+        Written = Written && WriteFully(Fd, Piece.data(), Piece.size());
+    });
+    if (!Written || ::fsync(Fd) != 0) {
         Abandon(Fd);
         FailErrno("Cannot write", Temporary);
     }
@@ -108,7 +112,7 @@ void TRegistryFile::Store() {
     }
     Bad_ = false;
     try {
-        WriteAtomically(FilePath_, Document_.Serialize());
+        WriteAtomically(FilePath_, Document_);
     } catch (const ERegistryException&) {
         // Forget the unsaved values: the next open reads the file as it really is.
         Loaded_ = FileStamp{};
@@ -153,7 +157,8 @@ void TRegistryFile::ReadString(const std::string& Name, std::string& Value) {
     if (Stored->Type != RegString && Stored->Type != RegExpandString) {
         throw ERegistryException("Invalid data type for '" + Name + "'");
     }
-    Value.assign(Stored->Data, 0, Stored->Data.find('\0'));
+    const std::string_view Data = Stored->Data;
+    Value.assign(Data.substr(0, Data.find('\0')));
 }
 
 void TRegistryFile::WriteString(const std::string& Name, const std::string& Value) {

@@ -10,9 +10,16 @@ namespace {
 const std::string Key = "HKEY_CURRENT_USER\\Software\\Test";
 
 TEST(RegistryDocument, EveryValueTypeSurvivesARoundTrip) {
-    const RegistryValue Values[] = {
+    static const struct {
+        std::string Name;
+        std::uint32_t Type;
+        std::string Data;
+    } Values[] = {
         {"Plain", RegString, "C:\\Temp \"quoted\""},
         {"Controls", RegString, "tab\tcr\rlf\nbell\x07 end"},
+        {"Only\x01"
+         "escapes",
+         RegString, "\x01\x7f\x1f\x1b"},  // the longest escapes only
         {"Group\\Pkg", RegString, "46000.5"},
         {"Empty", RegString, ""},
         {"Expand", RegExpandString, std::string("%PATH%\0", 7)},
@@ -26,7 +33,10 @@ TEST(RegistryDocument, EveryValueTypeSurvivesARoundTrip) {
     for (const auto& Value : Values)
         Document.AddKey(Key).Set(Value.Name, Value.Type, Value.Data);
 
-    const RegistryDocument Again = RegistryDocument::Parse(Document.Serialize());
+    const std::string Text = Document.Serialize();
+    EXPECT_NE(Text.find("\n\"Only\\x01escapes\"=\"\\x01\\x7f\\x1f\\x1b\"\n"), std::string::npos)
+        << Text;
+    const RegistryDocument Again = RegistryDocument::Parse(Text);
     const RegistryKeyData* Read = Again.FindKey(Key);
     ASSERT_NE(Read, nullptr);
     ASSERT_EQ(Read->Values().size(), std::size(Values));
@@ -34,8 +44,25 @@ TEST(RegistryDocument, EveryValueTypeSurvivesARoundTrip) {
         const RegistryValue* Found = Read->Find(Value.Name);
         ASSERT_NE(Found, nullptr) << Value.Name;
         EXPECT_EQ(Found->Type, Value.Type) << Value.Name;
-        EXPECT_EQ(Found->Data, Value.Data) << Value.Name;
+        EXPECT_EQ(std::string_view(Found->Data), Value.Data) << Value.Name;
     }
+}
+
+TEST(RegistryDocument, ALargeDocumentComesInPiecesThatJoinToTheWhole) {
+    RegistryDocument Document;
+    RegistryKeyData& Data = Document.AddKey(Key);
+    for (int I = 0; I < 5000; ++I)
+        Data.Set("Group\\Package " + std::to_string(I), RegString, std::to_string(I * 7));
+    std::vector<std::string> Pieces;
+    Document.Serialize([&Pieces](std::string_view Piece) { Pieces.emplace_back(Piece); });
+    EXPECT_GT(Pieces.size(), 1u);
+    std::string Joined;
+    for (const std::string& Piece : Pieces)
+        Joined += Piece;
+    const RegistryDocument Again = RegistryDocument::Parse(Joined);
+    ASSERT_NE(Again.FindKey(Key), nullptr);
+    ASSERT_EQ(Again.FindKey(Key)->Values().size(), 5000u);
+    EXPECT_EQ(Again.FindKey(Key)->Find("group\\package 4999")->Data, "34993");
 }
 
 TEST(RegistryDocument, ReadsWhatRegeditWrites) {
@@ -47,9 +74,9 @@ TEST(RegistryDocument, ReadsWhatRegeditWrites) {
     const RegistryDocument Document = RegistryDocument::Parse(Text);
     const RegistryKeyData* Read = Document.FindKey("hkey_current_user\\software\\TEST");
     ASSERT_NE(Read, nullptr);
-    EXPECT_EQ(Read->Find("long")->Data, std::string("\x01\x02\x03\x04"));
+    EXPECT_EQ(Read->Find("long")->Data, std::string_view("\x01\x02\x03\x04"));
     EXPECT_EQ(Read->Find("Expand")->Type, RegExpandString);
-    EXPECT_EQ(Read->Find("Word")->Data, std::string("\x2a\0\0\0", 4));
+    EXPECT_EQ(Read->Find("Word")->Data, std::string_view("\x2a\0\0\0", 4));
 }
 
 TEST(RegistryDocument, RejectsWhatIsNotAnExportFile) {
