@@ -1,6 +1,7 @@
 #include "catalogue/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -40,22 +41,13 @@ Decimal ReadScientific(const char* Begin, const char* End) {
 }
 
 /// 10^0 to 10^15, all exact in a double.
-constexpr std::uint64_t PowersOfTen[] = {1,
-                                         10,
-                                         100,
-                                         1000,
-                                         10000,
-                                         100000,
-                                         1000000,
-                                         10000000,
-                                         100000000,
-                                         1000000000,
-                                         10000000000,
-                                         100000000000,
-                                         1000000000000,
-                                         10000000000000,
-                                         100000000000000,
-                                         1000000000000000};
+constexpr auto PowersOfTen = [] {
+    std::array<std::uint64_t, SignificantDigits + 1> Powers{};
+    Powers[0] = 1;
+    for (std::size_t I = 1; I < Powers.size(); ++I)
+        Powers[I] = Powers[I - 1] * 10;
+    return Powers;
+}();
 
 /// The 15 digits of `Magnitude` when 1 <= Magnitude < 1e15, the range of every date stamp. There
 /// its exact value is a 53-bit integer divided by a power of two, so scaling and rounding it in

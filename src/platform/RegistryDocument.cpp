@@ -277,8 +277,9 @@ bool SameName(std::string_view A, std::string_view B) {
     return true;
 }
 
-/// Values are mostly visited in the order they stand, and their texts lie apart on the heap: ask
-/// for the texts of a value some way ahead, so that they have arrived when its turn comes.
+/// Values are mostly visited in the order they stand, and their texts lie away from the list, in
+/// the key's arena: ask for the texts of a value some way ahead, so that they have arrived when
+/// its turn comes.
 void PrefetchTextsAhead(const std::vector<RegistryValue>& Values, std::size_t Position) {
     constexpr std::size_t Distance = 16;
     if (Position + Distance < Values.size()) {
