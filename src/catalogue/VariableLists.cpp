@@ -33,6 +33,12 @@ std::vector<std::string> BuildDeleteList(const TPackages& Packages) {
 }
 
 TSelectedVariables::TSelectedVariables(const TPackages& Packages) {
+    // Room for every name at once: growing a set of many thousands rehashes it again and again.
+    std::size_t Files = 0;
+    for (const auto& P : Packages) {
+        if (P->Selected) Files += static_cast<std::size_t>(P->Count());
+    }
+    Names_.reserve(Files);
     for (const auto& P : Packages) {
         if (!P->Selected) continue;
         for (int I = 0; I < P->Count(); ++I)
