@@ -48,6 +48,44 @@ TEST(RegistryDocument, EveryValueTypeSurvivesARoundTrip) {
     }
 }
 
+TEST(RegistryDocument, EscapesExactlyTheCharactersThatNeedItWhereverTheyStand) {
+    static const struct {
+        unsigned char Character;
+        std::size_t ExtraLength;  // what its escape adds to the text
+    } Cases[] = {
+        {0x01, 3},
+        {0x1f, 3},
+        {0x7f, 3},
+        {'\\', 1},
+        {'"', 1},
+        {'\n', 1},
+        // Plain, though near one that is escaped or equal to one in its low seven bits.
+        {0x20, 0},
+        {0x7e, 0},
+        {0x80, 0},
+        {0xa2, 0},
+        {0xdc, 0},
+        {0xff, 0},
+    };
+    for (const auto& Case : Cases) {
+        for (std::size_t Position = 0; Position < 17; ++Position) {
+            std::string Text(17, 'a');
+            Text[Position] = static_cast<char>(Case.Character);
+            RegistryDocument Document;
+            Document.AddKey(Key).Set("V", RegString, Text);
+            const std::string Written = Document.Serialize();
+            const std::size_t Line = Written.find("\"V\"=");
+            ASSERT_NE(Line, std::string::npos);
+            EXPECT_EQ(Written.find('\n', Line) - Line, 4 + 2 + Text.size() + Case.ExtraLength)
+                << int(Case.Character) << " at " << Position;
+            EXPECT_EQ(
+                std::string_view(RegistryDocument::Parse(Written).FindKey(Key)->Find("V")->Data),
+                Text)
+                << int(Case.Character) << " at " << Position;
+        }
+    }
+}
+
 TEST(RegistryDocument, ALargeDocumentComesInPiecesThatJoinToTheWhole) {
     RegistryDocument Document;
     RegistryKeyData& Data = Document.AddKey(Key);
