@@ -146,6 +146,9 @@ TEST(RegistryDocument, SettingAValueAgainKeepsItsPlaceAndSpelling) {
     ASSERT_EQ(Data.Values().size(), 2u);
     EXPECT_EQ(Data.Values()[0].Name, "First");
     EXPECT_EQ(Data.Values()[0].Type, RegDword);
+    EXPECT_EQ(Data.Values()[0].Data, std::string_view("\0\0\0\0", 4)) << "longer data moves";
+    Data.Set("first", RegString, "22");
+    EXPECT_EQ(Data.Values()[0].Data, "22") << "shorter data stays in its room";
     EXPECT_TRUE(Document.KeyExists("HKEY_CURRENT_USER\\Software"));
     EXPECT_FALSE(Document.KeyExists("HKEY_CURRENT_USER\\Soft"));
 }
