@@ -26,9 +26,8 @@ struct TPackageState {
     TDateTime NewestTime = 0;
 };
 
-/// A package: a folder of calculator files (its entries) and its state in the catalogue. The
-/// state comes first so that a walk over the catalogue reads one cache line per package.
-class TFilePackage : public TPackageState, public TFileReferences {
+/// A package: a folder of calculator files (its entries) and its state in the catalogue.
+class TFilePackage : public TFileReferences, public TPackageState {
   public:
     explicit TFilePackage(platform::FileSystem& Files) : TFileReferences(Files) {}
 
