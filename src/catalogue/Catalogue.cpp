@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <unordered_set>
+#include <utility>
 
 namespace marrowgate {
 
@@ -107,13 +108,14 @@ void ScanTree(const std::string& Tree, bool RequiredFlag, ScanContext& Scan) {
 /// A scan allocates each package among the entries of its files, kilobytes from the next one.
 /// Moving the packages, names included, side by side into fresh memory lets every later walk
 /// over the catalogue (totals, the list, the store) read it as one block instead of waiting on
-/// memory at each package.
+/// memory at each package. Each package is whole at every step, should memory run out.
 void PackTogether(TPackages& Packages) {
-    TPackages Packed;
-    Packed.reserve(Packages.size());
-    for (const auto& P : Packages)
-        Packed.push_back(TFilePackage::Relocated(*P));
-    Packages.swap(Packed);  // the old ones are freed only now, so no new one takes their place
+    TPackages Old;  // freed on return, so that no new package takes an old one's place
+    Old.reserve(Packages.size());
+    for (auto& P : Packages) {
+        auto Moved = TFilePackage::Relocated(*P);
+        Old.push_back(std::exchange(P, std::move(Moved)));
+    }
 }
 
 std::int64_t Thousandths(TDateTime Time) {

@@ -35,8 +35,8 @@ class TFilePackage : public TFileReferences, public TPackageState {
     /// buffer of its own; `Old` is left without files.
     static std::unique_ptr<TFilePackage> Relocated(TFilePackage& Old) {
         auto New = std::make_unique<TFilePackage>(Old.Files());
-        New->TakeOver(Old);
         static_cast<TPackageState&>(*New) = Old;
+        New->TakeOver(Old);  // last, as it cannot fail: `Old` keeps its files if copying fails
         return New;
     }
 };
