@@ -8,9 +8,8 @@ namespace marrowgate {
 
 namespace {
 
-/// A catalogue read from disk lies scattered through memory among its files' entries, so that
-/// walking it waits on memory at every package: ask for the packages a few steps ahead, and for
-/// their names once the package itself has arrived.
+/// Each package and its name are loads the walk would wait for, one after the other: ask for
+/// the packages a few steps ahead, and for their names once the package itself has arrived.
 void PrefetchAhead(const TPackages& Packages, std::size_t Current) {
     constexpr std::size_t PackageDistance = 64, NameDistance = 32;
     if (Current + PackageDistance < Packages.size()) {
