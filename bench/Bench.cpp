@@ -123,22 +123,20 @@ int main(int argc, char** argv) {
     Workspace W{fs::path(Template)};
     std::cerr << "Generating distributions in " << W.Root << "...\n";
 
-    bench::DistributionShape Large;
-    Large.Packages = 10000;
-    Large.FilesPerPackage = 10;
-    Large.GroupDepth = 3;
-    Large.FileSize = 1024;
-    Large.NoArchiveLines = 100000;
-    const std::string LargeSource = W.Generate("large", Large);
+    // Ten files of 1 KB a package, in groups three deep, as the generator makes them by default.
+    const std::string LargeSource =
+        W.Generate("large", {.Packages = 10000, .NoArchiveLines = 100000});
     const std::map<int, std::string> GrowthSources = {
-        {1000, W.Generate("growth-1k", {100, 10, 3, 1024, 10, 5, 100})},
-        {10000, W.Generate("growth-10k", {1000, 10, 3, 1024, 10, 5, 100})},
+        {1000, W.Generate("growth-1k", {.Packages = 100})},
+        {10000, W.Generate("growth-10k", {.Packages = 1000})},
         {100000, LargeSource},
     };
 
+    // The scan's baseline: every entry with its size and time, as the scan reads them.
+    const std::string Find = "find " + Quoted(LargeSource) + " -printf '%s %T@\\n'";
     TPackages Catalogue;
     ScanPackages(Catalogue, LargeSource, *W.Files, *W.Store);  // warms the cache too
-    Shell("find " + Quoted(LargeSource) + " -printf '%s %T@\\n' > /dev/null");
+    Shell(Find + " > /dev/null");
 
     // scan and scan-growth
     Register("scan/project", [&](benchmark::State&) {
@@ -146,9 +144,7 @@ int main(int argc, char** argv) {
         ScanPackages(Packages, LargeSource, *W.Files, *W.Store);
         benchmark::DoNotOptimize(Packages.data());
     });
-    Register("scan/baseline", [&](benchmark::State&) {
-        Shell("find " + Quoted(LargeSource) + " -printf '%s %T@\\n' > /dev/null");
-    });
+    Register("scan/baseline", [&](benchmark::State&) { Shell(Find + " > /dev/null"); });
     for (const auto& [FileCount, Source] : GrowthSources) {
         Register("scan-growth/" + std::to_string(FileCount),
                  [&, Source = Source](benchmark::State&) {
@@ -286,7 +282,7 @@ int main(int argc, char** argv) {
                         PerFile100k / PerFile1k});
     }
     const double OurPeak = PeakMiB(Quoted(Marrowgate) + " scan " + Quoted(LargeSource));
-    const double FindPeak = PeakMiB("find " + Quoted(LargeSource) + " -printf '%s %T@\\n'");
+    const double FindPeak = PeakMiB(Find);
     Rows.push_back({"memory", Fixed(OurPeak, 1, " MiB"), Fixed(FindPeak, 1, " MiB"), "< 64 MiB",
                     OurPeak / FindPeak});
 

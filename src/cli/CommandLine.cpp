@@ -198,8 +198,8 @@ void PrintPackagesText(std::ostream& Out, const TPackages& Packages) {
         Row(P->Name, P->Required ? "yes" : "no", StateWord(*P), std::to_string(P->Size));
     }
     Out << SelectedBytes(Packages) << " Bytes Selected\n";
-    if (AdditionalBytes(Packages) > 0) {
-        Out << AdditionalBytes(Packages) << " Bytes Additional Space Needed\n";
+    if (const std::int32_t Additional = AdditionalBytes(Packages); Additional > 0) {
+        Out << Additional << " Bytes Additional Space Needed\n";
     }
 }
 
@@ -255,7 +255,6 @@ int Run(const Options& Parsed, TCommandLineContext& Context) {
         return ExitSuccess;
     }
 
-    const Json Before = PackagesJson(Packages);
     TTransferReport Report;
     try {
         Report = TransferFiles(Packages, Source, Destination, Parsed.Reinstall, Files, Store);
@@ -264,10 +263,11 @@ int Run(const Options& Parsed, TCommandLineContext& Context) {
         return ExitFailure;
     }
     if (Parsed.Json) {
-        PrintJson(Context.Out, {{"copied", Report.Copied},
-                                {"delete", Delete},
-                                {"no_archive", NoArchive},
-                                {"packages", Before}});
+        PrintJson(Context.Out,
+                  {{"copied", Report.Copied},
+                   {"delete", Delete},
+                   {"no_archive", NoArchive},
+                   {"packages", PackagesJson(Packages)}});  // the transfer changes no package
     } else {
         PrintListText(Context.Out, "Copied:", Report.Copied);
         PrintListsText(Context.Out, Delete, NoArchive);

@@ -70,7 +70,7 @@ void TFolderListBox::Fill() {
         return Item;
     };
 
-    setUpdatesEnabled(false);
+    const UpdatesSuspended Batch(*this);
     clear();
     // The chain from the root down, each folder one step further in, then the subfolders.
     const std::string Root = Directory_.substr(0, Directory_.find(platform::PathDelimiter) + 1);
@@ -91,7 +91,6 @@ void TFolderListBox::Fill() {
         Add(Entry.Name, AddBackslash(Directory_) + Entry.Name, Level, Closed);
     }
     setCurrentItem(Current);
-    setUpdatesEnabled(true);
 }
 
 }  // namespace marrowgate

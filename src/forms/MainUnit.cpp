@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -70,20 +71,6 @@ QListWidget* SortedList(QWidget* Parent) {
     return List;
 }
 
-/// Turns a widget's repainting off for a batch of changes, and on again however the batch ends.
-class UpdatesSuspended {
-  public:
-    explicit UpdatesSuspended(QWidget& Widget) : Widget_(Widget) {
-        Widget_.setUpdatesEnabled(false);
-    }
-    ~UpdatesSuspended() { Widget_.setUpdatesEnabled(true); }
-    UpdatesSuspended(const UpdatesSuspended&) = delete;
-    UpdatesSuspended& operator=(const UpdatesSuspended&) = delete;
-
-  private:
-    QWidget& Widget_;
-};
-
 void FillListBox(QListWidget& List, const std::vector<std::string>& Items) {
     UpdatesSuspended Batch(List);
     List.clear();
@@ -93,18 +80,6 @@ void FillListBox(QListWidget& List, const std::vector<std::string>& Items) {
         Texts << ToQString(Item);
     List.addItems(Texts);
 }
-
-/// Sets a flag for as long as it lives.
-class FlagSet {
-  public:
-    explicit FlagSet(bool& Flag) : Flag_(Flag) { Flag_ = true; }
-    ~FlagSet() { Flag_ = false; }
-    FlagSet(const FlagSet&) = delete;
-    FlagSet& operator=(const FlagSet&) = delete;
-
-  private:
-    bool& Flag_;
-};
 
 }  // namespace
 
@@ -288,7 +263,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::LoadPackages() {
-    FlagSet Filling(FillingList_);
+    const QScopedValueRollback<bool> Filling(FillingList_, true);
     PackageListBox->clear();  // its rows refer to the packages the scan frees
     {
         TWindowProgress Progress(*this, tr("Looking for packages..."));

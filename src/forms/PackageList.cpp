@@ -32,7 +32,7 @@ class TPackageItem : public QTreeWidgetItem {
 }  // namespace
 
 void FillPackageList(QTreeWidget& List, const TPackages& Packages) {
-    List.setUpdatesEnabled(false);
+    const UpdatesSuspended Batch(List);
     List.setSortingEnabled(false);
     List.clear();
     QList<QTreeWidgetItem*> Rows;
@@ -43,7 +43,6 @@ void FillPackageList(QTreeWidget& List, const TPackages& Packages) {
     List.setSortingEnabled(true);  // sorts once, now
     List.header()->setSectionsClickable(false);
     List.header()->setSortIndicatorShown(false);
-    List.setUpdatesEnabled(true);
 }
 
 TFilePackage& PackageOf(QTreeWidgetItem& Row) {

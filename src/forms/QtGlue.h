@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 #include <exception>
 #include <string>
 #include <type_traits>
@@ -17,6 +18,20 @@ inline QString ToQString(const std::string& Text) {
 inline std::string FromQString(const QString& Text) {
     return Text.toLocal8Bit().toStdString();
 }
+
+/// Turns a widget's repainting off for a batch of changes, and on again however the batch ends.
+class UpdatesSuspended {
+  public:
+    explicit UpdatesSuspended(QWidget& Widget) : Widget_(Widget) {
+        Widget_.setUpdatesEnabled(false);
+    }
+    ~UpdatesSuspended() { Widget_.setUpdatesEnabled(true); }
+    UpdatesSuspended(const UpdatesSuspended&) = delete;
+    UpdatesSuspended& operator=(const UpdatesSuspended&) = delete;
+
+  private:
+    QWidget& Widget_;
+};
 
 /// Wraps an event handler for Qt. Qt lets no exception cross its event loop, so this is the one
 /// place where an error that escapes a handler reaches the user: the standard error display.
