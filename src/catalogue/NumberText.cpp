@@ -49,6 +49,30 @@ constexpr auto PowersOfTen = [] {
     return Powers;
 }();
 
+/// The 15 digits of `Number` (below 10^15, leading zeros included), two at a time from a table
+/// and in two independent halves, as every stored stamp passes here.
+void WriteDigits(std::uint64_t Number, char* Digits) {
+    static constexpr auto Pairs = [] {
+        std::array<char, 200> Table{};
+        for (int I = 0; I < 100; ++I) {
+            Table[2 * I] = static_cast<char>('0' + I / 10);
+            Table[2 * I + 1] = static_cast<char>('0' + I % 10);
+        }
+        return Table;
+    }();
+    constexpr std::uint64_t Split = 100000000;  // the high seven digits above, the low eight below
+    auto WriteEight = [](std::uint32_t Part, char* Out) {
+        for (int I = 6; I >= 0; I -= 2) {
+            std::copy_n(&Pairs[2 * (Part % 100)], 2, Out + I);
+            Part /= 100;
+        }
+    };
+    char High[8];
+    WriteEight(static_cast<std::uint32_t>(Number / Split), High);
+    std::copy_n(High + 1, 7, Digits);
+    WriteEight(static_cast<std::uint32_t>(Number % Split), Digits + 7);
+}
+
 /// The 15 digits of `Magnitude` when 1 <= Magnitude < 1e15, the range of every date stamp. There
 /// its exact value is a 53-bit integer divided by a power of two, so scaling and rounding it in
 /// 128-bit integers rounds exactly, ties to even, as std::to_chars does, at a fraction of the
@@ -73,10 +97,7 @@ bool RoundDecimalExactly(double Magnitude, Decimal& Result) {
         Rounded /= 10;
         ++Exponent;
     }
-    for (int I = SignificantDigits - 1; I >= 0; --I) {
-        Result.Digits[I] = static_cast<char>('0' + Rounded % 10);
-        Rounded /= 10;
-    }
+    WriteDigits(Rounded, Result.Digits);
     Result.Count = SignificantDigits;
     Result.Exponent = Exponent;
     return true;
