@@ -21,6 +21,7 @@
 #include "catalogue/Transfer.h"
 #include "catalogue/VariableLists.h"
 #include "forms/PackageList.h"
+#include "forms/QtGlue.h"
 #include "platform/AsciiText.h"
 #include "platform/RegistryFile.h"
 
@@ -222,8 +223,8 @@ int main(int argc, char** argv) {
             List.setColumnCount(2);
             QList<QTreeWidgetItem*> Rows;
             for (const auto& P : Catalogue) {
-                auto* Row = new QTreeWidgetItem(QStringList{QString::fromStdString(P->Name),
-                                                            QString::number(P->Size) + " Bytes"});
+                auto* Row = new QTreeWidgetItem(
+                    QStringList{ToQString(P->Name), QString::number(P->Size) + " Bytes"});
                 Row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
                 Row->setCheckState(0, Qt::Checked);
                 Rows << Row;

@@ -105,19 +105,6 @@ void ScanTree(const std::string& Tree, bool RequiredFlag, ScanContext& Scan) {
     ScanFolders(Pending, RequiredFlag, Scan);
 }
 
-/// A scan allocates each package among the entries of its files, kilobytes from the next one.
-/// Moving the packages, names included, side by side into fresh memory lets every later walk
-/// over the catalogue (totals, the list, the store) read it as one block instead of waiting on
-/// memory at each package. Each package is whole at every step, should memory run out.
-void PackTogether(TPackages& Packages) {
-    TPackages Old;  // freed on return, so that no new package takes an old one's place
-    Old.reserve(Packages.size());
-    for (auto& P : Packages) {
-        auto Moved = TFilePackage::Relocated(*P);
-        Old.push_back(std::exchange(P, std::move(Moved)));
-    }
-}
-
 std::int64_t Thousandths(TDateTime Time) {
     // Half to even, as the run time's Round does.
     return static_cast<std::int64_t>(std::nearbyint(Time * 1000));
@@ -145,7 +132,6 @@ void ScanPackages(TPackages& Packages, const std::string& Source, platform::File
     ScanContext Scan{Packages, Files, Store, Progress, {}, 0};
     ScanTree(PathOfFixedName(Files, Source, RequiredPackagesFolder), true, Scan);
     ScanTree(PathOfFixedName(Files, Source, AdditionalPackagesFolder), false, Scan);
-    PackTogether(Packages);
 }
 
 bool NeedsInstall(const TFilePackage& P) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,19 @@
 
 namespace marrowgate {
 
+/// Where every package and its name are allocated: a pool that hands out the lowest free place
+/// of a size first. Packages made one after another (a scan, and its packing) then lie side by
+/// side, and so do their names, and the walks over a catalogue (totals, the list, the store) read
+/// a few blocks in order instead of waiting on memory at each package.
+std::pmr::memory_resource& PackageMemory();
+
 /// What the catalogue knows of a package apart from its files.
 struct TPackageState {
+    /// The name's characters come from `Memory`, and stay there when another state is assigned.
+    explicit TPackageState(std::pmr::memory_resource* Memory) : Name(Memory) {}
+
     /// Folder path relative to its tree, components joined by "\"; the stamp's value name.
-    std::string Name;
+    std::pmr::string Name;
     /// Sum of the files' sizes, with 32-bit wrap-around.
     std::int32_t Size = 0;
     bool Required = false;
@@ -29,15 +39,14 @@ struct TPackageState {
 /// A package: a folder of calculator files (its entries) and its state in the catalogue.
 class TFilePackage : public TFileReferences, public TPackageState {
   public:
-    explicit TFilePackage(platform::FileSystem& Files) : TFileReferences(Files) {}
+    explicit TFilePackage(platform::FileSystem& Files)
+        : TFileReferences(Files), TPackageState(&PackageMemory()) {}
 
-    /// A new package in fresh memory with `Old`'s files and a copy of its state, the name in a
-    /// buffer of its own; `Old` is left without files.
-    static std::unique_ptr<TFilePackage> Relocated(TFilePackage& Old) {
-        auto New = std::make_unique<TFilePackage>(Old.Files());
-        static_cast<TPackageState&>(*New) = Old;
-        New->TakeOver(Old);  // last, as it cannot fail: `Old` keeps its files if copying fails
-        return New;
+    static void* operator new(std::size_t Size) {
+        return PackageMemory().allocate(Size, alignof(TFilePackage));
+    }
+    static void operator delete(void* Package, std::size_t Size) {
+        PackageMemory().deallocate(Package, Size, alignof(TFilePackage));
     }
 };
 

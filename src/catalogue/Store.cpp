@@ -2,23 +2,10 @@
 
 #include "catalogue/NumberText.h"
 #include "platform/Errors.h"
-#include "platform/Prefetch.h"
 
 namespace marrowgate {
 
 namespace {
-
-/// Each package and its name are loads the walk would wait for, one after the other: ask for
-/// the packages a few steps ahead, and for their names once the package itself has arrived.
-void PrefetchAhead(const TPackages& Packages, std::size_t Current) {
-    constexpr std::size_t PackageDistance = 64, NameDistance = 32;
-    if (Current + PackageDistance < Packages.size()) {
-        platform::Prefetch(Packages[Current + PackageDistance].get());
-    }
-    if (Current + NameDistance < Packages.size()) {
-        platform::Prefetch(Packages[Current + NameDistance]->Name.data());
-    }
-}
 
 std::string ReadRequired(platform::TRegistry& Registry, const char* Name) {
     std::string Value = Registry.ReadString(Name);
@@ -48,7 +35,6 @@ void TStore::WriteAll(const std::string& Source, const std::string& Destination,
     Registry_.OpenKey(PackagesKey);
     std::string Stamp;
     for (std::size_t I = 0; I < Packages.size(); ++I) {
-        PrefetchAhead(Packages, I);
         const TFilePackage& Package = *Packages[I];
         FloatToStr(InstallStamp(Package), DecimalSeparator_, Stamp);
         Registry_.WriteString(Package.Name, Stamp);
@@ -60,7 +46,7 @@ TStampReader::TStampReader(TStore& Store) : Store_(Store), Closer_(Store.Registr
     Store_.Registry().OpenKeyReadOnly(PackagesKey);
 }
 
-TDateTime TStampReader::ReadStamp(const std::string& Name) {
+TDateTime TStampReader::ReadStamp(std::string_view Name) {
     Store_.Registry().ReadString(Name, Text_);
     return StrToFloat(Text_, Store_.DecimalSeparator());
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "catalogue/Package.h"
 #include "platform/Registry.h"
@@ -51,7 +52,7 @@ class TStampReader {
 
     /// The stamp stored for `Name`. Throws EConvertError when it is missing or not a number,
     /// ERegistryException when the value is not a string.
-    TDateTime ReadStamp(const std::string& Name);
+    TDateTime ReadStamp(std::string_view Name);
 
   private:
     TStore& Store_;

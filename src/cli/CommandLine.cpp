@@ -135,7 +135,7 @@ void ApplyChoices(const Options& Parsed, TPackages& Packages) {
     for (const auto& [Name, Selected] : Parsed.Choices) {
         bool Found = false;
         for (auto& P : Packages) {
-            if (P->Name == Name) {
+            if (std::string_view(P->Name) == Name) {
                 P->Selected = Selected;
                 Found = true;
             }
@@ -162,7 +162,7 @@ Json PackagesJson(const TPackages& Packages) {
         Strings FileNames;
         for (int I = 0; I < P->Count(); ++I)
             FileNames.push_back(P->Items(I).FileName());
-        Array.push_back({{"name", P->Name},
+        Array.push_back({{"name", std::string_view(P->Name)},
                          {"required", P->Required},
                          {"installed", P->Installed},
                          {"selected", P->Selected},
@@ -187,7 +187,7 @@ void PrintPackagesText(std::ostream& Out, const TPackages& Packages) {
         NameWidth = std::max(NameWidth, P->Name.size());
         SizeWidth = std::max(SizeWidth, std::to_string(P->Size).size());
     }
-    auto Row = [&](const std::string& Name, const std::string& Required, const std::string& State,
+    auto Row = [&](std::string_view Name, const std::string& Required, const std::string& State,
                    const std::string& Size) {
         Out << std::left << std::setw(static_cast<int>(NameWidth)) << Name << "  " << std::setw(8)
             << Required << "  " << std::setw(9) << State << "  " << std::right

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -12,7 +13,7 @@
 namespace marrowgate {
 
 /// Text of the core (the system's 8-bit code page) as Qt text, and back.
-inline QString ToQString(const std::string& Text) {
+inline QString ToQString(std::string_view Text) {
     return QString::fromLocal8Bit(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 inline std::string FromQString(const QString& Text) {

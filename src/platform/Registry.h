@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace marrowgate::platform {
 
@@ -23,17 +24,17 @@ class TRegistry {
     /// The value `Name` of the open key as text, ending at its first NUL. A missing key or
     /// value and a value without data read as "". An expandable string reads as it is stored.
     /// Throws ERegistryException for a value of any other type that holds data.
-    std::string ReadString(const std::string& Name) {
+    std::string ReadString(std::string_view Name) {
         std::string Value;
         ReadString(Name, Value);
         return Value;
     }
     /// The same, assigned to `Value`: a loop that reads many values keeps one buffer.
-    virtual void ReadString(const std::string& Name, std::string& Value) = 0;
+    virtual void ReadString(std::string_view Name, std::string& Value) = 0;
 
     /// Sets `Name` to the string `Value` in the key opened for writing, replacing a value of any
     /// type. Throws ERegistryException when no key is open for writing or the write fails.
-    virtual void WriteString(const std::string& Name, const std::string& Value) = 0;
+    virtual void WriteString(std::string_view Name, const std::string& Value) = 0;
 
     /// Closes the open key. Everything written since the last CloseKey, to this key or to keys
     /// left before, is stored for good once this returns; throws ERegistryException when it

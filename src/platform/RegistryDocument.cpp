@@ -6,7 +6,6 @@
 
 #include "platform/AsciiText.h"
 #include "platform/Errors.h"
-#include "platform/Prefetch.h"
 
 namespace marrowgate::platform {
 
@@ -277,18 +276,6 @@ bool SameName(std::string_view A, std::string_view B) {
     return true;
 }
 
-/// Values are mostly visited in the order they stand, and their texts lie away from the list, in
-/// the key's arena: ask for the texts of a value some way ahead, so that they have arrived when
-/// its turn comes.
-void PrefetchTextsAhead(const std::vector<RegistryValue>& Values, std::size_t Position) {
-    constexpr std::size_t Distance = 16;
-    if (Position + Distance < Values.size()) {
-        const RegistryValue& Ahead = Values[Position + Distance];
-        Prefetch(Ahead.Name.data());
-        Prefetch(Ahead.Data.data());
-    }
-}
-
 }  // namespace
 
 std::size_t RegistryKeyData::PositionOf(std::string_view Name) const {
@@ -299,7 +286,6 @@ std::size_t RegistryKeyData::PositionOf(std::string_view Name) const {
         Position = It->second;
     }
     Next_ = Position + 1;
-    PrefetchTextsAhead(Values_, Position);
     return Position;
 }
 
@@ -405,7 +391,6 @@ void RegistryDocument::Serialize(const std::function<void(std::string_view)>& Si
         Out += "\n[" + Key.Path() + "]\n";
         const std::vector<RegistryValue>& Values = Key.Values();
         for (std::size_t I = 0; I < Values.size(); ++I) {
-            PrefetchTextsAhead(Values, I);
             AppendValue(Values[I]);
             if (Out.size() >= PieceSize) {
                 Sink(Out);

@@ -149,21 +149,21 @@ bool TRegistryFile::OpenKey(const std::string& Key) {
     return true;
 }
 
-void TRegistryFile::ReadString(const std::string& Name, std::string& Value) {
+void TRegistryFile::ReadString(std::string_view Name, std::string& Value) {
     Value.clear();
     if (!Open_) return;
     const RegistryValue* Stored = OpenData_ != nullptr ? OpenData_->Find(Name) : nullptr;
     if (Stored == nullptr || Stored->Data.empty()) return;
     if (Stored->Type != RegString && Stored->Type != RegExpandString) {
-        throw ERegistryException("Invalid data type for '" + Name + "'");
+        throw ERegistryException("Invalid data type for '" + std::string(Name) + "'");
     }
     const std::string_view Data = Stored->Data;
     Value.assign(Data.substr(0, Data.find('\0')));
 }
 
-void TRegistryFile::WriteString(const std::string& Name, const std::string& Value) {
+void TRegistryFile::WriteString(std::string_view Name, const std::string& Value) {
     if (!Open_ || !Writable_) {
-        throw ERegistryException("Failed to set data for '" + Name + "'");
+        throw ERegistryException("Failed to set data for '" + std::string(Name) + "'");
     }
     OpenData_->Set(Name, RegString, Value);
     Dirty_ = true;

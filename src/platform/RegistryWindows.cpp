@@ -39,9 +39,10 @@ bool TRegistryWindows::OpenKey(const std::string& Key) {
     return true;
 }
 
-void TRegistryWindows::ReadString(const std::string& Name, std::string& Value) {
+void TRegistryWindows::ReadString(std::string_view ValueName, std::string& Value) {
     Value.clear();
     if (Key_ == nullptr) return;
+    const std::string Name(ValueName);  // the API wants it NUL-terminated
     DWORD Type = 0, Size = 0;
     LONG Result = RegQueryValueExA(Key_, Name.c_str(), nullptr, &Type, nullptr, &Size);
     if (Result == ERROR_FILE_NOT_FOUND || (Result == ERROR_SUCCESS && Size == 0)) return;
@@ -60,7 +61,8 @@ void TRegistryWindows::ReadString(const std::string& Name, std::string& Value) {
     Value.assign(Data.data());  // ends at the first NUL
 }
 
-void TRegistryWindows::WriteString(const std::string& Name, const std::string& Value) {
+void TRegistryWindows::WriteString(std::string_view ValueName, const std::string& Value) {
+    const std::string Name(ValueName);  // the API wants it NUL-terminated
     const LONG Result = Key_ == nullptr || !Writable_
                             ? ERROR_INVALID_HANDLE
                             : RegSetValueExA(Key_, Name.c_str(), 0, REG_SZ,

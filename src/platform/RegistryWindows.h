@@ -16,8 +16,8 @@ class TRegistryWindows : public TRegistry {
     bool OpenKeyReadOnly(const std::string& Key) override;
     bool OpenKey(const std::string& Key) override;
     using TRegistry::ReadString;
-    void ReadString(const std::string& Name, std::string& Value) override;
-    void WriteString(const std::string& Name, const std::string& Value) override;
+    void ReadString(std::string_view Name, std::string& Value) override;
+    void WriteString(std::string_view Name, const std::string& Value) override;
     void CloseKey() override;
 
   private:

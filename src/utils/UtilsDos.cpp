@@ -1,7 +1,5 @@
 #include "utils/UtilsDos.h"
 
-#include <utility>
-
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/WildCard.h"
@@ -148,7 +146,7 @@ std::string EntryIdentity(const TFileReference& Entry) {
 }
 
 std::string TFileReference::FullName() const {
-    return Owner_->Directory() + FileName();
+    return Owner_.Directory() + FileName();
 }
 
 std::string TFileReference::ShortFileName() const {
@@ -157,10 +155,10 @@ std::string TFileReference::ShortFileName() const {
 
 std::string TFileReference::FullShortName() const {
     std::string Result = ShortFileName();
-    std::string D = Owner_->Directory();
+    std::string D = Owner_.Directory();
     if (!D.empty()) D.pop_back();
     while (D.size() > 2) {
-        const auto Found = Owner_->Files().FindEntries(D, AnyFolderEntry);
+        const auto Found = Owner_.Files().FindEntries(D, AnyFolderEntry);
         const std::size_t Cut = D.find_last_of(platform::PathDelimiter);
         const std::string Component = !Found.empty()             ? ShortNameOf(Found.front())
                                       : Cut == std::string::npos ? D
@@ -207,18 +205,6 @@ void TFileReferences::Delete(int Index) {
 void TFileReferences::Clear() {
     for (int Index = Count() - 1; Index >= 0; --Index)
         Delete(Index);
-}
-
-void TFileReferences::TakeOver(TFileReferences& Other) {
-    Clear();
-    Entries_ = std::move(Other.Entries_);
-    Other.Entries_.clear();
-    for (const auto& Entry : Entries_)
-        Entry->Owner_ = this;
-    Directory_ = std::exchange(Other.Directory_, {});
-    WildCard_ = std::exchange(Other.WildCard_, {});
-    SearchAttr_ = std::exchange(Other.SearchAttr_, {});
-    SearchTime_ = std::exchange(Other.SearchTime_, 0);
 }
 
 TFileReference& TFileReferences::Items(int Index) const {

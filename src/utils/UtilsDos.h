@@ -86,9 +86,9 @@ class TFileReferences;
 class TFileReference {
   public:
     TFileReference(const TFileReferences& Owner, platform::SearchRecord RecData)
-        : Owner_(&Owner), RecData_(std::move(RecData)) {}
+        : Owner_(Owner), RecData_(std::move(RecData)) {}
 
-    const TFileReferences& Owner() const { return *Owner_; }
+    const TFileReferences& Owner() const { return Owner_; }
     const platform::SearchRecord& RecData() const { return RecData_; }
     /// The owner's Directory followed by FileName.
     std::string FullName() const;
@@ -103,9 +103,7 @@ class TFileReference {
     TFileAttributes FileAttr() const;
 
   private:
-    friend class TFileReferences;  // hands its entries over to another list
-
-    const TFileReferences* Owner_;
+    const TFileReferences& Owner_;
     platform::SearchRecord RecData_;
 };
 
@@ -128,8 +126,6 @@ class TFileReferences {
     virtual void Delete(int Index);
     /// Deletes every entry, from the last to the first.
     void Clear();
-    /// Takes the entries and the search of `Other`, which is left as if it had never searched.
-    void TakeOver(TFileReferences& Other);
 
     int Count() const { return static_cast<int>(Entries_.size()); }
     /// Throws EListError for an index out of range.

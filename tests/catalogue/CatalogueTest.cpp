@@ -26,12 +26,12 @@ class CatalogueTest : public ::testing::Test {
     std::vector<std::string> Names() const {
         std::vector<std::string> Found;
         for (const auto& P : Packages)
-            Found.push_back(P->Name);
+            Found.emplace_back(P->Name);
         return Found;
     }
     const TFilePackage& Find(const std::string& Name) const {
         for (const auto& P : Packages) {
-            if (P->Name == Name) return *P;
+            if (std::string_view(P->Name) == Name) return *P;
         }
         throw std::runtime_error("no package " + Name);
     }

@@ -39,7 +39,7 @@ class TransferTest : public ::testing::Test {
     void Scan() { ScanPackages(Packages, Source(), *Files, Store); }
     TFilePackage& Find(const std::string& Name) {
         for (auto& P : Packages) {
-            if (P->Name == Name) return *P;
+            if (std::string_view(P->Name) == Name) return *P;
         }
         throw std::runtime_error("no package " + Name);
     }

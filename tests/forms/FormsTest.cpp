@@ -230,7 +230,7 @@ class FormsTest : public QObject {
         QCOMPARE(Captions(*Find<QTreeWidget>(*Form, "PackageListBox")),
                  (QStringList{"Alpha", "Group\\Beta", "Zeta (Required)"}));
         QCOMPARE(Row(*Form, QStringLiteral("Alpha"))->text(1), QStringLiteral("20 Bytes"));
-        QCOMPARE(QString::fromStdString(Form->Packages().front()->Name), QStringLiteral("Zeta"));
+        QCOMPARE(Form->Packages().front()->Name, "Zeta");
     }
 
     void ViewInfoOpensTheIndexOrSaysThereIsNone() {

@@ -33,10 +33,10 @@ class FailingRegistry : public platform::TRegistry {
     bool OpenKeyReadOnly(const std::string& Key) override { return Real_.OpenKeyReadOnly(Key); }
     bool OpenKey(const std::string& Key) override { return Real_.OpenKey(Key); }
     using TRegistry::ReadString;
-    void ReadString(const std::string& Name, std::string& Value) override {
+    void ReadString(std::string_view Name, std::string& Value) override {
         Real_.ReadString(Name, Value);
     }
-    void WriteString(const std::string& Name, const std::string& Value) override {
+    void WriteString(std::string_view Name, const std::string& Value) override {
         if (++Writes_ == FailingWrite_) throw ERegistryException("injected failure");
         Real_.WriteString(Name, Value);
     }

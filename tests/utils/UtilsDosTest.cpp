@@ -220,24 +220,6 @@ TEST_F(FileReferencesTest, DeleteAndClearFreeEntriesInOrder) {
     EXPECT_EQ(List.Count(), 0);
 }
 
-TEST_F(FileReferencesTest, TakeOverMovesEntriesAndSearchToTheNewOwner) {
-    const std::string Path = Folder.WriteFile("prog.89z", "123456");
-    TFileReferences Taker(*Files);
-    {
-        TFileReferences Giver(*Files);
-        Giver.FindFiles(Folder / "*.89?", ArchiveAttributes);
-        Taker.TakeOver(Giver);
-        EXPECT_EQ(Giver.Count(), 0);
-        EXPECT_EQ(Giver.Directory(), "");
-        EXPECT_EQ(Giver.SearchTime(), 0);
-    }  // the entries must not answer through the list they left
-    ASSERT_EQ(Taker.Count(), 1);
-    EXPECT_EQ(&Taker.Items(0).Owner(), &Taker);
-    EXPECT_EQ(Taker.Items(0).FullName(), Path);
-    EXPECT_EQ(Taker.WildCard(), "*.89?");
-    EXPECT_EQ(Taker.SearchAttr(), ArchiveAttributes);
-}
-
 TEST_F(FileReferencesTest, AddReferenceKeepsARelativePathAsItsName) {
     List.FindSubFolders(Folder.Path(), AllFileAttributes);
     platform::SearchRecord Record;
