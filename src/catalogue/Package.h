@@ -10,10 +10,11 @@
 
 namespace marrowgate {
 
-/// Where every package and its name are allocated: a pool that hands out the lowest free place
-/// of a size first. Packages made one after another (a scan, and its packing) then lie side by
-/// side, and so do their names, and the walks over a catalogue (totals, the list, the store) read
-/// a few blocks in order instead of waiting on memory at each package.
+/// Where every package and its name are allocated: a pool that carves blocks of one size from a
+/// few large chunks (and, in GCC's library, hands out the lowest free block first). Packages made
+/// one after another by a scan then lie side by side, and so do their names, however scattered
+/// the scan's own short-lived allocations left the heap; the walks over a catalogue (totals, the
+/// list, the store) read a few blocks in order instead of waiting on memory at each package.
 std::pmr::memory_resource& PackageMemory();
 
 /// What the catalogue knows of a package apart from its files.
