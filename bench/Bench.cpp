@@ -22,7 +22,6 @@
 #include "catalogue/VariableLists.h"
 #include "forms/PackageList.h"
 #include "forms/QtGlue.h"
-#include "platform/AsciiText.h"
 #include "platform/RegistryFile.h"
 
 namespace fs = std::filesystem;
@@ -162,7 +161,7 @@ int main(int argc, char** argv) {
         std::ofstream Out(Names);
         for (const auto& P : Catalogue) {
             for (int I = 0; I < P->Count(); ++I)
-                Out << AsciiLower(FileNameWithoutExt(P->Items(I).FileName())) << "\n";
+                Out << VariableName(P->Items(I).FileName()) << "\n";
         }
     }
     Register("no-archive/project", [&](benchmark::State&) {

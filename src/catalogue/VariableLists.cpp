@@ -16,11 +16,11 @@ constexpr char EndOfFile = '\x1a';
 // The first lines of "NoArchive.txt" are a heading for people, not variables.
 constexpr std::size_t HeadingLines = 2;
 
+}  // namespace
+
 std::string VariableName(const std::string& FileName) {
     return AsciiLower(FileNameWithoutExt(FileName));
 }
-
-}  // namespace
 
 std::vector<std::string> BuildDeleteList(const TPackages& Packages) {
     std::vector<std::string> List;

@@ -11,6 +11,10 @@ namespace marrowgate {
 
 inline constexpr const char* NoArchiveFileName = "NoArchive.txt";
 
+/// The calculator variable a file or a line of "NoArchive.txt" names, as the lists compare it:
+/// FileNameWithoutExt, lower-cased.
+std::string VariableName(const std::string& FileName);
+
 /// The variables of every unticked installed package (NeedsRemoval), in catalogue order, as
 /// lower-case names without extension. A name shared by two packages is listed twice.
 std::vector<std::string> BuildDeleteList(const TPackages& Packages);
@@ -21,7 +25,7 @@ class TSelectedVariables {
   public:
     explicit TSelectedVariables(const TPackages& Packages);
 
-    /// True when `AsciiLower(FileNameWithoutExt(Line))` is the name of a variable of a selected
+    /// True when `VariableName(Line)` is the name of a variable of a selected
     /// package (installed and unchanged ones included). Extensions are never compared.
     bool IsSelectedVariable(const std::string& Line) const;
 
