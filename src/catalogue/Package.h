@@ -19,7 +19,7 @@ std::pmr::memory_resource& PackageMemory();
 
 /// What the catalogue knows of a package apart from its files.
 struct TPackageState {
-    /// The name's characters come from `Memory`, and stay there when another state is assigned.
+    /// The name's characters come from `Memory`.
     explicit TPackageState(std::pmr::memory_resource* Memory) : Name(Memory) {}
 
     /// Folder path relative to its tree, components joined by "\"; the stamp's value name.
