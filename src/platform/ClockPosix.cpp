@@ -38,8 +38,7 @@ FileTime FileTimeToLocal(FileTime Utc) {
 }
 
 bool FileTimeToDos(FileTime Local, std::uint16_t& DosDate, std::uint16_t& DosTime) {
-    const std::int64_t Seconds =
-        static_cast<std::int64_t>(Local / FileTimeTicksPerSecond) - FileTimeUnixEpochSeconds;
+    const std::int64_t Seconds = UnixSecondsOf(Local);
     const std::int64_t Days = Seconds >= 0 ? Seconds / 86400 : (Seconds - 86399) / 86400;
     const std::int64_t TimeOfDay = Seconds - Days * 86400;
     // Civil date of a day count since 1970-01-01 (proleptic Gregorian calendar).
@@ -63,9 +62,7 @@ bool FileTimeToDos(FileTime Local, std::uint16_t& DosDate, std::uint16_t& DosTim
 FileTime LocalFileTimeNow() {
     struct timespec Now;
     ::clock_gettime(CLOCK_REALTIME, &Now);
-    const std::int64_t Utc =
-        (Now.tv_sec + FileTimeUnixEpochSeconds) * FileTimeTicksPerSecond + Now.tv_nsec / 100;
-    return FileTimeToLocal(static_cast<FileTime>(Utc));
+    return FileTimeToLocal(FileTimeFromUnix(Now.tv_sec, Now.tv_nsec));
 }
 
 }  // namespace marrowgate::platform

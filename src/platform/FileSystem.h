@@ -23,6 +23,17 @@ inline constexpr std::int64_t FileTimeTicksPerSecond = 10000000;
 /// Seconds from 1601-01-01, where file times start, to 1970-01-01, where POSIX times start.
 inline constexpr std::int64_t FileTimeUnixEpochSeconds = 11644473600LL;
 
+/// The file time of a POSIX time: seconds since 1970-01-01 and the nanoseconds after them.
+inline constexpr FileTime FileTimeFromUnix(std::int64_t Seconds, std::int64_t Nanoseconds = 0) {
+    return static_cast<FileTime>((Seconds + FileTimeUnixEpochSeconds) * FileTimeTicksPerSecond +
+                                 Nanoseconds / 100);
+}
+
+/// Whole seconds since 1970-01-01 of a file time.
+inline constexpr std::int64_t UnixSecondsOf(FileTime Time) {
+    return static_cast<std::int64_t>(Time / FileTimeTicksPerSecond) - FileTimeUnixEpochSeconds;
+}
+
 /// The attribute bits a search passes over when the caller did not ask for them: an entry
 /// that is hidden, system, a volume label or a folder is offered only when that bit is asked for.
 inline constexpr std::uint32_t PassedOverBits(std::uint32_t Asked) {

@@ -21,8 +21,7 @@ namespace marrowgate::platform {
 namespace {
 
 FileTime ToFileTime(const struct statx_timestamp& Time) {
-    return static_cast<FileTime>((Time.tv_sec + FileTimeUnixEpochSeconds) * FileTimeTicksPerSecond +
-                                 Time.tv_nsec / 100);
+    return FileTimeFromUnix(Time.tv_sec, Time.tv_nsec);
 }
 
 bool HasWriteBit(mode_t Mode) {

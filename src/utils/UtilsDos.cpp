@@ -39,12 +39,6 @@ std::int64_t DaysFromCivil(std::int64_t Year, unsigned Month, unsigned Day) {
     return Era * 146097 + static_cast<std::int64_t>(DayOfEra) - 719468;
 }
 
-/// Whole seconds since 1970-01-01 of a file time.
-std::int64_t UnixSeconds(platform::FileTime Time) {
-    return static_cast<std::int64_t>(Time / platform::FileTimeTicksPerSecond) -
-           platform::FileTimeUnixEpochSeconds;
-}
-
 /// The short name of a search record where it has one, else its name.
 const std::string& ShortNameOf(const platform::SearchRecord& Record) {
     return Record.AlternateName.empty() ? Record.Name : Record.AlternateName;
@@ -94,7 +88,7 @@ TDateTime FileTimeToDateTime(platform::FileTime FileTime) {
         return UnixSecondsToDateTime(Days * SecondsPerDay + Seconds, 0.0);
     }
     // No DOS date holds it: the same local time, in the same two-second steps.
-    const std::int64_t Seconds = UnixSeconds(Local);
+    const std::int64_t Seconds = platform::UnixSecondsOf(Local);
     return UnixSecondsToDateTime(Seconds - (Seconds & 1), 0.0);
 }
 
@@ -128,7 +122,7 @@ std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Fold
 TDateTime Now() {
     const platform::FileTime Local = platform::LocalFileTimeNow();
     const auto Ticks = platform::FileTimeTicksPerSecond;
-    return UnixSecondsToDateTime(UnixSeconds(Local),
+    return UnixSecondsToDateTime(platform::UnixSecondsOf(Local),
                                  static_cast<double>(Local % Ticks) / static_cast<double>(Ticks));
 }
 

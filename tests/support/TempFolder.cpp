@@ -20,7 +20,6 @@ namespace marrowgate::test {
 namespace {
 
 constexpr double UnixDateDelta = 25569;  // days from 1899-12-30 to 1970-01-01
-constexpr std::int64_t TicksPerSecond = platform::FileTimeTicksPerSecond;
 
 /// `Relative` ("a/b" style) with the system's own separator.
 std::string Native(std::string Relative) {
@@ -94,10 +93,10 @@ void SetModificationTime(const std::string& Path, TDateTime Time) {
     const auto LocalSeconds =
         static_cast<std::int64_t>(std::llround((Time - UnixDateDelta) * 86400));
     // Local to UTC with the offset the program itself will convert back with.
-    const platform::FileTime Probe = static_cast<platform::FileTime>(
-        (LocalSeconds + platform::FileTimeUnixEpochSeconds) * TicksPerSecond);
+    const platform::FileTime Probe = platform::FileTimeFromUnix(LocalSeconds);
     const std::int64_t Offset =
-        static_cast<std::int64_t>(platform::FileTimeToLocal(Probe) - Probe) / TicksPerSecond;
+        static_cast<std::int64_t>(platform::FileTimeToLocal(Probe) - Probe) /
+        platform::FileTimeTicksPerSecond;
     const sys_seconds Utc{seconds{LocalSeconds - Offset}};
     std::filesystem::last_write_time(Path, file_clock::from_sys(Utc));
 }

@@ -63,9 +63,7 @@ platform::FileTime FileTimeOf(int Year, int Month, int Day, int Hour, int Minute
     const double Days = MakeDateTime(Year, Month, Day) - 25569;
     const std::int64_t Seconds =
         static_cast<std::int64_t>(Days) * 86400 + Hour * 3600 + Minute * 60 + Second;
-    return static_cast<platform::FileTime>((Seconds + platform::FileTimeUnixEpochSeconds) *
-                                               platform::FileTimeTicksPerSecond +
-                                           Hundreds);
+    return platform::FileTimeFromUnix(Seconds, std::int64_t{Hundreds} * 100);
 }
 
 /// The local offset in force now, in days.
