@@ -3,10 +3,11 @@
 #include "forms/MainUnit.h"
 #include "forms/NewFolderUnit.h"
 #include "platform/Locale.h"
+#include "wizard/FormDesign.h"
 
 int main(int argc, char** argv) {
     QApplication Application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Setup"));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(marrowgate::ApplicationTitle));
 
     const auto Files = marrowgate::platform::CreateFileSystem();
     const auto Registry = marrowgate::platform::CreateUserRegistry();

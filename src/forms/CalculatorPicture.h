@@ -4,12 +4,7 @@
 
 namespace marrowgate {
 
-/// Size of the picture of the calculator's screen on the wizard's left.
-inline constexpr int CalculatorPictureWidth = 164;
-inline constexpr int CalculatorPictureHeight = 104;
-
-/// A two-colour picture of a calculator's graph screen: tool bar, axes, two plotted functions
-/// and the status line.
+/// The calculator's screen beside the pages, as a two-colour pixmap.
 QPixmap CalculatorScreenPicture();
 
 }  // namespace marrowgate

@@ -2,60 +2,42 @@
 
 #include <QDir>
 #include <QStorageInfo>
+#include <algorithm>
 
-#include "forms/FolderListBox.h"
 #include "forms/QtGlue.h"
+#include "wizard/FolderList.h"
 
 namespace marrowgate {
 
 namespace {
 
-QStringList DriveRoots() {
-    QStringList Roots;
+std::vector<std::string> DriveRoots() {
+    std::vector<std::string> Roots;
 #ifdef _WIN32
-    for (const QFileInfo& Drive : QDir::drives()) {
-        Roots << QDir::toNativeSeparators(Drive.path()).toUpper();
-    }
+    for (const QFileInfo& Drive : QDir::drives())
+        Roots.push_back(FromQString(QDir::toNativeSeparators(Drive.path()).toUpper()));
 #else
     for (const QStorageInfo& Volume : QStorageInfo::mountedVolumes()) {
-        if (Volume.isValid() && Volume.isReady()) Roots << Volume.rootPath();
+        if (Volume.isValid() && Volume.isReady()) Roots.push_back(FromQString(Volume.rootPath()));
     }
-    Roots.removeDuplicates();
-    Roots.sort();
+    std::sort(Roots.begin(), Roots.end());
+    Roots.erase(std::unique(Roots.begin(), Roots.end()), Roots.end());
 #endif
     return Roots;
 }
 
 }  // namespace
 
-TDriveComboBox::TDriveComboBox(TFolderListBox& FolderList, QWidget* Parent)
-    : QComboBox(Parent), FolderList_(FolderList) {
-    addItems(DriveRoots());
-    SelectDriveOf(FolderList_.Directory());
-    // Only the user's choice moves the folder list; following the list moves nothing.
-    connect(this, &QComboBox::activated, this, Guarded([this](int Index) { DriveChosen(Index); }));
-    connect(&FolderList_, &TFolderListBox::DirectoryChanged, this,
-            [this] { SelectDriveOf(FolderList_.Directory()); });
+TDriveComboBox::TDriveComboBox(QWidget* Parent) : QComboBox(Parent), Roots_(DriveRoots()) {
+    for (const std::string& Root : Roots_)
+        addItem(ToQString(Root));
+    connect(this, &QComboBox::activated, this,
+            [this](int Index) { emit DriveChosen(Roots_.at(static_cast<std::size_t>(Index))); });
 }
 
 void TDriveComboBox::SelectDriveOf(const std::string& Path) {
-    const QString Folder = ToQString(Path);
-    int Best = -1;
-    for (int I = 0; I < count(); ++I) {
-        const QString Root = itemText(I);
-        const bool Holds = Folder.startsWith(Root, Qt::CaseInsensitive) &&
-                           (Root.endsWith(QDir::separator()) || Folder.size() == Root.size() ||
-                            Folder[Root.size()] == QDir::separator());
-        if (Holds && (Best < 0 || Root.size() > itemText(Best).size())) Best = I;
-    }
-    if (Best >= 0) setCurrentIndex(Best);
-}
-
-void TDriveComboBox::DriveChosen(int Index) {
-    const std::string Root = FromQString(itemText(Index));
-    // Until the list has moved, the box shows the drive it is on.
-    SelectDriveOf(FolderList_.Directory());
-    FolderList_.SetDirectory(Root);
+    const std::size_t Index = DriveIndexOf(Roots_, Path);
+    if (Index < Roots_.size()) setCurrentIndex(static_cast<int>(Index));
 }
 
 }  // namespace marrowgate

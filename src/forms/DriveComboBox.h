@@ -2,26 +2,26 @@
 
 #include <QComboBox>
 #include <string>
+#include <vector>
 
 namespace marrowgate {
 
-class TFolderListBox;
-
 /// A drive selector: the drives on Windows, the mounted volumes' root folders elsewhere.
-/// Choosing one makes it the directory of the folder list it drives.
+/// Choosing one asks for its root folder through `DriveChosen`.
 class TDriveComboBox : public QComboBox {
     Q_OBJECT
 
   public:
-    TDriveComboBox(TFolderListBox& FolderList, QWidget* Parent = nullptr);
+    explicit TDriveComboBox(QWidget* Parent = nullptr);
 
-    /// Shows the drive (the volume) that holds `Path`, without changing the folder list.
+    /// Shows the drive (the volume) that holds `Path`.
     void SelectDriveOf(const std::string& Path);
 
-  private:
-    void DriveChosen(int Index);
+  signals:
+    void DriveChosen(const std::string& Root);
 
-    TFolderListBox& FolderList_;
+  private:
+    std::vector<std::string> Roots_;
 };
 
 }  // namespace marrowgate

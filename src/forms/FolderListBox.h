@@ -3,36 +3,28 @@
 #include <QListWidget>
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "wizard/FolderList.h"
 
 namespace marrowgate {
 
-/// A folder list: the chain of folders from the root down to the current directory, then the
-/// current directory's subfolders. Activating an entry (double click or Enter) makes it the
-/// directory. `DirectoryChanged` is emitted only when the directory really changes.
+/// Shows a folder list: the chain of folders from the root down to the directory, then its
+/// subfolders, each indented by its depth. Activating an entry (double click or Enter) asks for
+/// it through `Opened`; the list changes only when told to show its folder again.
 class TFolderListBox : public QListWidget {
     Q_OBJECT
 
   public:
-    /// Starts out showing the process's current directory.
-    TFolderListBox(platform::FileSystem& Files, QWidget* Parent = nullptr);
+    TFolderListBox(const TFolderList& Folder, QWidget* Parent = nullptr);
 
-    const std::string& Directory() const { return Directory_; }
-    /// Shows `Path` (made absolute, without a trailing separator except at the root) and makes
-    /// it the process's current directory. Throws EInOutError when it is not a folder.
-    void SetDirectory(const std::string& Path);
-    /// Lists the directory again, to show folders made since.
-    void Refresh();
+    const std::string& Directory() const { return Folder_.Directory(); }
+    /// Lists the folder's entries again.
+    void Fill();
 
   signals:
-    void DirectoryChanged();
+    void Opened(const std::string& Path);
 
   private:
-    void Fill();
-    void Open(QListWidgetItem* Item);
-
-    platform::FileSystem& Files_;
-    std::string Directory_;
+    const TFolderList& Folder_;
 };
 
 }  // namespace marrowgate

@@ -6,13 +6,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
-#include "catalogue/Catalogue.h"
-#include "catalogue/Transfer.h"
-#include "catalogue/VariableLists.h"
 #include "forms/CalculatorPicture.h"
 #include "forms/DriveComboBox.h"
 #include "forms/FolderListBox.h"
@@ -23,38 +19,40 @@
 #include "forms/QtGlue.h"
 #include "forms/WindowProgress.h"
 #include "utils/UtilsWin.h"
+#include "wizard/CalculatorScreen.h"
 
 namespace marrowgate {
 
 namespace {
 
-constexpr int ClientWidth = 425;
-constexpr int ClientHeight = 286;
-constexpr int PackagePage = 2;
-
-const char* const IndexFileName = "Index.txt";
-
-/// Names a new widget, places it at its design position and size, and returns it.
+/// Names a new widget, places it at its design place, and returns it.
 template <typename Widget>
-Widget* Place(Widget* Created, const char* Name, int Left, int Top, int Width = -1,
-              int Height = -1) {
+Widget* Place(Widget* Created, const char* Name, const TPlace& At) {
     Created->setObjectName(QString::fromLatin1(Name));
-    Created->move(Left, Top);
-    if (Width >= 0) {
-        Created->resize(Width, Height);
-    } else {
+    Created->move(At.Left, At.Top);
+    if (At.SizedToText()) {
         SetSizedToText(*Created);
         Created->adjustSize();
+    } else {
+        Created->resize(At.Width, At.Height);
     }
     return Created;
 }
 
+QLabel* Label(const char* Caption, QWidget* Parent) {
+    return new QLabel(ToQString(Caption), Parent);  // owned by Parent
+}
+
 /// A label whose text wraps within its width, from the top left.
-QLabel* WrappedLabel(const QString& Text, QWidget* Parent) {
-    auto* Label = new QLabel(Text, Parent);  // owned by Parent
-    Label->setWordWrap(true);
-    Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return Label;
+QLabel* WrappedLabel(const char* Caption, QWidget* Parent) {
+    QLabel* Wrapped = Label(Caption, Parent);
+    Wrapped->setWordWrap(true);
+    Wrapped->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return Wrapped;
+}
+
+QPushButton* Button(const char* Caption, QWidget* Parent) {
+    return new QPushButton(ToQString(Caption), Parent);  // owned by Parent
 }
 
 QFrame* Rule(QWidget* Parent, QFrame::Shape Shape) {
@@ -72,7 +70,7 @@ QListWidget* SortedList(QWidget* Parent) {
 }
 
 void FillListBox(QListWidget& List, const std::vector<std::string>& Items) {
-    UpdatesSuspended Batch(List);
+    const UpdatesSuspended Batch(List);
     List.clear();
     QStringList Texts;
     Texts.reserve(static_cast<qsizetype>(Items.size()));
@@ -81,22 +79,26 @@ void FillListBox(QListWidget& List, const std::vector<std::string>& Items) {
     List.addItems(Texts);
 }
 
+void ShowSizedText(QLabel& Label, const std::string& Text) {
+    Label.setText(ToQString(Text));
+    Label.adjustSize();
+}
+
 }  // namespace
 
 TMainForm::TMainForm(platform::FileSystem& Files, platform::TRegistry& Registry,
                      char DecimalSeparator, QWidget* Parent)
     : QDialog(Parent),
-      OpenDocument(marrowgate::OpenDocument),
-      Files_(Files),
-      Store_(Registry, DecimalSeparator) {
+      DocumentOpener(marrowgate::OpenDocument),
+      Wizard_(*this, Files, Registry, DecimalSeparator) {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(tr("Brindlewick Marrowgate"));
-    ApplyDialogLook(*this, QSize(ClientWidth, ClientHeight));
+    setWindowTitle(ToQString(MainDesign::Caption));
+    ApplyDialogLook(*this, QSize(MainDesign::ClientWidth, MainDesign::ClientHeight));
     CreateControls();
     CreatePages();
     FitFontToCaptions(*this);
     ConnectHandlers();
-    FormCreate();
+    Wizard_.FormCreate();
 }
 
 void TMainForm::showEvent(QShowEvent* Event) {
@@ -104,114 +106,97 @@ void TMainForm::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
 }
 
-TMainForm::~TMainForm() {
-    // The list's rows refer to the packages: let them go first.
-    PackageListBox->clear();
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::CreateControls() {
-    Bevel1 = Place(Rule(this, QFrame::HLine), "Bevel1", 8, 240, 409, 2);
-    Bevel2 = Place(Rule(this, QFrame::VLine), "Bevel2", 196, 8, 2, 225);
+    using namespace MainDesign;
+    Bevel1 = Place(Rule(this, QFrame::HLine), "Bevel1", MainDesign::Bevel1);
+    Bevel2 = Place(Rule(this, QFrame::VLine), "Bevel2", MainDesign::Bevel2);
 
-    Panel1 = Place(new QFrame(this), "Panel1", 16, 16, 166, 106);
+    Panel1 = Place(new QFrame(this), "Panel1", MainDesign::Panel1);
     Panel1->setFrameShape(QFrame::Box);
     Panel1->setAutoFillBackground(true);
     QPalette White = Panel1->palette();
     White.setColor(QPalette::Window, Qt::white);
     Panel1->setPalette(White);
-    Image1 =
-        Place(new QLabel(Panel1), "Image1", 1, 1, CalculatorPictureWidth, CalculatorPictureHeight);
+    // Inside the panel's one-pixel border, which Qt draws within the panel.
+    Image1 = Place(new QLabel(Panel1), "Image1",
+                   {1, 1, CalculatorPictureWidth, CalculatorPictureHeight});
     Image1->setPixmap(CalculatorScreenPicture());
 
-    auto Centred = [this](const char* Name, const QString& Text, int Top) {
-        QLabel* Label = Place(new QLabel(Text, this), Name, 16, Top, 166, 13);
-        Label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        return Label;
+    auto Centred = [this](const char* Name, const char* Caption, const TPlace& At) {
+        QLabel* Centred = Place(Label(Caption, this), Name, At);
+        Centred->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        return Centred;
     };
-    Label1 = Centred("Label1", tr("Marrowgate"), 152);
-    Label2 = Centred("Label2", tr("by the Brindlewick developers"), 172);
-    Label3 = Centred("Label3", tr("support@brindlewick.example"), 192);
+    Label1 = Centred("Label1", Label1Caption, MainDesign::Label1);
+    Label2 = Centred("Label2", Label2Caption, MainDesign::Label2);
+    Label3 = Centred("Label3", Label3Caption, MainDesign::Label3);
 
-    ButtonBack = Place(new QPushButton(tr("<<  &Back"), this), "ButtonBack", 184, 252, 73, 25);
+    ButtonBack = Place(Button(BackCaption, this), "ButtonBack", MainDesign::ButtonBack);
     ButtonBack->setEnabled(false);
-    ButtonNext = Place(new QPushButton(tr("&Next  >>"), this), "ButtonNext", 257, 252, 73, 25);
+    ButtonNext = Place(Button(NextCaption, this), "ButtonNext", MainDesign::ButtonNext);
     ButtonNext->setDefault(true);
-    ButtonCancel = Place(new QPushButton(tr("&Cancel"), this), "ButtonCancel", 340, 252, 73, 25);
+    ButtonCancel = Place(Button(CancelCaption, this), "ButtonCancel", MainDesign::ButtonCancel);
 
-    PageController = Place(new QStackedWidget(this), "PageController", 208, 8, 209, 225);
+    PageController = Place(new QStackedWidget(this), "PageController", MainDesign::PageController);
     PageController->raise();  // above the picture panel where they overlap
 }
 
 void TMainForm::CreatePages() {
-    auto NewPage = [this](const QString& Caption) {
+    using namespace PageDesign;
+    auto NewPage = [this] {
         auto* Page = new QWidget(PageController);  // owned by the notebook
-        Page->setWindowTitle(Caption);
-        Page->setAutoFillBackground(true);  // covers the picture where it lies over it
+        Page->setAutoFillBackground(true);         // covers the picture where it lies over it
         PageController->addWidget(Page);
         return Page;
     };
 
-    QWidget* Page = NewPage(tr("Select Source Folder"));
-    Label4 = Place(new QLabel(tr("Welcome!"), Page), "Label4", 8, 8);
-    Label5 =
-        Place(WrappedLabel(tr("This program has been designed to make installing packages easier.  "
-                              "In order to install the package, select the folder in which you "
-                              "extracted the files:"),
-                           Page),
-              "Label5", 8, 24, 193, 57);
-    SourceFolderList = Place(new TFolderListBox(Files_, Page), "SourceFolderList", 8, 80, 193, 113);
-    SourceDriveBox =
-        Place(new TDriveComboBox(*SourceFolderList, Page), "SourceDriveBox", 8, 200, 193, 19);
+    QWidget* Page = NewPage();
+    Label4 = Place(Label(Label4Caption, Page), "Label4", PageDesign::Label4);
+    Label5 = Place(WrappedLabel(Label5Caption, Page), "Label5", PageDesign::Label5);
+    SourceFolderList = Place(new TFolderListBox(Wizard_.Folder(TFolderSide::Source), Page),
+                             "SourceFolderList", PageDesign::SourceFolderList);
+    SourceDriveBox = Place(new TDriveComboBox(Page), "SourceDriveBox", PageDesign::SourceDriveBox);
+    SourceDriveBox->SelectDriveOf(SourceFolderList->Directory());
 
-    Page = NewPage(tr("Select Destination Folder"));
-    Label7 = Place(
-        WrappedLabel(tr("Please select the destination folder in which this program should "
-                        "copy the files you have to transfer.  It is recommended that you use "
-                        "an empty folder, because all TI-89 files in that folder will be "
-                        "deleted:"),
-                     Page),
-        "Label7", 8, 8, 193, 65);
+    Page = NewPage();
+    Label7 = Place(WrappedLabel(Label7Caption, Page), "Label7", PageDesign::Label7);
     DestinationFolderList =
-        Place(new TFolderListBox(Files_, Page), "DestinationFolderList", 8, 76, 193, 93);
+        Place(new TFolderListBox(Wizard_.Folder(TFolderSide::Destination), Page),
+              "DestinationFolderList", PageDesign::DestinationFolderList);
     ButtonNewFolder =
-        Place(new QPushButton(tr("&New Folder..."), Page), "ButtonNewFolder", 112, 172, 89, 25);
-    DestinationDriveBox = Place(new TDriveComboBox(*DestinationFolderList, Page),
-                                "DestinationDriveBox", 8, 200, 193, 19);
+        Place(Button(NewFolderCaption, Page), "ButtonNewFolder", PageDesign::ButtonNewFolder);
+    DestinationDriveBox =
+        Place(new TDriveComboBox(Page), "DestinationDriveBox", PageDesign::DestinationDriveBox);
+    DestinationDriveBox->SelectDriveOf(DestinationFolderList->Directory());
 
-    Page = NewPage(tr("Select Packages"));
-    Label6 = Place(new QLabel(tr("Please select the packages you want to install:"), Page),
-                   "Label6", 8, 8, 393, 17);
-    PackageListBox = Place(new QTreeWidget(Page), "PackageListBox", 8, 32, 393, 153);
+    Page = NewPage();
+    Label6 = Place(Label(Label6Caption, Page), "Label6", PageDesign::Label6);
+    PackageListBox = Place(new QTreeWidget(Page), "PackageListBox", PageDesign::PackageListBox);
     PackageListBox->setColumnCount(2);
-    PackageListBox->setHeaderLabels({tr("Name"), tr("Size")});
+    PackageListBox->setHeaderLabels({ToQString(NameColumn), ToQString(SizeColumn)});
     PackageListBox->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    PackageListBox->setColumnWidth(0, 273);
-    PackageListBox->setColumnWidth(1, 100);
+    PackageListBox->setColumnWidth(0, NameColumnWidth);
+    PackageListBox->setColumnWidth(1, SizeColumnWidth);
     PackageListBox->setRootIsDecorated(false);
     PackageListBox->setUniformRowHeights(true);
     PackageListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PackageListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     PackageListBox->sortByColumn(0, Qt::AscendingOrder);
-    ButtonIndex =
-        Place(new QPushButton(tr("View &Info..."), Page), "ButtonIndex", 312, 192, 89, 25);
+    ButtonIndex = Place(Button(IndexCaption, Page), "ButtonIndex", PageDesign::ButtonIndex);
     ButtonIndex->setEnabled(false);
-    LabelTotal = Place(new QLabel(Page), "LabelTotal", 8, 192);
-    LabelAdditional = Place(new QLabel(Page), "LabelAdditional", 8, 208);
+    LabelTotal = Place(new QLabel(Page), "LabelTotal", PageDesign::LabelTotal);
+    LabelAdditional = Place(new QLabel(Page), "LabelAdditional", PageDesign::LabelAdditional);
 
-    Page = NewPage(tr("Transfer Files"));
-    Label8 = Place(
-        WrappedLabel(tr("All files that have to be installed will now be copied into the folder "
-                        "you chose. Check the \"Complete Reinstallation\" box below if you want "
-                        "to reinstall all files, for example after a crash."),
-                     Page),
-        "Label8", 8, 8, 193, 65);
-    ReinstallBox =
-        Place(new QCheckBox(tr("&Complete Reinstallation"), Page), "ReinstallBox", 8, 80, 129, 17);
-    Label9 =
-        Place(new QLabel(tr("Delete the following variables:"), Page), "Label9", 8, 104, 193, 13);
-    DeleteBox = Place(SortedList(Page), "DeleteBox", 8, 118, 193, 41);
-    Label10 = Place(new QLabel(tr("Do not archive these variables:"), Page), "Label10", 8, 160);
-    NoArchiveBox = Place(SortedList(Page), "NoArchiveBox", 8, 173, 193, 44);
+    Page = NewPage();
+    Label8 = Place(WrappedLabel(Label8Caption, Page), "Label8", PageDesign::Label8);
+    ReinstallBox = Place(new QCheckBox(ToQString(ReinstallCaption), Page), "ReinstallBox",
+                         PageDesign::ReinstallBox);
+    Label9 = Place(Label(Label9Caption, Page), "Label9", PageDesign::Label9);
+    DeleteBox = Place(SortedList(Page), "DeleteBox", PageDesign::DeleteBox);
+    Label10 = Place(Label(Label10Caption, Page), "Label10", PageDesign::Label10);
+    NoArchiveBox = Place(SortedList(Page), "NoArchiveBox", PageDesign::NoArchiveBox);
 
     QWidget* const TabOrder[] = {SourceFolderList, SourceDriveBox,      DestinationFolderList,
                                  ButtonNewFolder,  DestinationDriveBox, PackageListBox,
@@ -223,150 +208,110 @@ void TMainForm::CreatePages() {
 }
 
 void TMainForm::ConnectHandlers() {
-    // Connected after the pages were added, so that the design caption stays until the first
-    // real page change.
-    connect(PageController, &QStackedWidget::currentChanged, this,
-            Guarded([this](int Index) { PageControllerPageChanged(Index); }));
-    connect(ButtonNext, &QPushButton::clicked, this, Guarded([this] { ButtonNextClick(); }));
-    connect(ButtonBack, &QPushButton::clicked, this, Guarded([this] { ButtonBackClick(); }));
-    connect(ButtonCancel, &QPushButton::clicked, this, Guarded([this] { ButtonCancelClick(); }));
-    connect(SourceFolderList, &TFolderListBox::DirectoryChanged, this,
-            Guarded([this] { SourceFolderListChange(); }));
-    connect(PackageListBox, &QTreeWidget::itemSelectionChanged, this,
-            Guarded([this] { PackageListBoxSelectItem(); }));
+    connect(ButtonNext, &QPushButton::clicked, this,
+            Guarded([this] { Wizard_.ButtonNextClick(); }));
+    connect(ButtonBack, &QPushButton::clicked, this,
+            Guarded([this] { Wizard_.ButtonBackClick(); }));
+    connect(ButtonCancel, &QPushButton::clicked, this,
+            Guarded([this] { Wizard_.ButtonCancelClick(); }));
+    const std::pair<TFolderSide, TFolderListBox*> Lists[] = {
+        {TFolderSide::Source, SourceFolderList}, {TFolderSide::Destination, DestinationFolderList}};
+    const std::pair<TFolderSide, TDriveComboBox*> Drives[] = {
+        {TFolderSide::Source, SourceDriveBox}, {TFolderSide::Destination, DestinationDriveBox}};
+    for (const auto& [Side, List] : Lists) {
+        connect(List, &TFolderListBox::Opened, this,
+                Guarded([this, Side](const std::string& Path) { Wizard_.OpenFolder(Side, Path); }));
+    }
+    for (const auto& [Side, Drive] : Drives) {
+        connect(Drive, &TDriveComboBox::DriveChosen, this,
+                Guarded([this, Side, Drive](const std::string& Root) {
+                    // Until the list has moved, the box shows the drive it is on.
+                    Drive->SelectDriveOf(Wizard_.Folder(Side).Directory());
+                    Wizard_.OpenFolder(Side, Root);
+                }));
+    }
+    connect(PackageListBox, &QTreeWidget::itemSelectionChanged, this, Guarded([this] {
+                Wizard_.PackageListBoxSelectItem(SelectedPackage(*PackageListBox));
+            }));
     connect(PackageListBox, &QTreeWidget::itemChanged, this,
-            Guarded([this](QTreeWidgetItem* Item, int) { PackageListBoxChange(Item); }));
-    connect(ButtonIndex, &QPushButton::clicked, this, Guarded([this] { ButtonIndexClick(); }));
+            Guarded([this](QTreeWidgetItem* Item, int) {
+                Wizard_.PackageListBoxChange(PackageOf(*Item), Item->checkState(0) == Qt::Checked);
+            }));
+    connect(ButtonIndex, &QPushButton::clicked, this,
+            Guarded([this] { Wizard_.ButtonIndexClick(SelectedPackage(*PackageListBox)); }));
     connect(ButtonNewFolder, &QPushButton::clicked, this,
-            Guarded([this] { ButtonNewFolderClick(); }));
+            Guarded([this] { Wizard_.ButtonNewFolderClick(); }));
 }
 
-void TMainForm::FormCreate() {
-    NextCaption_ = FromQString(ButtonNext->text());
-    try {
-        try {
-            const std::string Destination = Store_.ReadFolders([this](const std::string& Source) {
-                SourceDriveBox->SelectDriveOf(Source);
-                SourceFolderList->SetDirectory(Source);
-            });
-            DestinationDriveBox->SelectDriveOf(Destination);
-            DestinationFolderList->SetDirectory(Destination);
-            LoadPackages();
-            PageController->setCurrentIndex(PackagePage);
-        } catch (const std::exception&) {
-            // No last run to restore (or not all of it): start where a first run starts.
-            SourceFolderListChange();
-        }
-    } catch (const std::exception&) {
-        // Whatever is left is not worth an error box before the window is even shown.
+void TMainForm::ShowPage(int Index, const TPageLook& Look) {
+    PageController->setCurrentIndex(Index);
+    const TPlace& At = Look.PageController;
+    PageController->setGeometry(At.Left, At.Top, At.Width, At.Height);
+    setWindowTitle(ToQString(Look.Caption));
+    ButtonBack->setEnabled(Look.BackEnabled);
+    ButtonNext->setText(ToQString(Look.NextCaption));
+}
+
+void TMainForm::ShowFolder(TFolderSide Side) {
+    const bool Source = Side == TFolderSide::Source;
+    TFolderListBox& List = Source ? *SourceFolderList : *DestinationFolderList;
+    List.Fill();
+    (Source ? SourceDriveBox : DestinationDriveBox)->SelectDriveOf(List.Directory());
+}
+
+void TMainForm::SetNextEnabled(bool Enabled) {
+    ButtonNext->setEnabled(Enabled);
+}
+
+void TMainForm::SetIndexEnabled(bool Enabled) {
+    ButtonIndex->setEnabled(Enabled);
+}
+
+void TMainForm::ShowPackageRows(const std::vector<TPackageRow>& Rows) {
+    FillPackageList(*PackageListBox, Rows);
+}
+
+void TMainForm::ShowTotals(const std::string& Total, const std::string& Additional) {
+    ShowSizedText(*LabelTotal, Total);
+    ShowSizedText(*LabelAdditional, Additional);
+}
+
+void TMainForm::ShowDeleteList(const std::vector<std::string>& Variables) {
+    FillListBox(*DeleteBox, Variables);
+}
+
+void TMainForm::ShowNoArchiveList(const std::vector<std::string>& Variables) {
+    FillListBox(*NoArchiveBox, Variables);
+}
+
+bool TMainForm::ReinstallChecked() {
+    return ReinstallBox->isChecked();
+}
+
+std::unique_ptr<TProgress> TMainForm::StartProgress(const std::string& Label) {
+    return std::make_unique<TWindowProgress>(*this, ToQString(Label));
+}
+
+bool TMainForm::OpenDocument(const std::string& Path) {
+    return DocumentOpener(Path);
+}
+
+int TMainForm::ShowMessageKind(const std::string& Text, const std::string& Caption,
+                               std::uint8_t Kind, bool Alternative, bool Help,
+                               std::int32_t DefaultButton) {
+    return marrowgate::ShowMessageKind(ToQString(Text), ToQString(Caption), Kind, Alternative, Help,
+                                       DefaultButton);
+}
+
+std::optional<std::string> TMainForm::AskNewFolderName() {
+    if (NewFolderForm_ == nullptr || NewFolderForm_->exec() != QDialog::Accepted) {
+        return std::nullopt;
     }
+    return FromQString(NewFolderForm_->InputBox->text());
 }
 
-void TMainForm::LoadPackages() {
-    const QScopedValueRollback<bool> Filling(FillingList_, true);
-    PackageListBox->clear();  // its rows refer to the packages the scan frees
-    {
-        TWindowProgress Progress(*this, tr("Looking for packages..."));
-        ScanPackages(Packages_, SourceFolderList->Directory(), Files_, Store_, &Progress);
-    }
-    FillPackageList(*PackageListBox, Packages_);
-    UpdateTotals();
-}
-
-void TMainForm::UpdateTotals() {
-    LabelTotal->setText(QString::number(SelectedBytes(Packages_)) + tr(" Bytes Selected"));
-    LabelTotal->adjustSize();
-    const std::int32_t Additional = AdditionalBytes(Packages_);
-    LabelAdditional->setText(Additional > 0 ? QString::number(Additional) +
-                                                  tr(" Bytes Additional Space Needed")
-                                            : QString());
-    LabelAdditional->adjustSize();
-}
-
-void TMainForm::PageControllerPageChanged(int Index) {
-    if (Index == PackagePage) {
-        PageController->setGeometry(8, 8, ClientWidth - 16, PageController->height());
-    } else {
-        PageController->setGeometry(208, 8, ClientWidth - 224, PageController->height());
-    }
-    setWindowTitle(PageController->widget(Index)->windowTitle());
-    ButtonBack->setEnabled(Index > 0);
-    ButtonNext->setText(Index == PageController->count() - 1 ? tr("&Finish")
-                                                             : ToQString(NextCaption_));
-}
-
-void TMainForm::ButtonNextClick() {
-    switch (PageController->currentIndex()) {
-        case 1:
-            LoadPackages();
-            break;
-        case 2:
-            FillListBox(*DeleteBox, BuildDeleteList(Packages_));
-            FillListBox(*NoArchiveBox,
-                        BuildNoArchiveList(SourceFolderList->Directory(), Packages_, Files_));
-            break;
-        case 3:
-            TransferAndClose();
-            return;
-        default:
-            break;
-    }
-    PageController->setCurrentIndex(PageController->currentIndex() + 1);
-}
-
-void TMainForm::TransferAndClose() {
-    try {
-        TWindowProgress Progress(*this, tr("Copying files..."));
-        TransferFiles(Packages_, SourceFolderList->Directory(), DestinationFolderList->Directory(),
-                      ReinstallBox->isChecked(), Files_, Store_, &Progress);
-    } catch (const std::exception&) {
-        // The wizard stays on its last page; Finish runs the whole transfer again.
-        return;
-    }
-    accept();
-}
-
-void TMainForm::ButtonBackClick() {
-    PageController->setCurrentIndex(PageController->currentIndex() - 1);
-}
-
-void TMainForm::ButtonCancelClick() {
-    reject();
-}
-
-void TMainForm::SourceFolderListChange() {
-    ButtonNext->setEnabled(IsDistributionFolder(Files_, SourceFolderList->Directory()));
-}
-
-void TMainForm::PackageListBoxSelectItem() {
-    ButtonIndex->setEnabled(!PackageListBox->selectedItems().isEmpty());
-}
-
-void TMainForm::PackageListBoxChange(QTreeWidgetItem* Item) {
-    if (FillingList_) return;
-    PackageOf(*Item).Selected = Item->checkState(0) == Qt::Checked;
-    UpdateTotals();
-}
-
-void TMainForm::ButtonIndexClick() {
-    const QList<QTreeWidgetItem*> Selected = PackageListBox->selectedItems();
-    if (Selected.isEmpty()) return;
-    const TFilePackage& Package = PackageOf(*Selected.front());
-    const std::string Path = PathOfFixedName(Files_, Package.Directory(), IndexFileName);
-    if (!Files_.FileExists(Path) || !OpenDocument(Path)) {
-        ShowMessageKind(
-            tr("The information is not available. There is no index file for this package."),
-            tr("File Not Found"), 4, false, false, 0);
-    }
-}
-
-void TMainForm::ButtonNewFolderClick() {
-    if (NewFolderForm_ == nullptr || NewFolderForm_->exec() != QDialog::Accepted) return;
-    const std::string Path = AddBackslash(DestinationFolderList->Directory()) +
-                             FromQString(NewFolderForm_->InputBox->text());
-    Files_.CreateDirectory(Path);
-    DestinationFolderList->Refresh();
-    DestinationFolderList->SetDirectory(Path);
+void TMainForm::Close(bool Completed) {
+    done(Completed ? QDialog::Accepted : QDialog::Rejected);
 }
 
 }  // namespace marrowgate

@@ -4,10 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "catalogue/Package.h"
-#include "catalogue/Store.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "wizard/Wizard.h"
 
 class QCheckBox;
 class QFrame;
@@ -16,7 +15,6 @@ class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace marrowgate {
 
@@ -24,14 +22,13 @@ class TDriveComboBox;
 class TFolderListBox;
 class TNewFolderForm;
 
-/// The four-page wizard: source folder, destination folder, packages, transfer. It owns the
-/// catalogue and turns the user's clicks into scans, lists and the transfer. Every widget's
-/// objectName is its name in the design.
-class TMainForm : public QDialog {
+/// The four-page wizard window: it draws what the wizard's rules decide and passes the user's
+/// actions to them. Every widget's objectName is its name in the design.
+class TMainForm : public QDialog, private TWizardView {
     Q_OBJECT
 
   public:
-    /// Builds the window and restores the last run from the store (see FormCreate).
+    /// Builds the window and restores the last run from the store (see TWizard::FormCreate).
     TMainForm(platform::FileSystem& Files, platform::TRegistry& Registry, char DecimalSeparator,
               QWidget* Parent = nullptr);
     ~TMainForm() override;
@@ -40,9 +37,9 @@ class TMainForm : public QDialog {
     void SetNewFolderForm(TNewFolderForm& Form) { NewFolderForm_ = &Form; }
 
     /// Shows a package's "Index.txt"; returns false when it cannot. Tests replace it.
-    std::function<bool(const std::string& Path)> OpenDocument;
+    std::function<bool(const std::string& Path)> DocumentOpener;
 
-    const TPackages& Packages() const { return Packages_; }
+    const TWizard& Wizard() const { return Wizard_; }
 
   protected:
     void showEvent(QShowEvent* Event) override;
@@ -52,26 +49,24 @@ class TMainForm : public QDialog {
     void CreatePages();
     void ConnectHandlers();
 
-    void FormCreate();
-    void LoadPackages();
-    void UpdateTotals();
+    // What the rules ask of the window.
+    void ShowPage(int Index, const TPageLook& Look) override;
+    void ShowFolder(TFolderSide Side) override;
+    void SetNextEnabled(bool Enabled) override;
+    void SetIndexEnabled(bool Enabled) override;
+    void ShowPackageRows(const std::vector<TPackageRow>& Rows) override;
+    void ShowTotals(const std::string& Total, const std::string& Additional) override;
+    void ShowDeleteList(const std::vector<std::string>& Variables) override;
+    void ShowNoArchiveList(const std::vector<std::string>& Variables) override;
+    bool ReinstallChecked() override;
+    std::unique_ptr<TProgress> StartProgress(const std::string& Label) override;
+    bool OpenDocument(const std::string& Path) override;
+    int ShowMessageKind(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
+                        bool Alternative, bool Help, std::int32_t DefaultButton) override;
+    std::optional<std::string> AskNewFolderName() override;
+    void Close(bool Completed) override;
 
-    void PageControllerPageChanged(int Index);
-    void ButtonNextClick();
-    void ButtonBackClick();
-    void ButtonCancelClick();
-    void SourceFolderListChange();
-    void PackageListBoxSelectItem();
-    void PackageListBoxChange(QTreeWidgetItem* Item);
-    void ButtonIndexClick();
-    void ButtonNewFolderClick();
-    void TransferAndClose();
-
-    platform::FileSystem& Files_;
-    TStore Store_;
-    TPackages Packages_;
-    std::string NextCaption_;
-    bool FillingList_ = false;
+    TWizard Wizard_;
     TNewFolderForm* NewFolderForm_ = nullptr;
 
     // Widgets, owned by their Qt parents.

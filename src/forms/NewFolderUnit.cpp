@@ -8,16 +8,18 @@
 #include <QScreen>
 
 #include "forms/FormLook.h"
+#include "wizard/FormDesign.h"
 
 namespace marrowgate {
 
 TNewFolderForm::TNewFolderForm(QWidget* Parent)
     : QDialog(Parent),
-      Label1(new QLabel(tr("&Folder Name:"), this)),  // children are owned by the dialog
+      // Children are owned by the dialog.
+      Label1(new QLabel(QString::fromLatin1(NewFolderDesign::Label1Caption), this)),
       Bevel1(new QFrame(this)),
       InputBox(new QLineEdit(this)),
-      ButtonOK(new QPushButton(tr("&OK"), this)),
-      ButtonCancel(new QPushButton(tr("&Cancel"), this)) {
+      ButtonOK(new QPushButton(QString::fromLatin1(NewFolderDesign::OKCaption), this)),
+      ButtonCancel(new QPushButton(QString::fromLatin1(NewFolderDesign::CancelCaption), this)) {
     setObjectName(QStringLiteral("NewFolderForm"));
     Label1->setObjectName(QStringLiteral("Label1"));
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -25,20 +27,25 @@ TNewFolderForm::TNewFolderForm(QWidget* Parent)
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
 
-    setWindowTitle(tr("New Folder"));
-    ApplyDialogLook(*this, QSize(265, 118));
+    setWindowTitle(QString::fromLatin1(NewFolderDesign::Caption));
+    ApplyDialogLook(*this, QSize(NewFolderDesign::ClientWidth, NewFolderDesign::ClientHeight));
 
     // As wide as there is room before the edit box, so that the font is fitted to it.
-    Label1->setGeometry(16, 20, 70, 13);
+    const TPlace& LabelAt = NewFolderDesign::Label1;
+    Label1->setGeometry(LabelAt.Left, LabelAt.Top,
+                        NewFolderDesign::InputBox.Left - 2 - LabelAt.Left, 13);
     Label1->setBuddy(InputBox);
-    Bevel1->setGeometry(8, 56, 249, 2);
+    auto PlaceAt = [](QWidget& Widget, const TPlace& At) {
+        Widget.setGeometry(At.Left, At.Top, At.Width, At.Height);
+    };
+    PlaceAt(*Bevel1, NewFolderDesign::Bevel1);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    InputBox->setGeometry(88, 16, 161, 21);
-    ButtonOK->setGeometry(40, 76, 81, 25);
+    PlaceAt(*InputBox, NewFolderDesign::InputBox);
+    PlaceAt(*ButtonOK, NewFolderDesign::ButtonOK);
     ButtonOK->setDefault(true);
     ButtonOK->setEnabled(false);
-    ButtonCancel->setGeometry(144, 76, 81, 25);
+    PlaceAt(*ButtonCancel, NewFolderDesign::ButtonCancel);
 
     FitFontToCaptions(*this);
     setTabOrder(InputBox, ButtonOK);

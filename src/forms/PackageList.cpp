@@ -9,44 +9,50 @@ namespace marrowgate {
 
 namespace {
 
+constexpr int PackageRole = Qt::UserRole;
+
 /// A row of the package list; sorts by caption with the platform's case-sensitive,
 /// locale-aware comparison.
 class TPackageItem : public QTreeWidgetItem {
   public:
-    explicit TPackageItem(TFilePackage& Package) : QTreeWidgetItem(UserType), Package(Package) {
+    explicit TPackageItem(const TPackageRow& Row) : QTreeWidgetItem(UserType) {
         setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        setText(0, ToQString(Package.Name) +
-                       (Package.Required ? QStringLiteral(" (Required)") : QString()));
-        setText(1, QString::number(Package.Size) + QStringLiteral(" Bytes"));
+        setText(0, ToQString(Row.Caption));
+        setText(1, ToQString(Row.SizeText));
         setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        setCheckState(0, Package.Selected ? Qt::Checked : Qt::Unchecked);
+        setData(0, PackageRole, Row.Package);
+        setCheckState(0, Row.Checked ? Qt::Checked : Qt::Unchecked);
     }
 
     bool operator<(const QTreeWidgetItem& Other) const override {
         return QString::localeAwareCompare(text(0), Other.text(0)) < 0;
     }
-
-    TFilePackage& Package;
 };
 
 }  // namespace
 
-void FillPackageList(QTreeWidget& List, const TPackages& Packages) {
+void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows) {
     const UpdatesSuspended Batch(List);
     List.setSortingEnabled(false);
     List.clear();
-    QList<QTreeWidgetItem*> Rows;
-    Rows.reserve(static_cast<qsizetype>(Packages.size()));
-    for (const auto& P : Packages)
-        Rows << new TPackageItem(*P);  // the list takes them
-    List.addTopLevelItems(Rows);
+    QList<QTreeWidgetItem*> Items;
+    Items.reserve(static_cast<qsizetype>(Rows.size()));
+    for (const TPackageRow& Row : Rows)
+        Items << new TPackageItem(Row);  // the list takes them
+    List.addTopLevelItems(Items);
     List.setSortingEnabled(true);  // sorts once, now
     List.header()->setSectionsClickable(false);
     List.header()->setSortIndicatorShown(false);
 }
 
-TFilePackage& PackageOf(QTreeWidgetItem& Row) {
-    return static_cast<TPackageItem&>(Row).Package;
+int PackageOf(const QTreeWidgetItem& Row) {
+    return Row.data(0, PackageRole).toInt();
+}
+
+std::optional<int> SelectedPackage(const QTreeWidget& List) {
+    const QList<QTreeWidgetItem*> Selected = List.selectedItems();
+    if (Selected.isEmpty()) return std::nullopt;
+    return PackageOf(*Selected.front());
 }
 
 }  // namespace marrowgate

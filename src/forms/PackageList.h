@@ -1,6 +1,9 @@
 #pragma once
 
-#include "catalogue/Package.h"
+#include <optional>
+#include <vector>
+
+#include "wizard/Wizard.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -8,12 +11,14 @@ class QTreeWidgetItem;
 namespace marrowgate {
 
 /// Fills the package list in one batch (repainting and sorting suspended): one checkable row
-/// per package, captioned with its name (and " (Required)"), its size in the second column,
-/// ticked when the package is selected. The list then sorts once by caption, case-sensitively
-/// and locale-aware. The rows refer to the packages without owning them.
-void FillPackageList(QTreeWidget& List, const TPackages& Packages);
+/// per package row, caption in the first column and size in the second. The list then sorts
+/// once by caption, case-sensitively and locale-aware.
+void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows);
 
-/// The package a row of a filled package list refers to.
-TFilePackage& PackageOf(QTreeWidgetItem& Row);
+/// The catalogue index of the package a row stands for.
+int PackageOf(const QTreeWidgetItem& Row);
+
+/// The package of the list's highlighted row, if a row is highlighted.
+std::optional<int> SelectedPackage(const QTreeWidget& List);
 
 }  // namespace marrowgate

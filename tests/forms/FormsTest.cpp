@@ -185,17 +185,6 @@ class FormsTest : public QObject {
         QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->geometry(), QRect(8, 8, 409, 225));
     }
 
-    void AStoredSourceWithoutDestinationShowsTheSourcePage() {
-        std::filesystem::current_path(*Folder / "elsewhere");
-        StoreFolders(Dist(), "");
-        const auto Form = NewForm();
-        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->currentIndex(), 0);
-        QCOMPARE(Find<TFolderListBox>(*Form, "SourceFolderList")->Directory(), Dist());
-        QCOMPARE(Find<TFolderListBox>(*Form, "DestinationFolderList")->Directory(),
-                 *Folder / "elsewhere");
-        QVERIFY(Find<QPushButton>(*Form, "ButtonNext")->isEnabled());
-    }
-
     void NextBecomesFinishOnTheLastPage() {
         const auto Form = RestoredForm();
         auto* Next = Find<QPushButton>(*Form, "ButtonNext");
@@ -222,7 +211,7 @@ class FormsTest : public QObject {
         Row(*Form, QStringLiteral("Group\\Beta"))->setCheckState(0, Qt::Unchecked);
         QCOMPARE(Total->text(), QStringLiteral("0 Bytes Selected"));
         QCOMPARE(Additional->text(), QString());
-        QVERIFY(!Form->Packages().front()->Selected);
+        QVERIFY(!Form->Wizard().Packages().front()->Selected);
     }
 
     void PackagesAreListedByCaption() {
@@ -230,13 +219,13 @@ class FormsTest : public QObject {
         QCOMPARE(Captions(*Find<QTreeWidget>(*Form, "PackageListBox")),
                  (QStringList{"Alpha", "Group\\Beta", "Zeta (Required)"}));
         QCOMPARE(Row(*Form, QStringLiteral("Alpha"))->text(1), QStringLiteral("20 Bytes"));
-        QCOMPARE(Form->Packages().front()->Name, "Zeta");
+        QCOMPARE(Form->Wizard().Packages().front()->Name, "Zeta");
     }
 
     void ViewInfoOpensTheIndexOrSaysThereIsNone() {
         const auto Form = RestoredForm();
         std::vector<std::string> Opened;
-        Form->OpenDocument = [&](const std::string& Path) {
+        Form->DocumentOpener = [&](const std::string& Path) {
             Opened.push_back(Path);
             return true;
         };
@@ -259,7 +248,7 @@ class FormsTest : public QObject {
                                             "file for this package."));
         QCOMPARE(Opened.size(), std::size_t(1));
 
-        Form->OpenDocument = [](const std::string&) { return false; };
+        Form->DocumentOpener = [](const std::string&) { return false; };
         List->setCurrentItem(Row(*Form, QStringLiteral("Alpha")));
         Seen.reset();
         AcceptNextMessage(Seen);
@@ -287,7 +276,12 @@ class FormsTest : public QObject {
         QVERIFY(std::filesystem::is_directory(Dist() + "/staging"));
 
         // The same name again: the folder exists, so the error reaches the standard display.
-        Find<TFolderListBox>(*Form, "DestinationFolderList")->SetDirectory(Dist());
+        auto* List = Find<TFolderListBox>(*Form, "DestinationFolderList");
+        const auto Parent = List->findItems(QStringLiteral("dist"), Qt::MatchExactly);
+        QCOMPARE(Parent.size(), 1);
+        List->setCurrentItem(Parent.front());
+        QTest::keyClick(List, Qt::Key_Return);
+        QCOMPARE(List->Directory(), Dist());
         QString Kept;
         std::optional<SeenBox> Error;
         WhenModal([&](QDialog& Dialog) {
@@ -373,35 +367,6 @@ class FormsTest : public QObject {
             QCOMPARE(Dialogs.front()->value(), 5);
         }
         QVERIFY2(Parent.findChildren<QProgressDialog*>().isEmpty(), "gone with the work");
-    }
-
-    void MessageBoxFlagsFollowTheCodeTables_data() {
-        QTest::addColumn<int>("Buttons");
-        QTest::addColumn<int>("Icon");
-        QTest::addColumn<int>("Modality");
-        QTest::addColumn<bool>("Help");
-        QTest::addColumn<int>("DefaultButton");
-        QTest::addColumn<uint>("Flags");
-        QTest::newRow("plain") << 0 << 0 << 0 << false << 0 << 0x0u;
-        QTest::newRow("error OK") << 0 << 8 << 0 << false << 0 << 0x10u;
-        QTest::newRow("OK Cancel, information") << 1 << 1 << 1 << false << 1 << 0x41u;
-        QTest::newRow("Yes No, question, 2nd") << 2 << 3 << 0 << false << 2 << 0x124u;
-        QTest::newRow("Yes No Cancel, warning, 3rd") << 3 << 4 << 0 << false << 3 << 0x233u;
-        QTest::newRow("Retry Cancel, system modal") << 4 << 6 << 2 << false << 0 << 0x1015u;
-        QTest::newRow("Abort Retry Ignore, task, help, 4th") << 5 << 7 << 3 << true << 4 << 0x6312u;
-        QTest::newRow("unknown codes") << 9 << 9 << 9 << false << 9 << 0x0u;
-    }
-
-    void MessageBoxFlagsFollowTheCodeTables() {
-        QFETCH(int, Buttons);
-        QFETCH(int, Icon);
-        QFETCH(int, Modality);
-        QFETCH(bool, Help);
-        QFETCH(int, DefaultButton);
-        QFETCH(uint, Flags);
-        QCOMPARE(MessageBoxFlags(std::uint8_t(Buttons), std::uint8_t(Icon), std::uint8_t(Modality),
-                                 Help, DefaultButton),
-                 Flags);
     }
 
     void MessageBoxesShowWhatTheirStyleSays_data() {

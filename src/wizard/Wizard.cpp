@@ -1,0 +1,208 @@
+#include "wizard/Wizard.h"
+
+#include <exception>
+#include <utility>
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/Transfer.h"
+#include "catalogue/VariableLists.h"
+
+namespace marrowgate {
+
+namespace {
+
+const char* const IndexFileName = "Index.txt";
+
+/// Sets a flag for as long as it lives, and clears it however the scope ends.
+class TFlagSetter {
+  public:
+    explicit TFlagSetter(bool& Flag) : Flag_(Flag) { Flag_ = true; }
+    ~TFlagSetter() { Flag_ = false; }
+    TFlagSetter(const TFlagSetter&) = delete;
+    TFlagSetter& operator=(const TFlagSetter&) = delete;
+
+  private:
+    bool& Flag_;
+};
+
+}  // namespace
+
+TPageLook PageLook(int Index, const std::string& NextCaption) {
+    using namespace MainDesign;
+    // Beside the picture the notebook stays eight pixels narrower than designed.
+    const bool Wide = Index == PackagePage;
+    return {{Wide ? 8 : 208, PageController.Top, ClientWidth - (Wide ? 16 : 224),
+             PageController.Height},
+            PageDesign::Captions[Index],
+            Index > 0,
+            Index == PageCount - 1 ? FinishCaption : NextCaption};
+}
+
+std::vector<TPackageRow> PackageRows(const TPackages& Packages) {
+    std::vector<TPackageRow> Rows;
+    Rows.reserve(Packages.size());
+    for (std::size_t I = 0; I < Packages.size(); ++I) {
+        const TFilePackage& P = *Packages[I];
+        Rows.push_back({std::string(P.Name) + (P.Required ? " (Required)" : ""),
+                        std::to_string(P.Size) + " Bytes", P.Selected, static_cast<int>(I)});
+    }
+    return Rows;
+}
+
+std::string TotalText(const TPackages& Packages) {
+    return std::to_string(SelectedBytes(Packages)) + " Bytes Selected";
+}
+
+std::string AdditionalText(const TPackages& Packages) {
+    const std::int32_t Additional = AdditionalBytes(Packages);
+    return Additional > 0 ? std::to_string(Additional) + " Bytes Additional Space Needed"
+                          : std::string();
+}
+
+std::string IndexFilePath(const TFilePackage& Package) {
+    return PathOfFixedName(Package.Files(), Package.Directory(), IndexFileName);
+}
+
+std::string NewFolderPath(const std::string& Folder, const std::string& Name) {
+    return AddBackslash(Folder) + Name;
+}
+
+TWizard::TWizard(TWizardView& View, platform::FileSystem& Files, platform::TRegistry& Registry,
+                 char DecimalSeparator)
+    : View_(View),
+      Files_(Files),
+      Store_(Registry, DecimalSeparator),
+      SourceFolderList_(Files),
+      DestinationFolderList_(Files) {}
+
+const TFolderList& TWizard::Folder(TFolderSide Side) const {
+    return Side == TFolderSide::Source ? SourceFolderList_ : DestinationFolderList_;
+}
+
+TFolderList& TWizard::FolderOf(TFolderSide Side) {
+    return Side == TFolderSide::Source ? SourceFolderList_ : DestinationFolderList_;
+}
+
+void TWizard::FormCreate() {
+    NextCaption_ = MainDesign::NextCaption;
+    try {
+        try {
+            const std::string Destination = Store_.ReadFolders(
+                [this](const std::string& Source) { SetFolder(TFolderSide::Source, Source); });
+            SetFolder(TFolderSide::Destination, Destination);
+            LoadPackages();
+            SetPageIndex(PackagePage);
+        } catch (const std::exception&) {
+            // No last run to restore (or not all of it): start where a first run starts.
+            SourceFolderListChange();
+        }
+    } catch (const std::exception&) {
+        // Whatever is left is not worth an error box before the window is even shown.
+    }
+}
+
+void TWizard::SetFolder(TFolderSide Side, const std::string& Path) {
+    if (!FolderOf(Side).SetDirectory(Path)) return;
+    View_.ShowFolder(Side);
+    if (Side == TFolderSide::Source) SourceFolderListChange();
+}
+
+void TWizard::OpenFolder(TFolderSide Side, const std::string& Path) {
+    SetFolder(Side, Path);
+}
+
+void TWizard::LoadPackages() {
+    const TFlagSetter Filling(FillingList_);
+    View_.ShowPackageRows({});  // no row may outlive the packages the scan frees
+    {
+        const auto Progress = View_.StartProgress(LookingForPackagesText);
+        ScanPackages(Packages_, SourceFolderList_.Directory(), Files_, Store_, Progress.get());
+    }
+    View_.ShowPackageRows(PackageRows(Packages_));
+    UpdateTotals();
+}
+
+void TWizard::UpdateTotals() {
+    View_.ShowTotals(TotalText(Packages_), AdditionalText(Packages_));
+}
+
+void TWizard::SetPageIndex(int Index) {
+    if (Index < 0 || Index >= PageCount || Index == PageIndex_) return;
+    PageIndex_ = Index;
+    PageControllerPageChanged();
+}
+
+void TWizard::PageControllerPageChanged() {
+    View_.ShowPage(PageIndex_, PageLook(PageIndex_, NextCaption_));
+}
+
+void TWizard::ButtonNextClick() {
+    switch (PageIndex_) {
+        case DestinationPage:
+            LoadPackages();
+            break;
+        case PackagePage:
+            View_.ShowDeleteList(BuildDeleteList(Packages_));
+            View_.ShowNoArchiveList(
+                BuildNoArchiveList(SourceFolderList_.Directory(), Packages_, Files_));
+            break;
+        case TransferPage:
+            TransferAndClose();
+            return;
+        default:
+            break;
+    }
+    SetPageIndex(PageIndex_ + 1);
+}
+
+void TWizard::TransferAndClose() {
+    try {
+        const auto Progress = View_.StartProgress(CopyingFilesText);
+        TransferFiles(Packages_, SourceFolderList_.Directory(), DestinationFolderList_.Directory(),
+                      View_.ReinstallChecked(), Files_, Store_, Progress.get());
+    } catch (const std::exception&) {
+        // The wizard stays on its last page; Finish runs the whole transfer again.
+        return;
+    }
+    View_.Close(true);
+}
+
+void TWizard::ButtonBackClick() {
+    SetPageIndex(PageIndex_ - 1);
+}
+
+void TWizard::ButtonCancelClick() {
+    View_.Close(false);
+}
+
+void TWizard::SourceFolderListChange() {
+    View_.SetNextEnabled(IsDistributionFolder(Files_, SourceFolderList_.Directory()));
+}
+
+void TWizard::PackageListBoxSelectItem(std::optional<int> Selected) {
+    View_.SetIndexEnabled(Selected.has_value());
+}
+
+void TWizard::PackageListBoxChange(int Package, bool Checked) {
+    if (FillingList_) return;
+    Packages_.at(static_cast<std::size_t>(Package))->Selected = Checked;
+    UpdateTotals();
+}
+
+void TWizard::ButtonIndexClick(std::optional<int> Selected) {
+    if (!Selected) return;
+    const std::string Path = IndexFilePath(*Packages_.at(static_cast<std::size_t>(*Selected)));
+    if (!Files_.FileExists(Path) || !View_.OpenDocument(Path)) {
+        View_.ShowMessageKind(NoIndexText, FileNotFoundCaption, 4, false, false, 0);
+    }
+}
+
+void TWizard::ButtonNewFolderClick() {
+    const std::optional<std::string> Name = View_.AskNewFolderName();
+    if (!Name) return;
+    const std::string Path = NewFolderPath(DestinationFolderList_.Directory(), *Name);
+    Files_.CreateDirectory(Path);
+    SetFolder(TFolderSide::Destination, Path);
+}
+
+}  // namespace marrowgate

@@ -1,0 +1,366 @@
+#include "wizard/Wizard.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Errors.h"
+#include "support/Packages.h"
+#include "support/TempFolder.h"
+#include "support/TestRegistry.h"
+
+namespace marrowgate {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+/// A window that records what the rules show. Like a real list, it reports a change of every
+/// row it fills (here, the opposite check mark), which the rules must not take as the user's.
+class RecordingView : public TWizardView {
+  public:
+    void ShowPage(int Index, const TPageLook& Look) override {
+        Page = Index;
+        this->Look = Look;
+    }
+    void ShowFolder(TFolderSide Side) override { FoldersShown.push_back(Side); }
+    void SetNextEnabled(bool Enabled) override { NextEnabled = Enabled; }
+    void SetIndexEnabled(bool Enabled) override { IndexEnabled = Enabled; }
+    void ShowPackageRows(const std::vector<TPackageRow>& Rows) override {
+        this->Rows = Rows;
+        for (const TPackageRow& Row : Rows)
+            Wizard->PackageListBoxChange(Row.Package, !Row.Checked);
+    }
+    void ShowTotals(const std::string& Total, const std::string& Additional) override {
+        this->Total = Total;
+        this->Additional = Additional;
+    }
+    void ShowDeleteList(const Strings& Variables) override { DeleteList = Variables; }
+    void ShowNoArchiveList(const Strings& Variables) override { NoArchiveList = Variables; }
+    bool ReinstallChecked() override { return Reinstall; }
+    std::unique_ptr<TProgress> StartProgress(const std::string&) override { return nullptr; }
+    bool OpenDocument(const std::string& Path) override {
+        Opened.push_back(Path);
+        return OpenSucceeds;
+    }
+    int ShowMessageKind(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
+                        bool, bool, std::int32_t) override {
+        Messages.push_back(Caption + ": " + Text + " (kind " + std::to_string(Kind) + ")");
+        return 1;
+    }
+    std::optional<std::string> AskNewFolderName() override { return NewFolderName; }
+    void Close(bool Completed) override { Closed = Completed; }
+
+    TWizard* Wizard = nullptr;
+    std::optional<int> Page;
+    TPageLook Look;
+    std::vector<TFolderSide> FoldersShown;
+    bool NextEnabled = true;  // the design state
+    bool IndexEnabled = false;
+    std::vector<TPackageRow> Rows;
+    std::string Total, Additional;
+    Strings DeleteList, NoArchiveList;
+    bool Reinstall = false;
+    bool OpenSucceeds = true;
+    Strings Opened, Messages;
+    std::optional<std::string> NewFolderName;
+    std::optional<bool> Closed;
+};
+
+class WizardTest : public ::testing::Test {
+  protected:
+    WizardTest() {
+        Folder.WriteFile("dist/Readme.txt", "");
+        Folder.WriteFile("dist/NoArchive.txt", "No archive\r\n\r\nbeta.89p\r\nzeta\r\n");
+        Folder.WriteFile("dist/Required Packages/Zeta/zeta.89p", std::string(10, 'z'));
+        Folder.WriteFile("dist/Additional Packages/Alpha/alpha.89p", std::string(20, 'a'));
+        Folder.WriteFile("dist/Additional Packages/Alpha/Index.txt", "About Alpha");
+        Folder.WriteFile("dist/Additional Packages/Group/Beta/beta.89p", std::string(30, 'b'));
+        Folder.MakeFolder("dst");
+        Folder.MakeFolder("elsewhere");
+        std::filesystem::current_path(Dist());
+    }
+    ~WizardTest() override { std::filesystem::current_path(StartDirectory); }
+
+    std::string Dist() const { return Folder / "dist"; }
+    std::string Dst() const { return Folder / "dst"; }
+
+    void StoreValue(const char* Key, const std::string& Name, const std::string& Value) {
+        Registry->OpenKey(Key);
+        Registry->WriteString(Name, Value);
+        Registry->CloseKey();
+    }
+    void StoreFolders(const std::string& Source, const std::string& Destination) {
+        StoreValue(MainKey, SourceFolderValue, Source);
+        StoreValue(MainKey, DestinationFolderValue, Destination);
+    }
+
+    /// Creates the wizard as the window does, which restores the last run.
+    TWizard& Start(platform::TRegistry* UseRegistry = nullptr) {
+        Wizard =
+            std::make_unique<TWizard>(View, *Files, UseRegistry ? *UseRegistry : *Registry, '.');
+        View.Wizard = Wizard.get();
+        Wizard->FormCreate();
+        return *Wizard;
+    }
+
+    int IndexOf(const std::string& Name) const {
+        const TPackages& Packages = Wizard->Packages();
+        for (std::size_t I = 0; I < Packages.size(); ++I) {
+            if (std::string_view(Packages[I]->Name) == Name) return static_cast<int>(I);
+        }
+        throw std::runtime_error("no package " + Name);
+    }
+
+    std::filesystem::path StartDirectory = std::filesystem::current_path();
+    test::TempFolder Folder;
+    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TRegistry> Registry = test::MakeTestRegistry(Folder);
+    RecordingView View;
+    std::unique_ptr<TWizard> Wizard;
+};
+
+TEST_F(WizardTest, AFirstRunOpensOnTheSourcePageWithNextEnabledInADistributionOnly) {
+    const struct {
+        const char* StartIn;
+        bool NextEnabled;
+    } Cases[] = {{"dist", true}, {"elsewhere", false}};
+    for (const auto& C : Cases) {
+        std::filesystem::current_path(Folder / C.StartIn);
+        View = RecordingView();
+        TWizard& W = Start();
+        EXPECT_FALSE(View.Page.has_value()) << C.StartIn << ": the design caption stays";
+        EXPECT_EQ(W.PageIndex(), SourcePage);
+        EXPECT_EQ(View.NextEnabled, C.NextEnabled) << C.StartIn;
+        EXPECT_EQ(W.Folder(TFolderSide::Source).Directory(), Folder / C.StartIn);
+        EXPECT_EQ(W.NextCaption(), "&Next  >>");
+    }
+}
+
+TEST_F(WizardTest, OpeningADistributionEnablesNext) {
+    std::filesystem::current_path(Folder / "elsewhere");
+    TWizard& W = Start();
+    W.OpenFolder(TFolderSide::Source, "..");
+    EXPECT_FALSE(View.NextEnabled);
+    W.OpenFolder(TFolderSide::Source, Dist());
+    EXPECT_TRUE(View.NextEnabled);
+    EXPECT_EQ(View.FoldersShown,
+              (std::vector<TFolderSide>{TFolderSide::Source, TFolderSide::Source}));
+    W.OpenFolder(TFolderSide::Destination, Folder.Path());
+    EXPECT_TRUE(View.NextEnabled) << "only the source folder decides";
+}
+
+TEST_F(WizardTest, ASecondRunOpensOnThePackagePage) {
+    std::filesystem::current_path(Folder / "elsewhere");
+    StoreFolders(Dist(), Dst());
+    TWizard& W = Start();
+    EXPECT_EQ(View.Page, PackagePage);
+    EXPECT_EQ(View.Look.Caption, "Select Packages");
+    EXPECT_TRUE(View.Look.BackEnabled);
+    EXPECT_EQ(W.Folder(TFolderSide::Destination).Directory(), Dst());
+    ASSERT_EQ(View.Rows.size(), 3u);
+    for (const auto& P : W.Packages())
+        EXPECT_TRUE(P->Selected) << P->Name << ": the list's fill events are not check marks";
+    EXPECT_EQ(View.Total, "60 Bytes Selected");
+    EXPECT_EQ(View.Additional, "60 Bytes Additional Space Needed");
+}
+
+TEST_F(WizardTest, AnIncompleteRestoreStartsOnTheSourcePage) {
+    const struct {
+        const char* Name;
+        std::string Source, Destination;
+        std::string ShownSource;
+        bool NextEnabled;
+    } Cases[] = {
+        {"no destination", Dist(), "", Dist(), true},
+        {"source elsewhere, no destination", Folder / "elsewhere", "", Folder / "elsewhere", false},
+        {"source gone", Folder / "gone", Dst(), Folder / "elsewhere", false},
+        {"destination gone", Dist(), Folder / "gone", Dist(), true},
+    };
+    for (const auto& C : Cases) {
+        std::filesystem::current_path(Folder / "elsewhere");
+        Registry = test::MakeTestRegistry(Folder);
+        StoreFolders(C.Source, C.Destination);
+        View = RecordingView();
+        TWizard& W = Start();
+        EXPECT_FALSE(View.Page.has_value()) << C.Name;
+        EXPECT_EQ(W.Folder(TFolderSide::Source).Directory(), C.ShownSource) << C.Name;
+        EXPECT_EQ(W.Folder(TFolderSide::Destination).Directory(), Folder / "elsewhere") << C.Name;
+        EXPECT_EQ(View.NextEnabled, C.NextEnabled) << C.Name;
+    }
+}
+
+TEST_F(WizardTest, ARestoredSourceWithoutReadmeStillOpensOnThePackagePage) {
+    Folder.MakeFolder("old");
+    std::filesystem::current_path(Folder / "elsewhere");
+    StoreFolders(Folder / "old", Dst());
+    Start();
+    EXPECT_EQ(View.Page, PackagePage);
+    EXPECT_FALSE(View.NextEnabled);
+}
+
+TEST_F(WizardTest, EachPageHasItsLook) {
+    const struct {
+        int Page;
+        TPlace Bounds;
+        const char* Caption;
+        bool Back;
+        const char* Next;
+    } Cases[] = {
+        {SourcePage, {208, 8, 201, 225}, "Select Source Folder", false, "&Next  >>"},
+        {DestinationPage, {208, 8, 201, 225}, "Select Destination Folder", true, "&Next  >>"},
+        {PackagePage, {8, 8, 409, 225}, "Select Packages", true, "&Next  >>"},
+        {TransferPage, {208, 8, 201, 225}, "Transfer Files", true, "&Finish"},
+    };
+    for (const auto& C : Cases) {
+        const TPageLook Look = PageLook(C.Page, "&Next  >>");
+        const TPlace& At = Look.PageController;
+        EXPECT_EQ((std::vector<int>{At.Left, At.Top, At.Width, At.Height}),
+                  (std::vector<int>{C.Bounds.Left, C.Bounds.Top, C.Bounds.Width, C.Bounds.Height}))
+            << C.Page;
+        EXPECT_EQ(Look.Caption, C.Caption);
+        EXPECT_EQ(Look.BackEnabled, C.Back) << C.Page;
+        EXPECT_EQ(Look.NextCaption, C.Next) << C.Page;
+    }
+}
+
+TEST_F(WizardTest, NextAndBackWalkThePages) {
+    TWizard& W = Start();
+    W.ButtonBackClick();
+    EXPECT_FALSE(View.Page.has_value()) << "there is no page before the first";
+    for (int Page = DestinationPage; Page <= TransferPage; ++Page) {
+        W.ButtonNextClick();
+        EXPECT_EQ(View.Page, Page);
+    }
+    EXPECT_EQ(View.Look.NextCaption, "&Finish");
+    W.ButtonBackClick();
+    EXPECT_EQ(View.Page, PackagePage);
+    EXPECT_EQ(View.Look.NextCaption, "&Next  >>");
+}
+
+TEST_F(WizardTest, RowsShowEachPackageAndTicksUpdateBothTotals) {
+    StoreFolders(Dist(), Dst());
+    TWizard& W = Start();
+    ASSERT_EQ(View.Rows.size(), 3u);
+    EXPECT_EQ(View.Rows[0].Caption, "Zeta (Required)") << "catalogue order: the list sorts";
+    EXPECT_EQ(View.Rows[0].SizeText, "10 Bytes");
+    EXPECT_EQ(View.Rows[1].Caption, "Alpha");
+    EXPECT_EQ(View.Rows[2].Caption, "Group\\Beta");
+    EXPECT_TRUE(View.Rows[2].Checked);
+    EXPECT_EQ(View.Rows[2].Package, 2);
+
+    W.PackageListBoxChange(IndexOf("Zeta"), false);
+    EXPECT_FALSE(W.Packages()[0]->Selected) << "a required package can be unticked";
+    EXPECT_EQ(View.Total, "50 Bytes Selected");
+    EXPECT_EQ(View.Additional, "50 Bytes Additional Space Needed");
+    W.PackageListBoxChange(IndexOf("Alpha"), false);
+    W.PackageListBoxChange(IndexOf("Group\\Beta"), false);
+    EXPECT_EQ(View.Total, "0 Bytes Selected");
+    EXPECT_EQ(View.Additional, "");
+}
+
+TEST_F(WizardTest, TheAdditionalSpaceLabelIsEmptyWhenNothingMoreIsNeeded) {
+    StoreFolders(Dist(), Dst());
+    StoreValue(PackagesKey, "Alpha", "45000");
+    TWizard& W = Start();
+    W.PackageListBoxChange(IndexOf("Zeta"), false);
+    W.PackageListBoxChange(IndexOf("Group\\Beta"), false);
+    EXPECT_EQ(View.Total, "20 Bytes Selected");
+    EXPECT_EQ(View.Additional, "") << "0 bytes";
+    W.PackageListBoxChange(IndexOf("Alpha"), false);
+    EXPECT_EQ(View.Additional, "") << "-20 bytes";
+}
+
+TEST_F(WizardTest, ViewInfoOpensTheIndexOrSaysThereIsNone) {
+    StoreFolders(Dist(), Dst());
+    TWizard& W = Start();
+    W.PackageListBoxSelectItem(IndexOf("Alpha"));
+    EXPECT_TRUE(View.IndexEnabled);
+    W.ButtonIndexClick(IndexOf("Alpha"));
+    EXPECT_EQ(View.Opened, Strings{IndexFilePath(*W.Packages()[IndexOf("Alpha")])});
+    EXPECT_EQ(View.Opened.front(), Folder / "dist/Additional Packages/Alpha/Index.txt");
+    EXPECT_TRUE(View.Messages.empty());
+
+    const std::string NotFound =
+        "File Not Found: The information is not available. There is no index file for this "
+        "package. (kind 4)";
+    W.ButtonIndexClick(IndexOf("Group\\Beta"));
+    EXPECT_EQ(View.Messages, Strings{NotFound});
+    EXPECT_EQ(View.Opened.size(), 1u) << "nothing to open";
+
+    View.OpenSucceeds = false;
+    W.ButtonIndexClick(IndexOf("Alpha"));
+    EXPECT_EQ(View.Messages, (Strings{NotFound, NotFound})) << "a viewer that fails says the same";
+
+    W.ButtonIndexClick(std::nullopt);
+    W.PackageListBoxSelectItem(std::nullopt);
+    EXPECT_FALSE(View.IndexEnabled);
+    EXPECT_EQ(View.Messages.size(), 2u);
+}
+
+TEST_F(WizardTest, NewFolderCreatesTheFolderAndOpensIt) {
+    TWizard& W = Start();
+    W.ButtonNewFolderClick();  // cancelled
+    EXPECT_TRUE(View.FoldersShown.empty());
+
+    View.NewFolderName = "staging";
+    W.ButtonNewFolderClick();
+    EXPECT_TRUE(std::filesystem::is_directory(Folder / "dist/staging"));
+    EXPECT_EQ(W.Folder(TFolderSide::Destination).Directory(), Folder / "dist/staging");
+    EXPECT_EQ(View.FoldersShown, std::vector<TFolderSide>{TFolderSide::Destination});
+
+    W.OpenFolder(TFolderSide::Destination, Dist());
+    EXPECT_THROW(W.ButtonNewFolderClick(), EInOutError) << "it exists already";
+    EXPECT_EQ(W.Folder(TFolderSide::Destination).Directory(), Dist());
+}
+
+TEST_F(WizardTest, LeavingThePackagePageBuildsBothLists) {
+    StoreFolders(Dist(), Dst());
+    StoreValue(PackagesKey, "Group\\Beta", "45000");
+    TWizard& W = Start();
+    W.PackageListBoxChange(IndexOf("Group\\Beta"), false);
+    W.ButtonNextClick();
+    EXPECT_EQ(View.Page, TransferPage);
+    EXPECT_EQ(View.DeleteList, Strings{"beta"});
+    EXPECT_EQ(View.NoArchiveList, Strings{"zeta"});
+}
+
+TEST_F(WizardTest, FinishTransfersAndCloses) {
+    StoreFolders(Dist(), Dst());
+    TWizard& W = Start();
+    W.PackageListBoxChange(IndexOf("Alpha"), false);
+    W.ButtonNextClick();
+    View.Reinstall = true;
+    W.ButtonNextClick();
+
+    EXPECT_EQ(View.Closed, true);
+    for (const char* Name : {"zeta.89p", "alpha.89p", "beta.89p"})
+        EXPECT_TRUE(std::filesystem::exists(Folder / ("dst/" + std::string(Name)))) << Name;
+    Registry->OpenKeyReadOnly(PackagesKey);
+    EXPECT_EQ(Registry->ReadString("Alpha"), "0");
+    Registry->CloseKey();
+}
+
+TEST_F(WizardTest, AFailedTransferStaysOnTheLastPage) {
+    StoreFolders(Dist(), Dst());
+    test::FailingRegistry Failing(*Registry, 1);
+    TWizard& W = Start(&Failing);
+    W.ButtonNextClick();
+    W.ButtonNextClick();
+    EXPECT_FALSE(View.Closed.has_value());
+    EXPECT_EQ(W.PageIndex(), TransferPage);
+    EXPECT_TRUE(std::filesystem::exists(Folder / "dst/zeta.89p")) << "what was copied stays";
+}
+
+TEST_F(WizardTest, CancelWritesNothing) {
+    TWizard& W = Start();
+    W.ButtonNextClick();
+    W.ButtonNextClick();
+    W.ButtonNextClick();
+    W.ButtonCancelClick();
+    EXPECT_EQ(View.Closed, false);
+    TStore Store(*Registry, '.');
+    EXPECT_THROW(Store.ReadFolders([](const std::string&) {}), EAbort);
+}
+
+}  // namespace
+}  // namespace marrowgate
