@@ -10,17 +10,17 @@ namespace {
 
 QMessageBox::StandardButton ButtonOf(int Identifier) {
     switch (Identifier) {
-        case IDCANCEL:
+        case IdCancel:
             return QMessageBox::Cancel;
-        case IDABORT:
+        case IdAbort:
             return QMessageBox::Abort;
-        case IDRETRY:
+        case IdRetry:
             return QMessageBox::Retry;
-        case IDIGNORE:
+        case IdIgnore:
             return QMessageBox::Ignore;
-        case IDYES:
+        case IdYes:
             return QMessageBox::Yes;
-        case IDNO:
+        case IdNo:
             return QMessageBox::No;
         default:
             return QMessageBox::Ok;

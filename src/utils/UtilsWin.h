@@ -16,7 +16,7 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const QString& Text, const QString
                                               std::uint32_t Flags);
 
 /// Shows a modal message box with `MessageBoxFlags(...) | ExtraFlags` as its style and returns
-/// the identifier of the button pressed (IDOK, IDCANCEL, ...).
+/// the identifier of the button pressed (IdOk, IdCancel, ...).
 int ShowMessageBox(const QString& Text, const QString& Caption, std::uint8_t Buttons,
                    std::uint8_t Icon, std::uint8_t Modality, bool Help, std::int32_t DefaultButton,
                    std::uint32_t ExtraFlags);

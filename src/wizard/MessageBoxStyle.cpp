@@ -33,17 +33,17 @@ TMessageKindCodes MessageKindCodes(std::uint8_t Kind, bool Alternative) {
 std::vector<int> MessageButtons(std::uint32_t Flags) {
     switch (Flags & MessageButtonsMask) {
         case 0x01:
-            return {IDOK, IDCANCEL};
+            return {IdOk, IdCancel};
         case 0x02:
-            return {IDABORT, IDRETRY, IDIGNORE};
+            return {IdAbort, IdRetry, IdIgnore};
         case 0x03:
-            return {IDYES, IDNO, IDCANCEL};
+            return {IdYes, IdNo, IdCancel};
         case 0x04:
-            return {IDYES, IDNO};
+            return {IdYes, IdNo};
         case 0x05:
-            return {IDRETRY, IDCANCEL};
+            return {IdRetry, IdCancel};
         default:
-            return {IDOK};
+            return {IdOk};
     }
 }
 
@@ -55,7 +55,7 @@ int MessageDefaultButton(std::uint32_t Flags) {
 
 int MessageDismissButton(std::uint32_t Flags) {
     const std::vector<int> Buttons = MessageButtons(Flags);
-    return std::find(Buttons.begin(), Buttons.end(), IDCANCEL) != Buttons.end() ? IDCANCEL
+    return std::find(Buttons.begin(), Buttons.end(), IdCancel) != Buttons.end() ? IdCancel
                                                                                 : Buttons.front();
 }
 

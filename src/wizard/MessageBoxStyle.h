@@ -6,7 +6,7 @@
 namespace marrowgate {
 
 /// Identifiers of the button that closed a message box, as Windows numbers them.
-enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+enum : int { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
 
 /// Parts of a Windows message box style.
 inline constexpr std::uint32_t MessageButtonsMask = 0x0F;

@@ -417,13 +417,13 @@ class FormsTest : public QObject {
             QMessageBox::Icon Icon;
         };
         const Case Cases[] = {
-            {4, false, QMessageBox::Ok, IDOK, QMessageBox::Critical},
-            {2, false, QMessageBox::No, IDNO, QMessageBox::Question},
-            {2, true, QMessageBox::Cancel, IDCANCEL, QMessageBox::Question},
-            {5, false, QMessageBox::Ignore, IDIGNORE, QMessageBox::Critical},
-            {5, true, QMessageBox::Retry, IDRETRY, QMessageBox::Critical},
-            {1, true, QMessageBox::Cancel, IDCANCEL, QMessageBox::Information},
-            {0, false, QMessageBox::Ok, IDOK, QMessageBox::NoIcon},
+            {4, false, QMessageBox::Ok, IdOk, QMessageBox::Critical},
+            {2, false, QMessageBox::No, IdNo, QMessageBox::Question},
+            {2, true, QMessageBox::Cancel, IdCancel, QMessageBox::Question},
+            {5, false, QMessageBox::Ignore, IdIgnore, QMessageBox::Critical},
+            {5, true, QMessageBox::Retry, IdRetry, QMessageBox::Critical},
+            {1, true, QMessageBox::Cancel, IdCancel, QMessageBox::Information},
+            {0, false, QMessageBox::Ok, IdOk, QMessageBox::NoIcon},
         };
         for (const Case& C : Cases) {
             QMessageBox::Icon Shown = QMessageBox::NoIcon;

@@ -46,13 +46,13 @@ TEST(MessageBoxStyleTest, ButtonsDefaultAndDismissFollowTheStyle) {
         std::vector<int> Buttons;
         int Default, Dismiss;
     } Cases[] = {
-        {0x10, {IDOK}, IDOK, IDOK},
-        {0x141, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
-        {0x24, {IDYES, IDNO}, IDYES, IDYES},
-        {0x233, {IDYES, IDNO, IDCANCEL}, IDCANCEL, IDCANCEL},
-        {0x105, {IDRETRY, IDCANCEL}, IDCANCEL, IDCANCEL},
-        {0x4012, {IDABORT, IDRETRY, IDIGNORE}, IDABORT, IDABORT},
-        {0x300, {IDOK}, IDOK, IDOK},  // a default past the last button means the first
+        {0x10, {IdOk}, IdOk, IdOk},
+        {0x141, {IdOk, IdCancel}, IdCancel, IdCancel},
+        {0x24, {IdYes, IdNo}, IdYes, IdYes},
+        {0x233, {IdYes, IdNo, IdCancel}, IdCancel, IdCancel},
+        {0x105, {IdRetry, IdCancel}, IdCancel, IdCancel},
+        {0x4012, {IdAbort, IdRetry, IdIgnore}, IdAbort, IdAbort},
+        {0x300, {IdOk}, IdOk, IdOk},  // a default past the last button means the first
     };
     for (const auto& C : Cases) {
         EXPECT_EQ(MessageButtons(C.Flags), C.Buttons) << std::hex << C.Flags;

@@ -1,0 +1,432 @@
+#include "forms-win32/MainUnit.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "forms-win32/ControlIds.h"
+#include "forms-win32/NewFolderUnit.h"
+#include "forms-win32/UtilsWin.h"
+#include "forms-win32/WindowProgress.h"
+#include "wizard/CalculatorScreen.h"
+
+namespace marrowgate {
+
+namespace {
+
+constexpr const char* PageClass = "MarrowgatePage";
+constexpr DWORD WindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD WindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
+constexpr DWORD Sibling = Child | WS_CLIPSIBLINGS;
+constexpr DWORD Page = WS_CHILD | WS_CLIPCHILDREN;
+constexpr DWORD Label = Child | SS_LEFT | SS_NOPREFIX;
+constexpr DWORD LineLabel = Child | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+constexpr DWORD Centred = Sibling | SS_CENTER | SS_NOPREFIX;
+constexpr DWORD Button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD FolderList = Child | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
+                             LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+constexpr DWORD DriveBox = Child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+constexpr DWORD VariableList = Child | WS_TABSTOP | WS_VSCROLL | LBS_SORT | LBS_NOINTEGRALHEIGHT;
+constexpr DWORD Sunken = WS_EX_CLIENTEDGE;
+constexpr TPlace FullPage{0, 0, MainDesign::PageController.Width,
+                          MainDesign::PageController.Height};
+// A drop-down list is created as tall as it is when open.
+constexpr int DriveListHeight = 160;
+
+/// Every control in creation order, which is also the tab order: the notebook and its pages
+/// first, as the design's tab order has it.
+const TControlDesign Controls[] = {
+    {IdPageController, 0, PageClass, "", Sibling | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
+     MainDesign::PageController},
+
+    {IdPage0, IdPageController, PageClass, "", Page | WS_VISIBLE, WS_EX_CONTROLPARENT, FullPage},
+    {IdLabel4, IdPage0, "STATIC", PageDesign::Label4Caption, LineLabel, 0, PageDesign::Label4},
+    {IdLabel5, IdPage0, "STATIC", PageDesign::Label5Caption, Label, 0, PageDesign::Label5},
+    {IdSourceFolderList, IdPage0, "LISTBOX", "", FolderList, Sunken, PageDesign::SourceFolderList},
+    {IdSourceDriveBox, IdPage0, WC_COMBOBOXA, "", DriveBox, 0, PageDesign::SourceDriveBox},
+
+    {IdPage1, IdPageController, PageClass, "", Page, WS_EX_CONTROLPARENT, FullPage},
+    {IdLabel7, IdPage1, "STATIC", PageDesign::Label7Caption, Label, 0, PageDesign::Label7},
+    {IdDestinationFolderList, IdPage1, "LISTBOX", "", FolderList, Sunken,
+     PageDesign::DestinationFolderList},
+    {IdButtonNewFolder, IdPage1, "BUTTON", PageDesign::NewFolderCaption, Button, 0,
+     PageDesign::ButtonNewFolder},
+    {IdDestinationDriveBox, IdPage1, WC_COMBOBOXA, "", DriveBox, 0,
+     PageDesign::DestinationDriveBox},
+
+    {IdPage2, IdPageController, PageClass, "", Page, WS_EX_CONTROLPARENT, FullPage},
+    {IdLabel6, IdPage2, "STATIC", PageDesign::Label6Caption, Label, 0, PageDesign::Label6},
+    {IdPackageListBox, IdPage2, WC_LISTVIEWA, "",
+     Child | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_NOSORTHEADER, Sunken,
+     PageDesign::PackageListBox},
+    {IdButtonIndex, IdPage2, "BUTTON", PageDesign::IndexCaption, Button | WS_DISABLED, 0,
+     PageDesign::ButtonIndex},
+    {IdLabelTotal, IdPage2, "STATIC", "", LineLabel, 0, PageDesign::LabelTotal},
+    {IdLabelAdditional, IdPage2, "STATIC", "", LineLabel, 0, PageDesign::LabelAdditional},
+
+    {IdPage3, IdPageController, PageClass, "", Page, WS_EX_CONTROLPARENT, FullPage},
+    {IdLabel8, IdPage3, "STATIC", PageDesign::Label8Caption, Label, 0, PageDesign::Label8},
+    {IdReinstallBox, IdPage3, "BUTTON", PageDesign::ReinstallCaption,
+     Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0, PageDesign::ReinstallBox},
+    {IdLabel9, IdPage3, "STATIC", PageDesign::Label9Caption, Label, 0, PageDesign::Label9},
+    {IdDeleteBox, IdPage3, "LISTBOX", "", VariableList, Sunken, PageDesign::DeleteBox},
+    {IdLabel10, IdPage3, "STATIC", PageDesign::Label10Caption, LineLabel, 0, PageDesign::Label10},
+    {IdNoArchiveBox, IdPage3, "LISTBOX", "", VariableList, Sunken, PageDesign::NoArchiveBox},
+
+    {IdPanel1, 0, "STATIC", "", Sibling | WS_BORDER | SS_WHITERECT | WS_CLIPCHILDREN, 0,
+     MainDesign::Panel1},
+    {IdImage1, IdPanel1, "STATIC", "", Child | SS_BITMAP, 0, MainDesign::Image1},
+    {IdBevel1, 0, "STATIC", "", Sibling | SS_ETCHEDHORZ, 0, MainDesign::Bevel1},
+    {IdBevel2, 0, "STATIC", "", Sibling | SS_ETCHEDVERT, 0, MainDesign::Bevel2},
+    {IdLabel1, 0, "STATIC", MainDesign::Label1Caption, Centred, 0, MainDesign::Label1},
+    {IdLabel2, 0, "STATIC", MainDesign::Label2Caption, Centred, 0, MainDesign::Label2},
+    {IdLabel3, 0, "STATIC", MainDesign::Label3Caption, Centred, 0, MainDesign::Label3},
+    {IdButtonBack, 0, "BUTTON", MainDesign::BackCaption, Button | WS_CLIPSIBLINGS | WS_DISABLED, 0,
+     MainDesign::ButtonBack},
+    {IdButtonNext, 0, "BUTTON", MainDesign::NextCaption,
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_DEFPUSHBUTTON, 0,
+     MainDesign::ButtonNext},
+    {IdButtonCancel, 0, "BUTTON", MainDesign::CancelCaption, Button | WS_CLIPSIBLINGS, 0,
+     MainDesign::ButtonCancel},
+};
+
+/// A page or the notebook: it holds controls and passes what they report to the window.
+LRESULT CALLBACK PageProc(HWND Page, UINT Message, WPARAM WParam, LPARAM LParam) {
+    switch (Message) {
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_DRAWITEM:
+            return SendMessageA(GetAncestor(Page, GA_ROOT), Message, WParam, LParam);
+    }
+    return DefWindowProcA(Page, Message, WParam, LParam);
+}
+
+/// The calculator's screen at the screen's scale: a two-colour bitmap, white and black.
+HBITMAP CreateCalculatorBitmap(const TScaler& Scale) {
+    const int Width = Scale(CalculatorPictureWidth), Height = Scale(CalculatorPictureHeight);
+    struct {
+        BITMAPINFOHEADER Header;
+        RGBQUAD Colours[2];
+    } Info{};
+    Info.Header.biSize = sizeof Info.Header;
+    Info.Header.biWidth = Width;
+    Info.Header.biHeight = -Height;  // from the top row down
+    Info.Header.biPlanes = 1;
+    Info.Header.biBitCount = 1;
+    Info.Header.biCompression = BI_RGB;
+    Info.Colours[0] = {255, 255, 255, 0};
+    void* Bits = nullptr;
+    const HBITMAP Bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&Info),
+                                            DIB_RGB_COLORS, &Bits, nullptr, 0);
+    if (Bitmap == nullptr) return nullptr;
+    const std::vector<std::uint8_t> Pixels = CalculatorScreenPixels();
+    const int Stride = (Width + 31) / 32 * 4;
+    auto* Rows = static_cast<std::uint8_t*>(Bits);
+    for (int Y = 0; Y < Height; ++Y) {
+        for (int X = 0; X < Width; ++X) {
+            const int SourceX = X * CalculatorPictureWidth / Width;
+            const int SourceY = Y * CalculatorPictureHeight / Height;
+            if (Pixels[static_cast<std::size_t>(SourceY * CalculatorPictureWidth + SourceX)] != 0) {
+                Rows[Y * Stride + X / 8] |= static_cast<std::uint8_t>(0x80 >> (X % 8));
+            }
+        }
+    }
+    return Bitmap;
+}
+
+/// Replaces a list box's items in one batch; the list box sorts them itself.
+void FillListBox(HWND ListBox, const std::vector<std::string>& Items) {
+    SendMessageA(ListBox, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(ListBox, LB_RESETCONTENT, 0, 0);
+    for (const std::string& Item : Items)
+        SendMessageA(ListBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Item.c_str()));
+    SendMessageA(ListBox, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(ListBox, nullptr, TRUE);
+}
+
+void AddColumn(HWND List, int Index, const char* Caption, int Width, int Format) {
+    LVCOLUMNA Column{};
+    Column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    Column.fmt = Format;
+    Column.cx = Width;
+    Column.pszText = const_cast<char*>(Caption);
+    ListView_InsertColumn(List, Index, &Column);
+}
+
+}  // namespace
+
+bool OpenInNotepad(const std::string& Path) {
+    const std::string Argument = "\"" + Path + "\"";
+    const HINSTANCE Result =
+        ShellExecuteA(nullptr, nullptr, "Notepad.exe", Argument.c_str(), nullptr, SW_SHOWMAXIMIZED);
+    return reinterpret_cast<INT_PTR>(Result) > 32;
+}
+
+TMainForm::TMainForm(platform::FileSystem& Files, platform::TRegistry& Registry,
+                     char DecimalSeparator)
+    : DocumentOpener(OpenInNotepad),
+      Font_(CreateDesignFont(TScaler())),
+      Scale_(FittingScale(Font_, Controls, TScaler())),
+      Picture_(CreateCalculatorBitmap(Scale_)),
+      Wizard_(*this, Files, Registry, DecimalSeparator) {
+    RegisterWindowClass(MainFormClass, WindowProc);
+    RegisterWindowClass(PageClass, PageProc);
+    const RECT At = CentredWindowRect(MainDesign::ClientWidth, MainDesign::ClientHeight,
+                                      WindowStyle, WindowExStyle, Scale_);
+    Window_ = CreateWindowExA(WindowExStyle, MainFormClass, MainDesign::Caption, WindowStyle,
+                              At.left, At.top, At.right - At.left, At.bottom - At.top, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), this);
+    CreateControls();
+    Wizard_.FormCreate();
+}
+
+TMainForm::~TMainForm() {
+    DestroyWindow(Window_);
+    DeleteObject(Font_);
+    DeleteObject(Picture_);
+}
+
+void TMainForm::CreateControls() {
+    for (const TControlDesign& Design : Controls) {
+        const HWND Parent = Design.Parent == 0 ? Window_ : Controls_.at(Design.Parent);
+        Controls_[Design.Id] = CreateControl(Parent, Design, Scale_, Font_);
+    }
+    SendMessageA(Control(IdImage1), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(Picture_));
+
+    SourceFolderList_ = std::make_unique<TFolderListBox>(
+        Control(IdSourceFolderList), Wizard_.Folder(TFolderSide::Source), Scale_);
+    DestinationFolderList_ = std::make_unique<TFolderListBox>(
+        Control(IdDestinationFolderList), Wizard_.Folder(TFolderSide::Destination), Scale_);
+    SourceDriveBox_ = std::make_unique<TDriveComboBox>(Control(IdSourceDriveBox));
+    DestinationDriveBox_ = std::make_unique<TDriveComboBox>(Control(IdDestinationDriveBox));
+    for (TFolderSide Side : {TFolderSide::Source, TFolderSide::Destination}) {
+        const HWND Box =
+            Control(Side == TFolderSide::Source ? IdSourceDriveBox : IdDestinationDriveBox);
+        SetWindowPos(Box, nullptr, 0, 0, Scale_(PageDesign::SourceDriveBox.Width),
+                     Scale_(DriveListHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        DriveBox(Side).SelectDriveOf(Wizard_.Folder(Side).Directory());
+    }
+    for (int Id : {IdDeleteBox, IdNoArchiveBox})
+        SendMessageA(Control(Id), LB_SETITEMHEIGHT, 0, Scale_(PageDesign::VariableItemHeight));
+
+    const HWND List = Control(IdPackageListBox);
+    ListView_SetExtendedListViewStyle(List, LVS_EX_CHECKBOXES);
+    AddColumn(List, 0, PageDesign::NameColumn, Scale_(PageDesign::NameColumnWidth), LVCFMT_LEFT);
+    AddColumn(List, 1, PageDesign::SizeColumn, Scale_(PageDesign::SizeColumnWidth), LVCFMT_RIGHT);
+}
+
+void TMainForm::Show(int ShowCommand) {
+    ShowWindow(Window_, ShowCommand);
+    SetFocus(GetNextDlgTabItem(Window_, nullptr, FALSE));
+}
+
+TFolderListBox& TMainForm::FolderListBox(TFolderSide Side) {
+    return Side == TFolderSide::Source ? *SourceFolderList_ : *DestinationFolderList_;
+}
+
+TDriveComboBox& TMainForm::DriveBox(TFolderSide Side) {
+    return Side == TFolderSide::Source ? *SourceDriveBox_ : *DestinationDriveBox_;
+}
+
+LRESULT CALLBACK TMainForm::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+    TMainForm* Form = WindowOwner<TMainForm>(Window, Message, LParam);
+    if (Form == nullptr || Form->Window_ == nullptr || Form->DestinationDriveBox_ == nullptr) {
+        return DefWindowProcA(Window, Message, WParam, LParam);
+    }
+    return Form->HandleMessage(Message, WParam, LParam);
+}
+
+LRESULT TMainForm::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
+    switch (Message) {
+        case WM_COMMAND:
+            Guarded([&] { Command(LOWORD(WParam), HIWORD(WParam)); });
+            return 0;
+        case WM_NOTIFY: {
+            const auto& Header = *reinterpret_cast<const NMHDR*>(LParam);
+            if (Header.idFrom == IdPackageListBox) {
+                Guarded([&] { PackageListBoxNotify(Header); });
+            }
+            return 0;
+        }
+        case WM_DRAWITEM: {
+            const auto& Item = *reinterpret_cast<const DRAWITEMSTRUCT*>(LParam);
+            if (Item.CtlID == IdSourceFolderList) SourceFolderList_->Draw(Item);
+            if (Item.CtlID == IdDestinationFolderList) DestinationFolderList_->Draw(Item);
+            return TRUE;
+        }
+        case DM_GETDEFID:
+            return MAKELRESULT(IdButtonNext, DC_HASDEFID);
+        case WM_CLOSE:  // the close button: as Cancel
+            Guarded([&] { Wizard_.ButtonCancelClick(); });
+            return 0;
+    }
+    return DefWindowProcA(Window_, Message, WParam, LParam);
+}
+
+void TMainForm::Command(int Id, int Code) {
+    // A disabled button may still be sent a click: it does nothing, as for the user.
+    const auto Enabled = [this, Id] { return IsWindowEnabled(Control(Id)) != FALSE; };
+    const TFolderSide Side = Id == IdSourceFolderList || Id == IdSourceDriveBox
+                                 ? TFolderSide::Source
+                                 : TFolderSide::Destination;
+    switch (Id) {
+        case IdButtonNext:
+            if (Enabled()) Wizard_.ButtonNextClick();
+            break;
+        case IdButtonBack:
+            if (Enabled()) Wizard_.ButtonBackClick();
+            break;
+        case IdButtonCancel:
+            Wizard_.ButtonCancelClick();
+            break;
+        case IdButtonIndex:
+            if (Enabled()) Wizard_.ButtonIndexClick(SelectedPackage());
+            break;
+        case IdButtonNewFolder:
+            Wizard_.ButtonNewFolderClick();
+            break;
+        case IdSourceFolderList:
+        case IdDestinationFolderList:
+            if (Code == LBN_DBLCLK) {
+                if (const auto Path = FolderListBox(Side).HighlightedPath()) {
+                    Wizard_.OpenFolder(Side, *Path);
+                }
+            }
+            break;
+        case IdSourceDriveBox:
+        case IdDestinationDriveBox:
+            if (Code == CBN_SELCHANGE) {
+                const std::string Root = DriveBox(Side).SelectedRoot();
+                // Until the list has moved, the box shows the drive it is on.
+                DriveBox(Side).SelectDriveOf(Wizard_.Folder(Side).Directory());
+                Wizard_.OpenFolder(Side, Root);
+            }
+            break;
+    }
+}
+
+void TMainForm::PackageListBoxNotify(const NMHDR& Header) {
+    if (Header.code != LVN_ITEMCHANGED) return;
+    const auto& Change = reinterpret_cast<const NMLISTVIEW&>(Header);
+    if ((Change.uChanged & LVIF_STATE) == 0 || Change.iItem < 0) return;
+    const UINT Changed = Change.uNewState ^ Change.uOldState;
+    if ((Changed & LVIS_SELECTED) != 0) Wizard_.PackageListBoxSelectItem(SelectedPackage());
+    const bool Checked = ListView_GetCheckState(Header.hwndFrom, Change.iItem) != FALSE;
+    Wizard_.PackageListBoxChange(static_cast<int>(Change.lParam), Checked);
+}
+
+std::optional<int> TMainForm::SelectedPackage() const {
+    const HWND List = Control(IdPackageListBox);
+    const int Index = ListView_GetNextItem(List, -1, LVNI_SELECTED);
+    if (Index < 0) return std::nullopt;
+    LVITEMA Item{};
+    Item.mask = LVIF_PARAM;
+    Item.iItem = Index;
+    ListView_GetItem(List, &Item);
+    return static_cast<int>(Item.lParam);
+}
+
+void TMainForm::ShowPage(int Index, const TPageLook& Look) {
+    const HWND Old = Control(IdPage0 + PageShown_);
+    const HWND New = Control(IdPage0 + Index);
+    const bool FocusWasOnOldPage = IsChild(Old, GetFocus()) != FALSE;
+    PageShown_ = Index;
+
+    const TPlace& At = Look.PageController;
+    SetWindowPos(Control(IdPageController), nullptr, Scale_(At.Left), Scale_(At.Top),
+                 Scale_(At.Width), Scale_(At.Height), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(New, nullptr, 0, 0, Scale_(At.Width), Scale_(At.Height),
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ShowWindow(Old, SW_HIDE);
+    if (FocusWasOnOldPage) SetFocus(GetNextDlgTabItem(New, nullptr, FALSE));
+
+    SetText(Window_, Look.Caption);
+    EnableWindow(Control(IdButtonBack), Look.BackEnabled);
+    SetText(Control(IdButtonNext), Look.NextCaption);
+}
+
+void TMainForm::ShowFolder(TFolderSide Side) {
+    FolderListBox(Side).Fill();
+    DriveBox(Side).SelectDriveOf(Wizard_.Folder(Side).Directory());
+}
+
+void TMainForm::SetNextEnabled(bool Enabled) {
+    EnableWindow(Control(IdButtonNext), Enabled);
+}
+
+void TMainForm::SetIndexEnabled(bool Enabled) {
+    EnableWindow(Control(IdButtonIndex), Enabled);
+}
+
+void TMainForm::ShowPackageRows(const std::vector<TPackageRow>& Rows) {
+    std::vector<const TPackageRow*> Sorted;
+    for (const TPackageRow& Row : Rows)
+        Sorted.push_back(&Row);
+    std::stable_sort(Sorted.begin(), Sorted.end(), [](const TPackageRow* A, const TPackageRow* B) {
+        return lstrcmpA(A->Caption.c_str(), B->Caption.c_str()) < 0;
+    });
+
+    const HWND List = Control(IdPackageListBox);
+    SendMessageA(List, WM_SETREDRAW, FALSE, 0);
+    ListView_DeleteAllItems(List);
+    for (const TPackageRow* Row : Sorted) {
+        LVITEMA Item{};
+        Item.mask = LVIF_TEXT | LVIF_PARAM;
+        Item.iItem = ListView_GetItemCount(List);
+        Item.pszText = const_cast<char*>(Row->Caption.c_str());
+        Item.lParam = Row->Package;
+        const int Index = ListView_InsertItem(List, &Item);
+        ListView_SetItemText(List, Index, 1, const_cast<char*>(Row->SizeText.c_str()));
+        ListView_SetCheckState(List, Index, Row->Checked);
+    }
+    SendMessageA(List, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(List, nullptr, TRUE);
+}
+
+void TMainForm::ShowTotals(const std::string& Total, const std::string& Additional) {
+    for (const auto& [Id, Text] :
+         {std::pair{IdLabelTotal, &Total}, {IdLabelAdditional, &Additional}}) {
+        SetText(Control(Id), *Text);
+        SizeToText(Control(Id));
+    }
+}
+
+void TMainForm::ShowDeleteList(const std::vector<std::string>& Variables) {
+    FillListBox(Control(IdDeleteBox), Variables);
+}
+
+void TMainForm::ShowNoArchiveList(const std::vector<std::string>& Variables) {
+    FillListBox(Control(IdNoArchiveBox), Variables);
+}
+
+bool TMainForm::ReinstallChecked() {
+    return SendMessageA(Control(IdReinstallBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::unique_ptr<TProgress> TMainForm::StartProgress(const std::string& Label) {
+    return std::make_unique<TWindowProgress>(Window_, Label);
+}
+
+bool TMainForm::OpenDocument(const std::string& Path) {
+    return DocumentOpener(Path);
+}
+
+int TMainForm::ShowMessageKind(const std::string& Text, const std::string& Caption,
+                               std::uint8_t Kind, bool Alternative, bool Help,
+                               std::int32_t DefaultButton) {
+    return marrowgate::ShowMessageKind(Text, Caption, Kind, Alternative, Help, DefaultButton);
+}
+
+std::optional<std::string> TMainForm::AskNewFolderName() {
+    if (NewFolderForm_ == nullptr) return std::nullopt;
+    return NewFolderForm_->Execute(Window_);
+}
+
+void TMainForm::Close(bool Completed) {
+    Result_ = Completed;
+    ShowWindow(Window_, SW_HIDE);
+}
+
+}  // namespace marrowgate

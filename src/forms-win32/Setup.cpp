@@ -1,0 +1,34 @@
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "forms-win32/MainUnit.h"
+#include "forms-win32/NewFolderUnit.h"
+#include "forms-win32/UtilsWin.h"
+#include "platform/Locale.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int ShowCommand) {
+    // A drive without a disk in the drive box must not make Windows ask for one.
+    SetErrorMode(SEM_FAILCRITICALERRORS);
+    const INITCOMMONCONTROLSEX Classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES |
+                                                                         ICC_LISTVIEW_CLASSES |
+                                                                         ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&Classes);
+    try {
+        const auto Files = marrowgate::platform::CreateFileSystem();
+        const auto Registry = marrowgate::platform::CreateUserRegistry();
+        marrowgate::TMainForm MainForm(*Files, *Registry, marrowgate::platform::DecimalSeparator());
+        marrowgate::TNewFolderForm NewFolderForm;
+        MainForm.SetNewFolderForm(NewFolderForm);
+        MainForm.Show(ShowCommand);
+
+        // The program ends when its window closes, however it is closed.
+        MSG Message;
+        while (!MainForm.Result() && GetMessageA(&Message, nullptr, 0, 0) > 0)
+            marrowgate::DispatchDialogMessage(Message, MainForm.Handle());
+    } catch (const std::exception& Error) {
+        marrowgate::ShowErrorMessage(Error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,148 @@
+#include "forms-win32/Win32Glue.h"
+
+#include <vector>
+
+namespace marrowgate {
+
+std::string WindowText(HWND Window) {
+    std::string Text(static_cast<std::size_t>(GetWindowTextLengthA(Window)) + 1, '\0');
+    Text.resize(static_cast<std::size_t>(
+        GetWindowTextA(Window, Text.data(), static_cast<int>(Text.size()))));
+    return Text;
+}
+
+void SetText(HWND Window, const std::string& Text) {
+    SetWindowTextA(Window, Text.c_str());
+}
+
+TScaler::TScaler() {
+    const HDC Screen = GetDC(nullptr);
+    Dpi_ = GetDeviceCaps(Screen, LOGPIXELSY);
+    ReleaseDC(nullptr, Screen);
+    if (Dpi_ <= 0) Dpi_ = 96;
+}
+
+HFONT CreateDesignFont(const TScaler& Scale) {
+    return CreateFontA(-MulDiv(8, Scale.Dpi(), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+}
+
+namespace {
+
+// Room that a push button's frame, and a check box's box, take beside the caption.
+constexpr int ButtonPadding = 8;
+constexpr int CheckBoxPadding = 20;
+
+/// Whether the caption of `Design` fits its control when the layout has the scale `Scale`.
+bool CaptionFits(HDC Context, const TControlDesign& Design, const TScaler& Scale) {
+    const TPlace& At = Design.Place;
+    if (At.SizedToText() || Design.Caption == nullptr || *Design.Caption == '\0') return true;
+    const bool IsButton = lstrcmpiA(Design.ClassName, "BUTTON") == 0;
+    const bool IsStatic = lstrcmpiA(Design.ClassName, "STATIC") == 0;
+    if (!IsButton && !IsStatic) return true;
+    const DWORD Kind = Design.Style & (IsButton ? BS_TYPEMASK : SS_TYPEMASK);
+    RECT Needed{0, 0, Scale(At.Width), 0};
+    if (IsStatic && Kind == SS_LEFT) {  // wraps: must fit its height
+        DrawTextA(Context, Design.Caption, -1, &Needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        return Needed.bottom <= Scale(At.Height);
+    }
+    DrawTextA(Context, Design.Caption, -1, &Needed, DT_CALCRECT | DT_SINGLELINE);
+    const bool CheckBox = IsButton && Kind == BS_AUTOCHECKBOX;
+    const int Padding = IsButton ? Scale(CheckBox ? CheckBoxPadding : ButtonPadding) : 0;
+    return Needed.right + Padding <= Scale(At.Width);
+}
+
+}  // namespace
+
+TScaler FittingScale(HFONT Font, const TControlDesign* Controls, std::size_t Count,
+                     const TScaler& Screen) {
+    const HDC Context = GetDC(nullptr);
+    const HGDIOBJ Old = SelectObject(Context, Font);
+    int Dpi = Screen.Dpi();
+    // Half again as large is as far as a layout may grow; a font wider than that is cut.
+    for (; Dpi < Screen.Dpi() * 3 / 2; Dpi += 2) {
+        const TScaler Scale(Dpi);
+        bool AllFit = true;
+        for (std::size_t I = 0; I < Count && AllFit; ++I)
+            AllFit = CaptionFits(Context, Controls[I], Scale);
+        if (AllFit) break;
+    }
+    SelectObject(Context, Old);
+    ReleaseDC(nullptr, Context);
+    return TScaler(Dpi);
+}
+
+void SizeToText(HWND Control) {
+    const std::string Text = WindowText(Control);
+    const HDC Context = GetDC(Control);
+    const HGDIOBJ Old =
+        SelectObject(Context, reinterpret_cast<HFONT>(SendMessageA(Control, WM_GETFONT, 0, 0)));
+    RECT Needed{0, 0, 0, 0};
+    DrawTextA(Context, Text.empty() ? " " : Text.c_str(), -1, &Needed,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(Context, Old);
+    ReleaseDC(Control, Context);
+    SetWindowPos(Control, nullptr, 0, 0, Text.empty() ? 0 : Needed.right, Needed.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND CreateControl(HWND Parent, const TControlDesign& Design, const TScaler& Scale, HFONT Font) {
+    const TPlace& At = Design.Place;
+    const HWND Control =
+        CreateWindowExA(Design.ExStyle, Design.ClassName, Design.Caption, Design.Style,
+                        Scale(At.Left), Scale(At.Top), At.SizedToText() ? 0 : Scale(At.Width),
+                        At.SizedToText() ? 0 : Scale(At.Height), Parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(Design.Id)),
+                        GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(Control, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    if (At.SizedToText()) SizeToText(Control);
+    return Control;
+}
+
+RECT CentredWindowRect(int Width, int Height, DWORD Style, DWORD ExStyle, const TScaler& Scale) {
+    RECT Window{0, 0, Scale(Width), Scale(Height)};
+    AdjustWindowRectEx(&Window, Style, FALSE, ExStyle);
+    RECT WorkArea;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &WorkArea, 0);
+    const int OuterWidth = Window.right - Window.left, OuterHeight = Window.bottom - Window.top;
+    const int Left = WorkArea.left + (WorkArea.right - WorkArea.left - OuterWidth) / 2;
+    const int Top = WorkArea.top + (WorkArea.bottom - WorkArea.top - OuterHeight) / 2;
+    return {Left, Top, Left + OuterWidth, Top + OuterHeight};
+}
+
+void DispatchDialogMessage(MSG& Message, HWND Dialog) {
+    if (Dialog != nullptr && IsDialogMessageA(Dialog, &Message)) return;
+    TranslateMessage(&Message);
+    DispatchMessageA(&Message);
+}
+
+void ProcessPendingMessages(HWND Dialog) {
+    MSG Message;
+    while (PeekMessageA(&Message, nullptr, 0, 0, PM_REMOVE)) {
+        if (Message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(Message.wParam));  // for the loop that waits for it
+            return;
+        }
+        DispatchDialogMessage(Message, Dialog);
+    }
+}
+
+}  // namespace marrowgate
+
+namespace marrowgate {
+
+void RegisterWindowClass(const char* ClassName, WNDPROC Procedure) {
+    WNDCLASSEXA Class{};
+    if (GetClassInfoExA(GetModuleHandleA(nullptr), ClassName, &Class)) return;
+    Class.cbSize = sizeof Class;
+    Class.lpfnWndProc = Procedure;
+    Class.hInstance = GetModuleHandleA(nullptr);
+    Class.hIcon = LoadIconA(Class.hInstance, MAKEINTRESOURCEA(1));
+    Class.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    Class.lpszClassName = ClassName;
+    RegisterClassExA(&Class);
+}
+
+}  // namespace marrowgate

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <exception>
+#include <string>
+
+#include "forms-win32/UtilsWin.h"
+#include "wizard/FormDesign.h"
+
+namespace marrowgate {
+
+/// A window's text.
+std::string WindowText(HWND Window);
+
+/// Design pixels (96 dots per inch) to the screen's pixels: by the screen's dots per inch, and
+/// more where the font is wider than the design's (see FittingScale).
+class TScaler {
+  public:
+    /// The scale of the screen the program runs on.
+    TScaler();
+    explicit TScaler(int Dpi) : Dpi_(Dpi) {}
+
+    int operator()(int Pixels) const { return MulDiv(Pixels, Dpi_, 96); }
+    int Dpi() const { return Dpi_; }
+
+  private:
+    int Dpi_;
+};
+
+/// The design's font, "MS Sans Serif" 8 pt, at the screen's scale. Owned by the caller.
+HFONT CreateDesignFont(const TScaler& Scale);
+
+/// One control of a window, as its design gives it.
+struct TControlDesign {
+    int Id;
+    /// The control's parent: 0 for the window itself, else the identifier of a control above.
+    int Parent;
+    const char* ClassName;
+    const char* Caption;
+    DWORD Style;
+    DWORD ExStyle;
+    TPlace Place;
+};
+
+/// Creates the control at its scaled place with the font. A control sized to its text is made
+/// as large as its caption needs.
+HWND CreateControl(HWND Parent, const TControlDesign& Design, const TScaler& Scale, HFONT Font);
+
+/// The scale, at least `Screen`, at which every caption of `Controls` fits its control in
+/// `Font`: where the font is wider than the one the layout was drawn for, the whole layout grows
+/// by one factor, as Windows does for large fonts, rather than the text being cut.
+template <std::size_t Count>
+TScaler FittingScale(HFONT Font, const TControlDesign (&Controls)[Count], const TScaler& Screen);
+TScaler FittingScale(HFONT Font, const TControlDesign* Controls, std::size_t Count,
+                     const TScaler& Screen);
+
+/// Gives a control the size its text needs in its font.
+void SizeToText(HWND Control);
+
+template <std::size_t Count>
+TScaler FittingScale(HFONT Font, const TControlDesign (&Controls)[Count], const TScaler& Screen) {
+    return FittingScale(Font, Controls, Count, Screen);
+}
+
+/// Sets a window's text.
+void SetText(HWND Window, const std::string& Text);
+
+/// The client rectangle `Width` x `Height` (scaled) of a window of these styles, centred in
+/// the work area of the screen: where to create it.
+RECT CentredWindowRect(int Width, int Height, DWORD Style, DWORD ExStyle, const TScaler& Scale);
+
+/// Runs a window's handler. No exception may cross a window procedure, so this is the one
+/// place where an error that escapes a handler reaches the user: the standard error display.
+template <typename Handler>
+void Guarded(Handler&& Run) {
+    try {
+        Run();
+    } catch (const std::exception& Error) {
+        ShowErrorMessage(Error.what());
+    }
+}
+
+/// Hands a message to the dialog navigation of `Dialog` (Tab, Enter, Esc, accelerators) or,
+/// when it is not for that, to its window.
+void DispatchDialogMessage(MSG& Message, HWND Dialog);
+
+/// Handles every queued message, then returns. For tests and progress windows.
+void ProcessPendingMessages(HWND Dialog);
+
+}  // namespace marrowgate
+
+namespace marrowgate {
+
+/// Registers a window class of the program once: button-face background, arrow cursor, the
+/// program's icon.
+void RegisterWindowClass(const char* ClassName, WNDPROC Procedure);
+
+/// The object a window of the program's own classes belongs to, as given to CreateWindowEx;
+/// stored when the window is created (WM_NCCREATE), nothing before.
+template <typename Owner>
+Owner* WindowOwner(HWND Window, UINT Message, LPARAM LParam) {
+    if (Message == WM_NCCREATE) {
+        const auto* Create = reinterpret_cast<const CREATESTRUCTA*>(LParam);
+        SetWindowLongPtrA(Window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(Create->lpCreateParams));
+    }
+    return reinterpret_cast<Owner*>(GetWindowLongPtrA(Window, GWLP_USERDATA));
+}
+
+}  // namespace marrowgate

@@ -1,0 +1,78 @@
+#include "forms-win32/WindowProgress.h"
+
+#include <commctrl.h>
+
+#include "forms-win32/Win32Glue.h"
+
+namespace marrowgate {
+
+namespace {
+
+constexpr ULONGLONG ShowAfterMs = 500;
+constexpr ULONGLONG EventsEveryMs = 50;
+constexpr const char* ProgressClass = "MarrowgateProgress";
+constexpr int Width = 300, Height = 70;
+
+}  // namespace
+
+TWindowProgress::TWindowProgress(HWND Owner, std::string Label)
+    : Owner_(Owner), Label_(std::move(Label)), Started_(GetTickCount64()) {}
+
+TWindowProgress::~TWindowProgress() {
+    if (Window_ == nullptr) return;
+    if (OwnerWasEnabled_) EnableWindow(Owner_, TRUE);
+    DestroyWindow(Window_);
+    DeleteObject(Font_);
+}
+
+void TWindowProgress::Create() {
+    RegisterWindowClass(ProgressClass, DefWindowProcA);
+    const TScaler Scale;
+    const DWORD Style = WS_POPUP | WS_CAPTION | WS_BORDER;
+    RECT At = CentredWindowRect(Width, Height, Style, WS_EX_DLGMODALFRAME, Scale);
+    RECT OwnerAt;
+    if (Owner_ != nullptr && GetWindowRect(Owner_, &OwnerAt)) {  // over the window it is for
+        const int Left = (OwnerAt.left + OwnerAt.right - (At.right - At.left)) / 2;
+        const int Top = (OwnerAt.top + OwnerAt.bottom - (At.bottom - At.top)) / 2;
+        OffsetRect(&At, Left - At.left, Top - At.top);
+    }
+    Window_ = CreateWindowExA(WS_EX_DLGMODALFRAME, ProgressClass, ApplicationTitle, Style, At.left,
+                              At.top, At.right - At.left, At.bottom - At.top, Owner_, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+    Font_ = CreateDesignFont(Scale);
+    const TControlDesign Label{0,
+                               0,
+                               "STATIC",
+                               Label_.c_str(),
+                               WS_CHILD | WS_VISIBLE | SS_LEFT,
+                               0,
+                               {12, 10, Width - 24, 13}};
+    CreateControl(Window_, Label, Scale, Font_);
+    const TControlDesign Bar{0,
+                             0,
+                             PROGRESS_CLASSA,
+                             "",
+                             WS_CHILD | WS_VISIBLE | PBS_MARQUEE,
+                             0,
+                             {12, 32, Width - 24, 17}};
+    Bar_ = CreateControl(Window_, Bar, Scale, Font_);
+    OwnerWasEnabled_ = Owner_ != nullptr && !EnableWindow(Owner_, FALSE);
+    ShowWindow(Window_, SW_SHOWNORMAL);
+}
+
+void TWindowProgress::Advance(int Done, int Total) {
+    const ULONGLONG Elapsed = GetTickCount64() - Started_;
+    if (Elapsed < ShowAfterMs || Elapsed - LastEvents_ < EventsEveryMs) return;
+    LastEvents_ = Elapsed;
+    if (Window_ == nullptr) Create();
+    if (Total > 0) {
+        SetWindowLongPtrA(Bar_, GWL_STYLE, GetWindowLongPtrA(Bar_, GWL_STYLE) & ~PBS_MARQUEE);
+        SendMessageA(Bar_, PBM_SETRANGE32, 0, Total);
+        SendMessageA(Bar_, PBM_SETPOS, Done, 0);
+    } else {
+        SendMessageA(Bar_, PBM_SETMARQUEE, TRUE, 0);
+    }
+    ProcessPendingMessages(nullptr);
+}
+
+}  // namespace marrowgate

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "catalogue/Progress.h"
+
+namespace marrowgate {
+
+/// Shows a progress window over `Owner` once an operation has run for half a second, and keeps
+/// the program's windows painted meanwhile; quicker operations never see it. While it shows,
+/// the owner takes no input. Same thread: the operation calls Advance.
+class TWindowProgress : public TProgress {
+  public:
+    TWindowProgress(HWND Owner, std::string Label);
+    ~TWindowProgress() override;
+    TWindowProgress(const TWindowProgress&) = delete;
+    TWindowProgress& operator=(const TWindowProgress&) = delete;
+
+    void Advance(int Done, int Total) override;
+
+  private:
+    void Create();
+
+    HWND Owner_;
+    std::string Label_;
+    ULONGLONG Started_;
+    ULONGLONG LastEvents_ = 0;
+    HWND Window_ = nullptr;
+    HWND Bar_ = nullptr;
+    HFONT Font_ = nullptr;
+    bool OwnerWasEnabled_ = false;
+};
+
+}  // namespace marrowgate
