@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, cross-builds the core, marrowgate.exe and the core's tests for 64-bit
-# Windows with MinGW-w64 into build-windows/, runs the tests under Wine (a fresh Wine prefix in
-# that folder, no display needed), then installs a distribution unattended with marrowgate.exe
-# and checks that the install stamps reached the (Wine) registry.
+# Installs what is missing, cross-builds everything for Windows with MinGW-w64: 64-bit into
+# build-windows/ and 32-bit, the program's home, into build-windows32/. These machines run no
+# 32-bit programs, so the tests run on the 64-bit build, under Wine in a fresh prefix in
+# build-windows/ with an invisible display for the window's tests. Then checks that both
+# Setup.exe files import only Windows' own DLLs, and installs a distribution unattended with
+# marrowgate.exe, checking that the install stamps reached the (Wine) registry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh windows
+# Wine's desktop and the window's tests need a display: an invisible one where there is none.
+[ -n "${DISPLAY:-}" ] || exec xvfb-run -a "$0" "$@"
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
@@ -14,9 +18,15 @@ export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDE
 staging=$(mktemp -d)
 trap '"$wineserver" -k 2> /dev/null || true; rm -rf "$staging"' EXIT
 
-cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DMARROWGATE_GUI=OFF
-cmake --build build-windows
+for bits in 64 32; do
+  triplet=$([ $bits = 64 ] && echo x86_64 || echo i686)
+  folder=build-windows$([ $bits = 64 ] || echo 32)
+  cmake -S . -B "$folder" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$triplet.cmake" \
+    -DMARROWGATE_GUI=OFF
+  cmake --build "$folder"
+  scripts/check-windows-imports.sh "$folder/src/forms-win32/Setup.exe"
+done
+
 mkdir -p "$WINEPREFIX"
 # One Wine server for every test rather than one each, holding none of this script's output.
 "$wineserver" -p < /dev/null > /dev/null 2>&1
@@ -24,8 +34,8 @@ mkdir -p "$WINEPREFIX"
 # nowhere: a service started by a test would hold the test's output open and stall CTest.
 "$wine" wineboot --init > /dev/null 2>&1
 
-# One test at a time: the tests share the registry of the Wine prefix's user.
-ctest --test-dir build-windows --output-on-failure --timeout 300
+# Each test process keeps its registry under a key of its own, so they may run side by side.
+ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$(nproc)"
 
 windows_path() { echo "Z:${1//\//\\}"; }
 "$wine" build-windows/src/cli/marrowgate.exe install "$(windows_path "$PWD/demo")" \

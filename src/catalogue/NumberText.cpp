@@ -73,25 +73,43 @@ void WriteDigits(std::uint64_t Number, char* Digits) {
     WriteEight(static_cast<std::uint32_t>(Number % Split), Digits + 7);
 }
 
+/// The 128-bit product of two 64-bit numbers.
+struct Product {
+    std::uint64_t High, Low;
+};
+Product Multiply(std::uint64_t A, std::uint64_t B) {
+#ifdef __SIZEOF_INT128__
+    const unsigned __int128 Wide = static_cast<unsigned __int128>(A) * B;
+    return {static_cast<std::uint64_t>(Wide >> 64), static_cast<std::uint64_t>(Wide)};
+#else
+    // 32-bit targets have no 128-bit integers: multiply the 32-bit halves.
+    const std::uint64_t ALow = A & 0xFFFFFFFF, AHigh = A >> 32;
+    const std::uint64_t BLow = B & 0xFFFFFFFF, BHigh = B >> 32;
+    const std::uint64_t LowLow = ALow * BLow, LowHigh = ALow * BHigh, HighLow = AHigh * BLow;
+    const std::uint64_t Middle = (LowLow >> 32) + (LowHigh & 0xFFFFFFFF) + (HighLow & 0xFFFFFFFF);
+    return {AHigh * BHigh + (LowHigh >> 32) + (HighLow >> 32) + (Middle >> 32),
+            (Middle << 32) | (LowLow & 0xFFFFFFFF)};
+#endif
+}
+
 /// The 15 digits of `Magnitude` when 1 <= Magnitude < 1e15, the range of every date stamp. There
-/// its exact value is a 53-bit integer divided by a power of two, so scaling and rounding it in
-/// 128-bit integers rounds exactly, ties to even, as std::to_chars does, at a fraction of the
-/// cost.
+/// its exact value is a 53-bit integer divided by a power of two, so scaling it in 128-bit
+/// integers and rounding rounds exactly, ties to even, as std::to_chars does, at a fraction of
+/// the cost.
 bool RoundDecimalExactly(double Magnitude, Decimal& Result) {
     if (!(Magnitude >= 1 && Magnitude < 1e15)) return false;
     const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Magnitude);
-    const int Shift = 1075 - static_cast<int>(Bits >> 52);  // below 2^50, so at least 3
+    const int Shift = 1075 - static_cast<int>(Bits >> 52);  // from 3 (below 2^50) to 52 (1)
     const std::uint64_t Mantissa =
         (Bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
 
     int Exponent = 0;
     while (static_cast<double>(PowersOfTen[Exponent + 1]) <= Magnitude)
         ++Exponent;
-    const unsigned __int128 Scaled =
-        static_cast<unsigned __int128>(Mantissa) * PowersOfTen[SignificantDigits - 1 - Exponent];
-    std::uint64_t Rounded = static_cast<std::uint64_t>(Scaled >> Shift);
-    const unsigned __int128 Remainder = Scaled - (static_cast<unsigned __int128>(Rounded) << Shift);
-    const unsigned __int128 Half = static_cast<unsigned __int128>(1) << (Shift - 1);
+    const Product Scaled = Multiply(Mantissa, PowersOfTen[SignificantDigits - 1 - Exponent]);
+    std::uint64_t Rounded = (Scaled.High << (64 - Shift)) | (Scaled.Low >> Shift);
+    const std::uint64_t Remainder = Scaled.Low & ((std::uint64_t{1} << Shift) - 1);
+    const std::uint64_t Half = std::uint64_t{1} << (Shift - 1);
     if (Remainder > Half || (Remainder == Half && Rounded % 2 == 1)) ++Rounded;
     if (Rounded == PowersOfTen[SignificantDigits]) {  // rounded up to the next power of ten
         Rounded /= 10;

@@ -11,8 +11,15 @@ constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD DialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 const TControlDesign Controls[] = {
-    {IdNewFolderLabel1, 0, "STATIC", NewFolderDesign::Label1Caption, Child | SS_LEFTNOWORDWRAP, 0,
-     NewFolderDesign::Label1},
+    // As wide as there is room before the input box, so that the layout grows to fit it.
+    {IdNewFolderLabel1,
+     0,
+     "STATIC",
+     NewFolderDesign::Label1Caption,
+     Child | SS_LEFTNOWORDWRAP,
+     0,
+     {NewFolderDesign::Label1.Left, NewFolderDesign::Label1.Top,
+      NewFolderDesign::InputBox.Left - 2 - NewFolderDesign::Label1.Left, 13}},
     {IdNewFolderBevel1, 0, "STATIC", "", Child | SS_ETCHEDHORZ, 0, NewFolderDesign::Bevel1},
     {IdInputBox, 0, "EDIT", "", Child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
      NewFolderDesign::InputBox},

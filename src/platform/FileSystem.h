@@ -77,6 +77,16 @@ class FileSystem {
     virtual std::vector<SearchRecord> FindEntries(const std::string& Pattern,
                                                   std::uint32_t Attr) = 0;
 
+    /// The entries of `Listing` that FindEntries(Pattern, Attr) would give. `Listing` holds the
+    /// entries of Pattern's folder as FindEntries gave them for the wild card "*" with at least
+    /// the bits of `Attr`, so that one listing serves several searches of a folder. Where the
+    /// system's search matches names by rules of its own (on Windows it matches short names too,
+    /// and lets a final "?" match nothing), it is asked again, so that every walk of the program
+    /// matches names alike.
+    virtual std::vector<SearchRecord> FindEntriesIn(const std::vector<SearchRecord>& Listing,
+                                                    const std::string& Pattern,
+                                                    std::uint32_t Attr) = 0;
+
     /// `Path` as an absolute path against the current directory, with "." and ".." resolved
     /// lexically and repeated separators collapsed.
     virtual std::string ExpandFileName(const std::string& Path) = 0;

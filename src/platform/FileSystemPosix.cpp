@@ -103,6 +103,14 @@ class PosixFileSystem : public FileSystem {
         return Found;
     }
 
+    std::vector<SearchRecord> FindEntriesIn(const std::vector<SearchRecord>& Listing,
+                                            const std::string& Pattern,
+                                            std::uint32_t Attr) override {
+        const std::size_t Slash = Pattern.find_last_of('/');
+        return FilterListing(
+            Listing, Slash == std::string::npos ? Pattern : Pattern.substr(Slash + 1), Attr);
+    }
+
     std::string ExpandFileName(const std::string& Path) override {
         const std::string Absolute =
             !Path.empty() && Path[0] == '/' ? Path : CurrentDirectory() + "/" + Path;

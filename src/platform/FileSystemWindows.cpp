@@ -49,6 +49,13 @@ class WindowsFileSystem : public FileSystem {
         return Found;
     }
 
+    std::vector<SearchRecord> FindEntriesIn(const std::vector<SearchRecord>&,
+                                            const std::string& Pattern,
+                                            std::uint32_t Attr) override {
+        // Only Windows' own search matches names as the clean-up's search does.
+        return FindEntries(Pattern, Attr);
+    }
+
     std::string ExpandFileName(const std::string& Path) override {
         char Buffer[MAX_PATH * 4];
         const DWORD Length =

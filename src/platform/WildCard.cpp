@@ -32,6 +32,17 @@ bool WildCardMatcher::Matches(std::string_view Name) const {
     return P == Lower_.size();
 }
 
+std::vector<SearchRecord> FilterListing(const std::vector<SearchRecord>& Listing,
+                                        std::string_view WildCard, std::uint32_t Attr) {
+    const WildCardMatcher Matcher(WildCard);
+    const std::uint32_t Skipped = PassedOverBits(Attr);
+    std::vector<SearchRecord> Found;
+    for (const SearchRecord& Entry : Listing) {
+        if ((Entry.Attr & Skipped) == 0 && Matcher.Matches(Entry.Name)) Found.push_back(Entry);
+    }
+    return Found;
+}
+
 void SortByName(std::vector<SearchRecord>& Entries) {
     std::vector<std::pair<std::string, std::size_t>> Keys;
     Keys.reserve(Entries.size());

@@ -20,6 +20,11 @@ class WildCardMatcher {
     bool Everything_;
 };
 
+/// The entries of `Listing` whose names match `WildCard` and that carry none of the
+/// PassedOverBits(Attr).
+std::vector<SearchRecord> FilterListing(const std::vector<SearchRecord>& Listing,
+                                        std::string_view WildCard, std::uint32_t Attr);
+
 /// Sorts entries by name compared without regard to case, the order NTFS lists a folder in.
 void SortByName(std::vector<SearchRecord>& Entries);
 

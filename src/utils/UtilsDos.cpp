@@ -235,15 +235,10 @@ void TFileReferences::FindFiles(const std::string& Pattern, TFileAttributes Attr
 
 void TFileReferences::FindFilesIn(const std::vector<platform::SearchRecord>& Listing,
                                   const std::string& Pattern, TFileAttributes Attributes) {
-    BeginSearch(Pattern, Attributes);
-    // Pass over what the OS search would have passed over.
-    const platform::WildCardMatcher Matcher(WildCard_);
-    const std::uint32_t Skipped = platform::PassedOverBits(FileAttributesToAttr(Attributes));
-    for (const platform::SearchRecord& Entry : Listing) {
-        if ((Entry.Attr & Skipped) == 0 && Matcher.Matches(Entry.Name) &&
-            Keeps(Entry, Attributes)) {
-            AddReference(Entry);
-        }
+    const std::string Full = BeginSearch(Pattern, Attributes);
+    for (const platform::SearchRecord& Entry :
+         Files_.FindEntriesIn(Listing, Full, FileAttributesToAttr(Attributes))) {
+        if (Keeps(Entry, Attributes)) AddReference(Entry);
     }
     SearchTime_ = Now();
 }

@@ -121,6 +121,30 @@ TEST_F(TransferTest, CleaningSparesReadOnlyFilesOtherNamesAndSubfolders) {
     EXPECT_EQ(Stamp("Alpha"), "45292.5") << "the stamp is written all the same";
 }
 
+TEST_F(TransferTest, TheScanAndTheCleaningMatchCalculatorFileNamesAlike) {
+    // Names where systems' searches differ: a longer extension (whose short name on Windows ends
+    // in ".89Z"), and none after "89" (a final "?" may match nothing on Windows).
+    const Strings Names = {"a.89p", "longer.89zip", "short.89", "other.txt"};
+    for (const std::string& Name : Names) {
+        AddFile("Alpha", Name, "x");
+        Folder.WriteFile("dst/" + Name, "x");
+    }
+    Scan();
+    Strings Scanned;
+    for (int I = 0; I < Packages.front()->Count(); ++I)
+        Scanned.push_back(Packages.front()->Items(I).FileName());
+    Packages.front()->Selected = false;
+    Transfer();
+
+    Strings Cleaned;
+    for (const std::string& Name : Names) {
+        if (!std::filesystem::exists(In(Destination(), Name.c_str()))) Cleaned.push_back(Name);
+    }
+    std::sort(Scanned.begin(), Scanned.end());
+    EXPECT_EQ(Scanned, Cleaned);
+    EXPECT_NE(std::find(Scanned.begin(), Scanned.end(), "a.89p"), Scanned.end());
+}
+
 TEST_F(TransferTest, ReinstallCopiesEveryPackageButRecordsUntickedOnesAsDeclined) {
     AddFile("Ticked", "t.89p", "t");
     AddFile("Unticked", "u.89p", "u");

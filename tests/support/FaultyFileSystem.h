@@ -18,6 +18,11 @@ class ForwardingFileSystem : public platform::FileSystem {
                                                     std::uint32_t Attr) override {
         return Real_->FindEntries(Pattern, Attr);
     }
+    std::vector<platform::SearchRecord> FindEntriesIn(
+        const std::vector<platform::SearchRecord>& Listing, const std::string& Pattern,
+        std::uint32_t Attr) override {
+        return Real_->FindEntriesIn(Listing, Pattern, Attr);
+    }
     std::string ExpandFileName(const std::string& Path) override {
         return Real_->ExpandFileName(Path);
     }
@@ -50,8 +55,13 @@ class UnlistableFolders : public ForwardingFileSystem {
     explicit UnlistableFolders(std::string Marker) : Marker_(std::move(Marker)) {}
     std::vector<platform::SearchRecord> FindEntries(const std::string& Pattern,
                                                     std::uint32_t Attr) override;
+    std::vector<platform::SearchRecord> FindEntriesIn(
+        const std::vector<platform::SearchRecord>& Listing, const std::string& Pattern,
+        std::uint32_t Attr) override;
 
   private:
+    bool Unlistable(const std::string& Pattern) const;
+
     std::string Marker_;
 };
 

@@ -20,8 +20,39 @@ std::string StoreFilePath(const TempFolder& Folder) {
 
 #ifdef _WIN32
 
+namespace {
+
+/// A key of this test process's own, which stands in for HKEY_CURRENT_USER while the process
+/// runs, so that no test reads or writes the real user's keys. Removed when the process ends.
+class TScratchHive {
+  public:
+    TScratchHive() : Name_("Software\\Marrowgate Tests\\" + std::to_string(GetCurrentProcessId())) {
+        RegDeleteTreeA(HKEY_CURRENT_USER, Name_.c_str());
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, Name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &Key_, nullptr) != ERROR_SUCCESS ||
+            RegOverridePredefKey(HKEY_CURRENT_USER, Key_) != ERROR_SUCCESS) {
+            throw ERegistryException("cannot make a scratch key for the tests");
+        }
+    }
+    ~TScratchHive() {
+        RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+        RegCloseKey(Key_);
+        RegDeleteTreeA(HKEY_CURRENT_USER, Name_.c_str());
+    }
+
+    /// Empties the scratch key for the next test.
+    void Clear() { RegDeleteTreeA(Key_, nullptr); }
+
+  private:
+    std::string Name_;
+    HKEY Key_ = nullptr;
+};
+
+}  // namespace
+
 std::unique_ptr<platform::TRegistry> MakeTestRegistry(const TempFolder&) {
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Brindlewick");
+    static TScratchHive Hive;
+    Hive.Clear();
     return std::make_unique<platform::TRegistryWindows>();
 }
 

@@ -13,8 +13,8 @@ namespace marrowgate::test {
 std::string StoreFilePath(const TempFolder& Folder);
 
 /// A registry for one test, empty at the start: a store file in `Folder` on systems without a
-/// registry; on Windows the real registry of the current user, with the program's keys removed
-/// first (so tests there run one at a time).
+/// registry; on Windows the registry, with HKEY_CURRENT_USER turned to a scratch key of the test
+/// process (the user's own keys are never touched).
 std::unique_ptr<platform::TRegistry> MakeTestRegistry(const TempFolder& Folder);
 
 /// Sets a value of any type, as another program could have left it. `Key` is a path from the

@@ -1,0 +1,351 @@
+#include "forms-win32/MainUnit.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "forms-win32/ControlIds.h"
+#include "forms-win32/NewFolderUnit.h"
+#include "platform/Errors.h"
+#include "support/TempFolder.h"
+#include "support/TestRegistry.h"
+
+namespace marrowgate {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+/// Answers the next window of class `ClassName` that this thread shows, from inside whatever
+/// modal loop is running then: `Answer` gets it and must close it.
+class WindowAnswerer {
+  public:
+    static void Next(const char* ClassName, std::function<void(HWND)> Answer) {
+        ClassName_ = ClassName;
+        Answer_ = std::move(Answer);
+        Timer_ = SetTimer(nullptr, 0, 20, Tick);
+    }
+
+  private:
+    static BOOL CALLBACK FindShown(HWND Window, LPARAM Result) {
+        char Class[64];
+        GetClassNameA(Window, Class, sizeof Class);
+        if (IsWindowVisible(Window) && ClassName_ == Class) {
+            *reinterpret_cast<HWND*>(Result) = Window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        HWND Found = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), FindShown, reinterpret_cast<LPARAM>(&Found));
+        if (Found == nullptr) return;
+        KillTimer(nullptr, Timer_);
+        std::function<void(HWND)> Answer = std::move(Answer_);
+        Answer(Found);
+    }
+
+    static inline std::string ClassName_;
+    static inline std::function<void(HWND)> Answer_;
+    static inline UINT_PTR Timer_ = 0;
+};
+
+/// What a message box showed: its title, its text, and whether its icon is the error icon.
+struct SeenBox {
+    std::string Title, Text;
+    bool ErrorIcon = false;
+};
+
+/// Reads the next message box and closes it with OK.
+void AcceptNextMessage(std::optional<SeenBox>& Seen) {
+    WindowAnswerer::Next("#32770", [&Seen](HWND Box) {
+        SeenBox Box_{WindowText(Box), "", false};
+        for (HWND Child = GetWindow(Box, GW_CHILD); Child != nullptr;
+             Child = GetWindow(Child, GW_HWNDNEXT)) {
+            char Class[32];
+            GetClassNameA(Child, Class, sizeof Class);
+            if (lstrcmpiA(Class, "Static") != 0) continue;
+            if ((GetWindowLongA(Child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+                const auto Icon = reinterpret_cast<HICON>(SendMessageA(Child, STM_GETICON, 0, 0));
+                Box_.ErrorIcon = Icon == LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_HAND));
+            } else if (!WindowText(Child).empty()) {
+                Box_.Text = WindowText(Child);
+            }
+        }
+        Seen = Box_;
+        PostMessageA(Box, WM_COMMAND, IDOK, 0);
+    });
+}
+
+class MainFormTest : public ::testing::Test {
+  protected:
+    MainFormTest() {
+        Folder.WriteFile("dist/Readme.txt", "");
+        Folder.WriteFile("dist/NoArchive.txt", "No archive\r\n\r\nbeta.89p\r\n");
+        Folder.WriteFile("dist/Required Packages/Zeta/zeta.89p", std::string(10, 'z'));
+        Folder.WriteFile("dist/Additional Packages/Alpha/alpha.89p", std::string(20, 'a'));
+        Folder.WriteFile("dist/Additional Packages/Group/Beta/beta.89p", std::string(30, 'b'));
+        Folder.MakeFolder("dst");
+        Folder.MakeFolder("elsewhere");
+        std::filesystem::current_path(Dist());
+    }
+    ~MainFormTest() override { std::filesystem::current_path(StartDirectory); }
+
+    std::string Dist() const { return Folder / "dist"; }
+    std::string Dst() const { return Folder / "dst"; }
+
+    void StoreValue(const char* Key, const std::string& Name, const std::string& Value) {
+        Registry->OpenKey(Key);
+        Registry->WriteString(Name, Value);
+        Registry->CloseKey();
+    }
+    std::string StoredValue(const char* Key, const std::string& Name) {
+        Registry->OpenKeyReadOnly(Key);
+        const std::string Value = Registry->ReadString(Name);
+        Registry->CloseKey();
+        return Value;
+    }
+
+    /// Creates and shows the window, as the program does.
+    TMainForm& Start() {
+        Form = std::make_unique<TMainForm>(*Files, *Registry, '.');
+        Form->SetNewFolderForm(NewFolderForm);
+        Form->Show(SW_SHOWNORMAL);
+        Pump();
+        return *Form;
+    }
+    void Pump() { ProcessPendingMessages(Form->Handle()); }
+
+    HWND Control(int Id) const { return Form->Control(Id); }
+    void Click(int Id) {
+        SendMessageA(Control(Id), BM_CLICK, 0, 0);
+        Pump();
+    }
+    /// Presses a key where the keyboard focus is, through the window's message loop.
+    void Press(WPARAM Key) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, Key, 1);
+        PostMessageA(GetFocus(), WM_KEYUP, Key, 0xC0000001);
+        Pump();
+    }
+    bool Enabled(int Id) const { return IsWindowEnabled(Control(Id)) != FALSE; }
+    std::string Caption() const { return WindowText(Form->Handle()); }
+    int PageShown() const {
+        for (int Page = 0; Page < PageCount; ++Page) {
+            if (IsWindowVisible(Control(IdPage0 + Page))) return Page;
+        }
+        return -1;
+    }
+
+    Strings Rows() const {
+        const HWND List = Control(IdPackageListBox);
+        Strings Texts;
+        for (int I = 0; I < ListView_GetItemCount(List); ++I) {
+            char Name[128], Size[32];
+            ListView_GetItemText(List, I, 0, Name, sizeof Name);
+            ListView_GetItemText(List, I, 1, Size, sizeof Size);
+            Texts.push_back(std::string(Name) + " | " + Size +
+                            (ListView_GetCheckState(List, I) ? " | ticked" : ""));
+        }
+        return Texts;
+    }
+    int RowOf(const std::string& Caption) const {
+        const HWND List = Control(IdPackageListBox);
+        for (int I = 0; I < ListView_GetItemCount(List); ++I) {
+            char Name[128];
+            ListView_GetItemText(List, I, 0, Name, sizeof Name);
+            if (Caption == Name) return I;
+        }
+        throw std::runtime_error("no row " + Caption);
+    }
+    /// Highlights an entry of a folder list and opens it, as a double click does.
+    void OpenEntry(int Id, const std::string& Caption) {
+        const Strings Entries = Items(Id);
+        const auto Entry = std::find(Entries.begin(), Entries.end(), Caption);
+        ASSERT_NE(Entry, Entries.end()) << Caption;
+        SendMessageA(Control(Id), LB_SETCURSEL, Entry - Entries.begin(), 0);
+        SendMessageA(GetParent(Control(Id)), WM_COMMAND, MAKEWPARAM(Id, LBN_DBLCLK),
+                     reinterpret_cast<LPARAM>(Control(Id)));
+        Pump();
+    }
+    /// Highlights a row of the package list.
+    void Select(int Row) {
+        ListView_SetItemState(Control(IdPackageListBox), Row, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        Pump();
+    }
+    Strings Items(int Id) const {
+        Strings Texts;
+        const HWND List = Control(Id);
+        for (LRESULT I = 0; I < SendMessageA(List, LB_GETCOUNT, 0, 0); ++I) {
+            std::string Text(static_cast<std::size_t>(SendMessageA(List, LB_GETTEXTLEN, I, 0)),
+                             '\0');
+            SendMessageA(List, LB_GETTEXT, I, reinterpret_cast<LPARAM>(Text.data()));
+            Texts.push_back(Text);
+        }
+        return Texts;
+    }
+
+    std::filesystem::path StartDirectory = std::filesystem::current_path();
+    test::TempFolder Folder;
+    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TRegistry> Registry = test::MakeTestRegistry(Folder);
+    TNewFolderForm NewFolderForm;
+    std::unique_ptr<TMainForm> Form;
+};
+
+TEST_F(MainFormTest, AFirstRunInADistributionOpensOnTheSourcePageReadyToGo) {
+    Start();
+    EXPECT_EQ(Caption(), "Brindlewick Marrowgate");
+    EXPECT_EQ(PageShown(), SourcePage);
+    EXPECT_TRUE(Enabled(IdButtonNext));
+    EXPECT_FALSE(Enabled(IdButtonBack));
+    EXPECT_EQ(GetFocus(), Control(IdSourceFolderList)) << "the first control in tab order";
+    EXPECT_EQ(WindowText(Control(IdButtonNext)), "&Next  >>");
+}
+
+TEST_F(MainFormTest, AFirstRunElsewhereWaitsForAFolderWithAReadme) {
+    std::filesystem::current_path(Folder / "elsewhere");
+    Start();
+    EXPECT_FALSE(Enabled(IdButtonNext));
+    Click(IdButtonNext);
+    EXPECT_EQ(PageShown(), SourcePage) << "a disabled Next does nothing";
+
+    // Up to the parent folder by Enter in the folder list, then into the distribution.
+    const HWND List = Control(IdSourceFolderList);
+    const Strings Entries = Items(IdSourceFolderList);
+    const auto Parent = std::find(Entries.begin(), Entries.end(),
+                                  std::filesystem::path(Folder.Path()).filename().string());
+    ASSERT_NE(Parent, Entries.end());
+    SendMessageA(List, LB_SETCURSEL, Parent - Entries.begin(), 0);
+    SetFocus(List);
+    Press(VK_RETURN);
+    EXPECT_EQ(Form->Wizard().Folder(TFolderSide::Source).Directory(), Folder.Path());
+    EXPECT_EQ(PageShown(), SourcePage) << "Enter in a folder list only opens the folder";
+    OpenEntry(IdSourceFolderList, "dist");
+    EXPECT_TRUE(Enabled(IdButtonNext));
+}
+
+TEST_F(MainFormTest, AWholeRunStagesTheFilesAndTheNextRunOpensOnThePackages) {
+    Start();
+    SetFocus(Control(IdButtonNext));
+    Press(VK_RETURN);  // the default button
+    EXPECT_EQ(PageShown(), DestinationPage);
+    EXPECT_EQ(Caption(), "Select Destination Folder");
+    EXPECT_TRUE(Enabled(IdButtonBack));
+    OpenEntry(IdDestinationFolderList, std::filesystem::path(Folder.Path()).filename().string());
+    OpenEntry(IdDestinationFolderList, "dst");
+
+    Click(IdButtonNext);
+    EXPECT_EQ(PageShown(), PackagePage);
+    EXPECT_EQ(Rows(), (Strings{"Alpha | 20 Bytes | ticked", "Group\\Beta | 30 Bytes | ticked",
+                               "Zeta (Required) | 10 Bytes | ticked"}));
+    EXPECT_EQ(WindowText(Control(IdLabelTotal)), "60 Bytes Selected");
+    EXPECT_EQ(WindowText(Control(IdLabelAdditional)), "60 Bytes Additional Space Needed");
+
+    Click(IdButtonNext);
+    EXPECT_EQ(PageShown(), TransferPage);
+    EXPECT_EQ(WindowText(Control(IdButtonNext)), "&Finish");
+    EXPECT_EQ(Items(IdNoArchiveBox), Strings{"beta.89p"});
+    Click(IdButtonNext);
+    EXPECT_EQ(Form->Result(), true);
+    EXPECT_FALSE(IsWindowVisible(Form->Handle()));
+    for (const char* Name : {"zeta.89p", "alpha.89p", "beta.89p"})
+        EXPECT_TRUE(std::filesystem::exists(Folder / ("dst/" + std::string(Name)))) << Name;
+    EXPECT_EQ(StoredValue(MainKey, SourceFolderValue), Dist());
+    EXPECT_EQ(StoredValue(MainKey, DestinationFolderValue), Dst());
+    EXPECT_NE(StoredValue(PackagesKey, "Group\\Beta"), "");
+    EXPECT_NE(StoredValue(PackagesKey, "Group\\Beta"), "0");
+
+    std::filesystem::current_path(Folder / "elsewhere");
+    Start();
+    EXPECT_EQ(PageShown(), PackagePage);
+    EXPECT_EQ(Caption(), "Select Packages");
+    EXPECT_TRUE(Enabled(IdButtonBack));
+    EXPECT_EQ(GetFocus(), Control(IdPackageListBox));
+    EXPECT_EQ(Form->Wizard().Folder(TFolderSide::Destination).Directory(), Dst());
+    EXPECT_EQ(WindowText(Control(IdLabelAdditional)), "") << "everything is installed";
+}
+
+TEST_F(MainFormTest, UntickingAnInstalledPackagePutsItsVariablesOnTheDeleteList) {
+    StoreValue(MainKey, SourceFolderValue, Dist());
+    StoreValue(MainKey, DestinationFolderValue, Dst());
+    StoreValue(PackagesKey, "Alpha", "45000");
+    Start();
+    ListView_SetCheckState(Control(IdPackageListBox), RowOf("Alpha"), FALSE);
+    Pump();
+    EXPECT_EQ(WindowText(Control(IdLabelTotal)), "40 Bytes Selected");
+    Click(IdButtonNext);
+    EXPECT_EQ(Items(IdDeleteBox), Strings{"alpha"});
+    Click(IdButtonBack);
+    EXPECT_EQ(WindowText(Control(IdButtonNext)), "&Next  >>");
+}
+
+TEST_F(MainFormTest, ViewInfoShowsTheIndexOrAnErrorBox) {
+    Folder.WriteFile("dist/Additional Packages/Alpha/Index.txt", "About Alpha");
+    StoreValue(MainKey, SourceFolderValue, Dist());
+    StoreValue(MainKey, DestinationFolderValue, Dst());
+    Start();
+    Strings Opened;
+    Form->DocumentOpener = [&Opened](const std::string& Path) {
+        Opened.push_back(Path);
+        return true;
+    };
+    EXPECT_FALSE(Enabled(IdButtonIndex));
+    Select(RowOf("Alpha"));
+    EXPECT_TRUE(Enabled(IdButtonIndex));
+    Click(IdButtonIndex);
+    EXPECT_EQ(Opened, Strings{Folder / "dist/Additional Packages/Alpha/Index.txt"});
+
+    Select(RowOf("Zeta (Required)"));
+    std::optional<SeenBox> Seen;
+    AcceptNextMessage(Seen);
+    Click(IdButtonIndex);
+    ASSERT_TRUE(Seen.has_value());
+    EXPECT_EQ(Seen->Title, "File Not Found");
+    EXPECT_EQ(Seen->Text,
+              "The information is not available. There is no index file for this package.");
+    EXPECT_TRUE(Seen->ErrorIcon);
+    EXPECT_EQ(Opened.size(), 1u);
+}
+
+TEST_F(MainFormTest, NewFolderMakesTheFolderAndRemembersItsName) {
+    Start();
+    Click(IdButtonNext);
+    bool OkWasDisabled = false;
+    WindowAnswerer::Next(NewFolderFormClass, [&](HWND Dialog) {
+        OkWasDisabled = !IsWindowEnabled(GetDlgItem(Dialog, IdNewFolderOK));
+        SetWindowTextA(GetDlgItem(Dialog, IdInputBox), "staging");
+        SendMessageA(GetDlgItem(Dialog, IdNewFolderOK), BM_CLICK, 0, 0);
+    });
+    Click(IdButtonNewFolder);
+    EXPECT_TRUE(OkWasDisabled);
+    EXPECT_TRUE(std::filesystem::is_directory(Folder / "dist/staging"));
+    EXPECT_EQ(Form->Wizard().Folder(TFolderSide::Destination).Directory(), Folder / "dist/staging");
+    EXPECT_FALSE(IsWindowVisible(NewFolderForm.Handle()));
+
+    std::string Kept;
+    WindowAnswerer::Next(NewFolderFormClass, [&](HWND Dialog) {
+        Kept = WindowText(GetDlgItem(Dialog, IdInputBox));
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);  // Esc cancels
+    });
+    Click(IdButtonNewFolder);
+    EXPECT_EQ(Kept, "staging");
+    EXPECT_EQ(Form->Wizard().Folder(TFolderSide::Destination).Directory(), Folder / "dist/staging");
+}
+
+TEST_F(MainFormTest, EscCancelsAndWritesNothing) {
+    Start();
+    Click(IdButtonNext);
+    Click(IdButtonNext);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(Form->Result(), false);
+    TStore Store(*Registry, '.');
+    EXPECT_THROW(Store.ReadFolders([](const std::string&) {}), EAbort);
+}
+
+}  // namespace
+}  // namespace marrowgate
