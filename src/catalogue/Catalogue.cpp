@@ -15,6 +15,8 @@ struct ScanContext {
     platform::FileSystem& Files;
     TStore& Store;
     TProgress* Progress;
+    /// The source folder: links that lead out of it are not followed.
+    std::string Source;
     /// Folders already entered, by identity, so that links cannot make the scan loop.
     std::unordered_set<std::string> Visited;
     int FoldersEntered = 0;
@@ -25,6 +27,18 @@ struct ScanContext {
                                          : Files.FolderIdentity(Folder);
         if (Progress != nullptr) Progress->Advance(++FoldersEntered, 0);
         return Identity.empty() || Visited.insert(Identity).second;
+    }
+
+    /// Whether an entry may be read: anything but a link, and a link that stays in the source.
+    bool Followed(const TFileReference& Entry) const {
+        return !Entry.RecData().IsLink || LiesWithin(Files, Entry.FullName(), Source);
+    }
+
+    /// Drops the entries of `List` that are links leading out of the source.
+    void DropLinksOut(TFileReferences& List) const {
+        for (int I = List.Count() - 1; I >= 0; --I) {
+            if (!Followed(List.Items(I))) List.Delete(I);
+        }
     }
 };
 
@@ -47,8 +61,9 @@ void ReadInitialState(TFilePackage& P, TStampReader& Stamps) {
 }
 
 void AddFiles(TFilePackage& P, const std::string& Folder,
-              const std::vector<platform::SearchRecord>& Listing) {
+              const std::vector<platform::SearchRecord>& Listing, const ScanContext& Scan) {
     P.FindFilesIn(Listing, AddBackslash(Folder) + CalculatorFilePattern, AllFileAttributes);
+    Scan.DropLinksOut(P);
     std::uint32_t Size = 0;
     P.NewestTime = 0;
     for (int I = 0; I < P.Count(); ++I) {
@@ -80,6 +95,7 @@ void ScanFolders(TFileReferences& Pending, bool RequiredFlag, ScanContext& Scan)
         auto P = std::make_unique<TFilePackage>(Scan.Files);
         P->FindFilesIn(Listing, AddBackslash(Folder),
                        AllFileAttributes + TFileAttributes{atDirectory});
+        Scan.DropLinksOut(*P);
         if (P->Count() > 0) {
             for (int S = 0; S < P->Count(); ++S) {
                 platform::SearchRecord Record = P->Items(S).RecData();
@@ -92,16 +108,18 @@ void ScanFolders(TFileReferences& Pending, bool RequiredFlag, ScanContext& Scan)
         P->Name = PackageName(RelativePath);
         P->Required = RequiredFlag;
         ReadInitialState(*P, Stamps);
-        AddFiles(*P, Folder, Listing);
+        AddFiles(*P, Folder, Listing, Scan);
         Scan.Packages.push_back(std::move(P));
         ++I;
     }
 }
 
 void ScanTree(const std::string& Tree, bool RequiredFlag, ScanContext& Scan) {
+    if (!LiesWithin(Scan.Files, Tree, Scan.Source)) return;  // missing, or linked elsewhere
     Scan.FirstVisit(Tree);
     TFileReferences Pending(Scan.Files);
     Pending.FindSubFolders(Tree, AllFileAttributes);
+    Scan.DropLinksOut(Pending);
     ScanFolders(Pending, RequiredFlag, Scan);
 }
 
@@ -129,7 +147,7 @@ void ScanPackages(TPackages& Packages, const std::string& Source, platform::File
                   TStore& Store, TProgress* Progress) {
     while (!Packages.empty())
         Packages.pop_back();
-    ScanContext Scan{Packages, Files, Store, Progress, {}, 0};
+    ScanContext Scan{Packages, Files, Store, Progress, Source, {}, 0};
     ScanTree(PathOfFixedName(Files, Source, RequiredPackagesFolder), true, Scan);
     ScanTree(PathOfFixedName(Files, Source, AdditionalPackagesFolder), false, Scan);
 }

@@ -27,7 +27,8 @@ std::string TStore::ReadFolders(const std::function<void(const std::string&)>& A
 }
 
 void TStore::WriteAll(const std::string& Source, const std::string& Destination,
-                      const TPackages& Packages) {
+                      const TPackages& Packages,
+                      const std::unordered_set<const TFilePackage*>& Unrecorded) {
     platform::TKeyCloser Closer(Registry_);
     Registry_.OpenKey(MainKey);
     Registry_.WriteString(SourceFolderValue, Source);
@@ -36,6 +37,7 @@ void TStore::WriteAll(const std::string& Source, const std::string& Destination,
     std::string Stamp;
     for (std::size_t I = 0; I < Packages.size(); ++I) {
         const TFilePackage& Package = *Packages[I];
+        if (Unrecorded.count(&Package) != 0) continue;
         FloatToStr(InstallStamp(Package), DecimalSeparator_, Stamp);
         Registry_.WriteString(Package.Name, Stamp);
     }

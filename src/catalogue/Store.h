@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "catalogue/Package.h"
 #include "platform/Registry.h"
@@ -33,9 +34,11 @@ class TStore {
     std::string ReadFolders(const std::function<void(const std::string&)>& ApplySource);
 
     /// Writes both folders, then one stamp per package (InstallStamp) in catalogue order,
-    /// creating the keys as needed. The first failure throws; what was written before it stays.
+    /// creating the keys as needed; the stamps of the packages in `Unrecorded` stay as they
+    /// were. The first failure throws; what was written before it stays.
     void WriteAll(const std::string& Source, const std::string& Destination,
-                  const TPackages& Packages);
+                  const TPackages& Packages,
+                  const std::unordered_set<const TFilePackage*>& Unrecorded = {});
 
     platform::TRegistry& Registry() const { return Registry_; }
     char DecimalSeparator() const { return DecimalSeparator_; }

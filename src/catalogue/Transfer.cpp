@@ -8,31 +8,33 @@ namespace marrowgate {
 
 namespace {
 
-/// Every package file by identity, so that cleaning a destination that lies inside the source
-/// never deletes a file the transfer is about to copy. The scan's search records mostly tell
-/// the identity already, so this costs no look at the disk there.
-std::unordered_set<std::string> PackageFiles(const TPackages& Packages) {
-    std::unordered_set<std::string> Identities;
+/// The package folders of the catalogue, as canonical paths.
+std::unordered_set<std::string> PackageFolders(const TPackages& Packages,
+                                               platform::FileSystem& Files) {
+    std::unordered_set<std::string> Folders;
     for (const auto& P : Packages) {
-        for (int I = 0; I < P->Count(); ++I) {
-            std::string Identity = EntryIdentity(P->Items(I));
-            if (!Identity.empty()) Identities.insert(std::move(Identity));
-        }
+        std::string Folder = Files.CanonicalPath(P->Directory());
+        if (!Folder.empty()) Folders.insert(std::move(Folder));
     }
-    return Identities;
+    return Folders;
 }
 
-void CleanDestination(const TPackages& Packages, const std::string& Destination,
-                      platform::FileSystem& Files) {
-    TFileReferences Old(Files);
-    Old.FindFiles(AddBackslash(Destination) + CalculatorFilePattern, ArchiveAttributes);
-    if (Old.Count() == 0) return;
-    const std::unordered_set<std::string> Protected = PackageFiles(Packages);
-    for (int I = 0; I < Old.Count(); ++I) {
-        if (Protected.count(EntryIdentity(Old.Items(I))) == 0) {
-            Files.DeleteFile(Old.Items(I).FullName());
-        }
+/// Whether the canonical path `Folder` is a package folder or lies inside one.
+bool InsidePackageFolder(std::string Folder, const std::unordered_set<std::string>& Packages) {
+    while (!Folder.empty()) {
+        if (Packages.count(Folder) != 0) return true;
+        const std::size_t Cut = Folder.find_last_of(platform::PathDelimiter);
+        if (Cut == std::string::npos) return false;
+        Folder.resize(Cut);
     }
+    return false;
+}
+
+void DeleteFound(const std::string& Pattern, platform::FileSystem& Files) {
+    TFileReferences Found(Files);
+    Found.FindFiles(Pattern, ArchiveAttributes);
+    for (int I = 0; I < Found.Count(); ++I)
+        Files.DeleteFile(Found.Items(I).FullName());
 }
 
 }  // namespace
@@ -40,25 +42,40 @@ void CleanDestination(const TPackages& Packages, const std::string& Destination,
 TTransferReport TransferFiles(const TPackages& Packages, const std::string& Source,
                               const std::string& Destination, bool Reinstall,
                               platform::FileSystem& Files, TStore& Store, TProgress* Progress) {
-    CleanDestination(Packages, Destination, Files);
+    const std::string Target = AddBackslash(Destination);
+    const std::string Folder = Files.CanonicalPath(Destination);
+    const bool Protected =
+        !Folder.empty() && InsidePackageFolder(Folder, PackageFolders(Packages, Files));
+    if (!Protected) {
+        DeleteFound(Target + CalculatorFilePattern, Files);
+        DeleteFound(Target + CalculatorFilePattern + platform::PartialCopySuffix, Files);
+    }
 
     auto Copies = [&](const TFilePackage& P) { return Reinstall || NeedsInstall(P); };
     int Total = 0, Done = 0;
     for (const auto& P : Packages)
         Total += Copies(*P) ? P->Count() : 0;
     TTransferReport Report;
-    const std::string Target = AddBackslash(Destination);
+    std::unordered_set<const TFilePackage*> Incomplete;
     for (const auto& P : Packages) {
         if (!Copies(*P)) continue;
         for (int I = 0; I < P->Count(); ++I) {
             const TFileReference& File = P->Items(I);
-            const std::string To = Target + File.FileName();
-            if (Files.CopyFile(File.FullName(), To)) Report.Copied.push_back(To);
+            const std::string From = File.FullName(), To = Target + File.FileName();
+            const platform::CopyOutcome Outcome =
+                Protected ? platform::CopyOutcome{false, "the destination is a package folder"}
+                          : Files.CopyFile(From, To);
+            if (Outcome) {
+                Report.Copied.push_back(To);
+            } else {
+                Report.Failed.push_back({From, To, Outcome.Reason});
+                Incomplete.insert(P.get());
+            }
             if (Progress != nullptr) Progress->Advance(++Done, Total);
         }
     }
 
-    Store.WriteAll(Source, Destination, Packages);
+    Store.WriteAll(Source, Destination, Packages, Incomplete);
     return Report;
 }
 

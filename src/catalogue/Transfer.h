@@ -10,21 +10,34 @@
 
 namespace marrowgate {
 
+/// A file that a transfer could not copy.
+struct TFailedCopy {
+    std::string From, To;
+    /// Why, in the system's words.
+    std::string Reason;
+};
+
 /// What a completed transfer did.
 struct TTransferReport {
-    /// Destination paths of the files copied, in copy order (failed copies are not listed).
+    /// Destination paths of the files copied, in copy order.
     std::vector<std::string> Copied;
+    /// The copies that failed, in copy order.
+    std::vector<TFailedCopy> Failed;
 };
 
 /// Installs the catalogue into the staging folder `Destination`:
-/// 1. deletes its calculator files that are neither read-only, hidden nor system, except any
-///    that is itself a package file (the destination may lie inside the source);
+/// 1. deletes its calculator files that are neither read-only, hidden nor system, and what
+///    copies stopped part-way left there;
 /// 2. copies the files of every package that needs installing, or of every package when
 ///    `Reinstall` is set, in catalogue order (a later file of the same name wins);
-/// 3. records both folders and one stamp per package in `Store`.
-/// A failed delete or copy is skipped. Any other error stops the transfer where it is and
-/// propagates; what was done before it stays done. The catalogue itself is not changed.
-/// `Progress`, when given, is told of every file copied.
+/// 3. records both folders and one stamp per package in `Store`, except for a package whose
+///    files did not all copy: it keeps the stamp it had, so the next run offers it again.
+/// Nothing inside a package folder of the catalogue is ever deleted or overwritten, decided by
+/// path when each file is deleted or copied (the destination may lie inside the source); a
+/// link in the destination is removed or replaced as a link, never followed.
+/// A failed delete is skipped, a failed copy reported. Any other error stops the transfer where
+/// it is and propagates; what was done before it stays done. The catalogue itself is not
+/// changed. `Progress`, when given, is told of every file copied.
 TTransferReport TransferFiles(const TPackages& Packages, const std::string& Source,
                               const std::string& Destination, bool Reinstall,
                               platform::FileSystem& Files, TStore& Store,

@@ -71,7 +71,10 @@ std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPa
                                             platform::FileSystem& Files) {
     std::string Text;
     try {
-        Text = Files.ReadFile(PathOfFixedName(Files, Source, NoArchiveFileName));
+        const std::string Path = PathOfFixedName(Files, Source, NoArchiveFileName);
+        // A link out of the distribution is not followed: as if there were no such file.
+        if (!LiesWithin(Files, Path, Source)) return {};
+        Text = Files.ReadFile(Path);
     } catch (const std::exception&) {
         return {};  // the file is optional: without it nothing needs keeping out of the archive
     }

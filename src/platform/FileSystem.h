@@ -52,7 +52,20 @@ struct SearchRecord {
     /// The entry's volume and file numbers, links followed; 0 where the search does not tell.
     std::uint64_t VolumeId = 0;
     std::uint64_t FileId = 0;
+    /// The entry is a symbolic link (to a file or folder, which the other fields describe).
+    bool IsLink = false;
 };
+
+/// What a copy did: when it failed, why, in the system's words.
+struct CopyOutcome {
+    bool Copied = false;
+    std::string Reason;
+    explicit operator bool() const { return Copied; }
+};
+
+/// The ending of the temporary file a copy writes before it takes the file's name. A copy
+/// stopped part-way leaves one; the transfer's clean-up removes them.
+inline constexpr const char* PartialCopySuffix = ".part";
 
 /// The native separator of path components.
 #ifdef _WIN32
@@ -72,8 +85,9 @@ class FileSystem {
 
     /// Lists the entries that `Pattern` (a full path whose last component may hold the wild cards
     /// "*" and "?") matches, sorted by name without regard to case. Entries with any of the
-    /// PassedOverBits(Attr) are passed over. A folder that is missing or cannot be listed gives
-    /// no entries.
+    /// PassedOverBits(Attr) are passed over, and so is anything but a file or a folder (a pipe, a
+    /// socket, a device, a dangling link). A folder that is missing or cannot be listed gives no
+    /// entries.
     virtual std::vector<SearchRecord> FindEntries(const std::string& Pattern,
                                                   std::uint32_t Attr) = 0;
 
@@ -95,7 +109,7 @@ class FileSystem {
     /// Returns false when `Path` cannot become the current directory.
     virtual bool SetCurrentDirectory(const std::string& Path) = 0;
 
-    /// True when `Path` names an existing file (not a folder).
+    /// True when `Path` names an existing file (not a folder, pipe, socket or device).
     virtual bool FileExists(const std::string& Path) = 0;
     virtual bool DirectoryExists(const std::string& Path) = 0;
 
@@ -107,14 +121,18 @@ class FileSystem {
     /// `Path` with every link resolved; empty when it cannot be reached.
     virtual std::string CanonicalPath(const std::string& Path) = 0;
 
-    /// Copies `From` to `To`, replacing a file of that name. Returns false on any failure, also
-    /// when `To` is read-only or is `From` itself.
-    virtual bool CopyFile(const std::string& From, const std::string& To) = 0;
+    /// Copies the file `From` to `To`, replacing a file of that name. The copy is written to `To`
+    /// + PartialCopySuffix and then renamed to `To`, so that a copy stopped part-way never
+    /// leaves a truncated file under `To`, and a link named `To` is replaced, never written
+    /// through. Fails, saying why, when `From` is not a file, when `To` is read-only or a folder
+    /// or is `From` itself, and on any error.
+    virtual CopyOutcome CopyFile(const std::string& From, const std::string& To) = 0;
     /// Returns false when the file cannot be deleted or is read-only.
     virtual bool DeleteFile(const std::string& Path) = 0;
     /// Creates one folder (its parent must exist). Throws EInOutError on failure.
     virtual void CreateDirectory(const std::string& Path) = 0;
-    /// Reads a whole file as bytes. Throws EInOutError on failure.
+    /// Reads a whole file as bytes. Throws EInOutError on failure, and for anything but a file
+    /// (a pipe is refused, not waited on).
     virtual std::string ReadFile(const std::string& Path) = 0;
 };
 

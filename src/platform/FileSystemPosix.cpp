@@ -36,11 +36,23 @@ std::uint32_t AttributeBits(const std::string& Name, const struct statx& Info) {
     return Attr;
 }
 
+/// What a listed entry is, links followed as Windows sees through them. False for anything but
+/// a file or a folder: a pipe or a device (or a link to one) would block or flood whoever reads
+/// it, and a dangling link is nothing to read.
 bool StatEntry(int DirFd, const char* Name, struct statx& Info) {
     const unsigned Mask = STATX_BASIC_STATS | STATX_BTIME;
-    // Follow links as Windows sees through them; a dangling link is listed as itself.
-    return ::statx(DirFd, Name, AT_STATX_SYNC_AS_STAT, Mask, &Info) == 0 ||
-           ::statx(DirFd, Name, AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, Mask, &Info) == 0;
+    return ::statx(DirFd, Name, AT_STATX_SYNC_AS_STAT, Mask, &Info) == 0 &&
+           (S_ISREG(Info.stx_mode) || S_ISDIR(Info.stx_mode));
+}
+
+bool IsLink(int DirFd, const dirent& Entry) {
+    if (Entry.d_type != DT_UNKNOWN) return Entry.d_type == DT_LNK;
+    struct stat Info;
+    return ::fstatat(DirFd, Entry.d_name, &Info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(Info.st_mode);
+}
+
+std::string ErrorText(int Error) {
+    return std::strerror(Error);
 }
 
 SearchRecord MakeRecord(std::string Name, const struct statx& Info) {
@@ -80,6 +92,43 @@ bool CopyContents(int From, int To) {
     }
 }
 
+/// Copies the open file `In` to `To` by way of a temporary file beside it.
+CopyOutcome CopyOpenFile(int In, const std::string& To) {
+    struct stat Source, Target;
+    if (::fstat(In, &Source) != 0) return {false, ErrorText(errno)};
+    if (!S_ISREG(Source.st_mode)) return {false, "not a file"};
+    if (::lstat(To.c_str(), &Target) == 0) {
+        if (S_ISDIR(Target.st_mode)) return {false, ErrorText(EISDIR)};
+        // Windows refuses to copy over a read-only file, even for an administrator.
+        if (S_ISREG(Target.st_mode) && !HasWriteBit(Target.st_mode)) {
+            return {false, "the file there is read-only"};
+        }
+        if (Target.st_dev == Source.st_dev && Target.st_ino == Source.st_ino) {
+            return {false, "the file there is the file to copy"};
+        }
+    }
+    const std::string Partial = To + PartialCopySuffix;
+    ::unlink(Partial.c_str());  // what an earlier copy left, or a link: never written through
+    const int Out = ::open(Partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                           Source.st_mode & 0777);
+    if (Out < 0) return {false, ErrorText(errno)};
+    // Like Windows, the copy keeps the original's last-write time.
+    const struct timespec Times[2] = {Source.st_atim, Source.st_mtim};
+    bool Done = CopyContents(In, Out) && ::futimens(Out, Times) == 0;
+    int Error = Done ? 0 : errno;
+    if (::close(Out) != 0 && Done) {
+        Done = false;
+        Error = errno;
+    }
+    if (Done && ::rename(Partial.c_str(), To.c_str()) != 0) {
+        Done = false;
+        Error = errno;
+    }
+    if (Done) return {true, {}};
+    ::unlink(Partial.c_str());  // never leave half a file behind
+    return {false, ErrorText(Error)};
+}
+
 class PosixFileSystem : public FileSystem {
   public:
     std::vector<SearchRecord> FindEntries(const std::string& Pattern, std::uint32_t Attr) override {
@@ -96,6 +145,7 @@ class PosixFileSystem : public FileSystem {
             struct statx Info;
             if (!StatEntry(::dirfd(Dir), Entry->d_name, Info)) continue;
             SearchRecord Record = MakeRecord(Entry->d_name, Info);
+            Record.IsLink = IsLink(::dirfd(Dir), *Entry);
             if ((Record.Attr & Skipped) == 0) Found.push_back(std::move(Record));
         }
         ::closedir(Dir);
@@ -145,7 +195,7 @@ class PosixFileSystem : public FileSystem {
 
     bool FileExists(const std::string& Path) override {
         struct stat Info;
-        return ::stat(Path.c_str(), &Info) == 0 && !S_ISDIR(Info.st_mode);
+        return ::stat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode);
     }
 
     bool DirectoryExists(const std::string& Path) override {
@@ -167,32 +217,13 @@ class PosixFileSystem : public FileSystem {
         return Result;
     }
 
-    bool CopyFile(const std::string& From, const std::string& To) override {
-        struct stat Source, Target;
-        if (::stat(From.c_str(), &Source) != 0 || S_ISDIR(Source.st_mode)) return false;
-        if (::stat(To.c_str(), &Target) == 0) {
-            // Windows refuses to copy over a read-only file, even for an administrator.
-            if (S_ISDIR(Target.st_mode) || !HasWriteBit(Target.st_mode)) return false;
-            if (Target.st_dev == Source.st_dev && Target.st_ino == Source.st_ino) return false;
-        }
-        const int In = ::open(From.c_str(), O_RDONLY | O_CLOEXEC);
-        if (In < 0) return false;
-        const int Out =
-            ::open(To.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, Source.st_mode & 0777);
-        if (Out < 0) {
-            ErrnoKeeper Keep;
-            ::close(In);
-            return false;
-        }
-        // Like Windows, the copy keeps the original's last-write time.
-        const struct timespec Times[2] = {Source.st_atim, Source.st_mtim};
-        const bool Copied = CopyContents(In, Out) && ::futimens(Out, Times) == 0;
+    CopyOutcome CopyFile(const std::string& From, const std::string& To) override {
+        // Without waiting on a pipe: only a file is copied.
+        const int In = ::open(From.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (In < 0) return {false, ErrorText(errno)};
+        CopyOutcome Outcome = CopyOpenFile(In, To);
         ::close(In);
-        const bool Closed = ::close(Out) == 0;
-        if (Copied && Closed) return true;
-        ErrnoKeeper Keep;
-        ::unlink(To.c_str());  // never leave half a file behind
-        return false;
+        return Outcome;
     }
 
     bool DeleteFile(const std::string& Path) override {

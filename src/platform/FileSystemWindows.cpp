@@ -111,13 +111,23 @@ class WindowsFileSystem : public FileSystem {
         return std::string(Buffer, Length);
     }
 
-    bool CopyFile(const std::string& From, const std::string& To) override {
+    CopyOutcome CopyFile(const std::string& From, const std::string& To) override {
         // Windows refuses to replace a read-only file; Wine run by root lets it through.
         const DWORD Existing = GetFileAttributesA(To.c_str());
         if (Existing != INVALID_FILE_ATTRIBUTES && (Existing & FILE_ATTRIBUTE_READONLY) != 0) {
-            return false;
+            return {false, WindowsErrorText(ERROR_ACCESS_DENIED)};
         }
-        return CopyFileA(From.c_str(), To.c_str(), FALSE) != 0;
+        if (Existing != INVALID_FILE_ATTRIBUTES && FolderIdentity(From) == FolderIdentity(To)) {
+            return {false, "the file there is the file to copy"};
+        }
+        const std::string Partial = To + PartialCopySuffix;
+        if (CopyFileA(From.c_str(), Partial.c_str(), FALSE) &&
+            MoveFileExA(Partial.c_str(), To.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            return {true, {}};
+        }
+        CopyOutcome Failed{false, LastErrorText()};
+        DeleteFileA(Partial.c_str());  // never leave half a file behind
+        return Failed;
     }
 
     bool DeleteFile(const std::string& Path) override { return DeleteFileA(Path.c_str()) != 0; }

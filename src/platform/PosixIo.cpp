@@ -1,6 +1,7 @@
 #include "platform/PosixIo.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,8 +10,18 @@ namespace marrowgate::platform {
 
 int ReadWholeFile(const std::string& Path, std::string& Text) {
     Text.clear();
-    const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting on a pipe: anything but a file is refused.
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (Fd < 0) return errno;
+    struct stat Info;
+    const int Error = ::fstat(Fd, &Info) != 0  ? errno
+                      : S_ISDIR(Info.st_mode)  ? EISDIR
+                      : !S_ISREG(Info.st_mode) ? EINVAL
+                                               : 0;
+    if (Error != 0) {
+        ::close(Fd);
+        return Error;
+    }
     char Buffer[65536];
     for (;;) {
         const ssize_t Got = ::read(Fd, Buffer, sizeof Buffer);

@@ -119,6 +119,12 @@ std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Fold
     return Found.empty() ? Path : AddBackslash(Folder) + Found.front().Name;
 }
 
+bool LiesWithin(platform::FileSystem& Files, const std::string& Path, const std::string& Folder) {
+    const std::string Target = Files.CanonicalPath(Path);
+    const std::string Inside = AddBackslash(Files.CanonicalPath(Folder));
+    return !Target.empty() && Inside.size() > 1 && Target.starts_with(Inside);
+}
+
 TDateTime Now() {
     const platform::FileTime Local = platform::LocalFileTimeNow();
     const auto Ticks = platform::FileTimeTicksPerSecond;

@@ -77,6 +77,11 @@ std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Fold
 /// root.
 std::string NormalFolderPath(platform::FileSystem& Files, const std::string& Path);
 
+/// Whether `Path`, every link on its way followed, lies inside the folder `Folder` (itself
+/// resolved the same way). False when either cannot be reached. A distribution is outside input:
+/// a link in it may lead anywhere, and only what lies inside it is read.
+bool LiesWithin(platform::FileSystem& Files, const std::string& Path, const std::string& Folder);
+
 /// The local date and time now.
 TDateTime Now();
 

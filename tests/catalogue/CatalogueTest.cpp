@@ -7,6 +7,7 @@
 
 #include <limits>
 
+#include "catalogue/VariableLists.h"
 #include "platform/RegistryDocument.h"
 #include "support/FaultyFileSystem.h"
 #include "support/Packages.h"
@@ -147,6 +148,31 @@ TEST_F(CatalogueTest, LinkedLoopsAreEnteredOnce) {
     ::symlink("../..", (Folder / "Additional Packages/B/ToTree").c_str());
     Scan();
     EXPECT_EQ(Names(), (std::vector<std::string>{"A\\Pkg"}));
+}
+
+TEST_F(CatalogueTest, LinksLeadingOutOfTheSourceAreNotFollowed) {
+    TempFolder Outside;
+    const std::string Secret = Outside.WriteFile("secret.89p", "not for the calculator");
+    Outside.WriteFile("tree/Stolen/stolen.89p", "x");
+    Outside.WriteFile("list.txt", "a\r\nb\r\nown\r\n");
+    Folder.WriteFile("Additional Packages/Pkg/own.89p", "own");
+    auto Link = [&](const std::string& Target, const std::string& Name) {
+        ASSERT_EQ(::symlink(Target.c_str(), (Folder / Name).c_str()), 0) << Name;
+    };
+    Link(Secret, "Additional Packages/Pkg/leak.89p");
+    Link("own.89p", "Additional Packages/Pkg/alias.89p");  // inside: followed
+    Link(Outside / "tree", "Additional Packages/Escape");
+    Link(Outside / "tree", "Required Packages");
+    Link(Outside / "list.txt", "NoArchive.txt");
+    Scan();
+
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Pkg"}));
+    std::vector<std::string> FileNames;
+    for (int I = 0; I < Find("Pkg").Count(); ++I)
+        FileNames.push_back(Find("Pkg").Items(I).FileName());
+    EXPECT_EQ(FileNames, (std::vector<std::string>{"alias.89p", "own.89p"}));
+    EXPECT_EQ(Find("Pkg").Size, 6);
+    EXPECT_TRUE(BuildNoArchiveList(Folder.Path(), Packages, *Files).empty());
 }
 #endif
 

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "catalogue/Catalogue.h"
 #include "platform/Errors.h"
@@ -118,7 +123,6 @@ TEST_F(TransferTest, CleaningSparesReadOnlyFilesOtherNamesAndSubfolders) {
     EXPECT_EQ(ReadText(In(Destination(), "a.89p")), "old") << "a copy over a read-only file fails";
     EXPECT_TRUE(Report.Copied.empty());
     EXPECT_TRUE(std::filesystem::exists(In(Destination(), "sub/deep.89p")));
-    EXPECT_EQ(Stamp("Alpha"), "45292.5") << "the stamp is written all the same";
 }
 
 TEST_F(TransferTest, TheScanAndTheCleaningMatchCalculatorFileNamesAlike) {
@@ -160,35 +164,82 @@ TEST_F(TransferTest, ReinstallCopiesEveryPackageButRecordsUntickedOnesAsDeclined
     EXPECT_EQ(Stamp("Ticked"), "45292.5");
 }
 
-TEST_F(TransferTest, AMissingDestinationStillRecordsTheState) {
-    AddFile("Alpha", "a.89p", "a");
-    Scan();
-    std::filesystem::remove(Destination());
-    EXPECT_TRUE(Transfer().Copied.empty());
-    EXPECT_EQ(Stamp("Alpha"), "45292.5");
+TEST_F(TransferTest, APackageWhoseFilesDidNotAllCopyKeepsItsStampAndTheFailureIsReported) {
+    const struct {
+        const char* Name;
+        std::function<void()> Break;
+    } Cases[] = {
+        {"missing destination", [&] { std::filesystem::remove_all(Destination()); }},
+        {"file gone since the scan",
+         [&] { std::filesystem::remove(Folder / "src/Additional Packages/Alpha/a2.89p"); }},
+        {"read-only file in the way",
+         [&] { test::MakeReadOnly(Folder.WriteFile("dst/a2.89p", "locked")); }},
+    };
+    for (const auto& C : Cases) {
+        std::filesystem::remove_all(Folder / "src/Additional Packages");
+        std::filesystem::remove_all(Destination());
+        Folder.MakeFolder("dst");
+        Registry = test::MakeTestRegistry(Folder);
+        Registry->OpenKey(PackagesKey);
+        Registry->WriteString("Alpha", "45000");
+        Registry->CloseKey();
+        AddFile("Alpha", "a1.89p", "a");
+        AddFile("Alpha", "a2.89p", "a");
+        AddFile("Beta", "b.89p", "b");
+        TStore Fresh(*Registry, '.');
+        ScanPackages(Packages, Source(), *Files, Fresh);
+        C.Break();
+
+        const TTransferReport Report =
+            TransferFiles(Packages, Source(), Destination(), false, *Files, Fresh);
+        auto FailedFor = [&](const char* Name) {
+            return std::any_of(Report.Failed.begin(), Report.Failed.end(), [&](const auto& F) {
+                return F.To == In(Destination(), Name) && !F.Reason.empty();
+            });
+        };
+        EXPECT_TRUE(FailedFor("a2.89p")) << C.Name;
+        EXPECT_EQ(Stamp("Alpha"), "45000") << C.Name << ": offered again next time";
+        EXPECT_EQ(Stamp("Beta"), FailedFor("b.89p") ? "" : "45292.5") << C.Name;
+        EXPECT_EQ(Fresh.ReadFolders([](const std::string&) {}), Destination()) << C.Name;
+    }
 }
 
-TEST_F(TransferTest, AFileRemovedAfterTheScanIsSkipped) {
-    const std::string Gone = AddFile("Alpha", "gone.89p", "g", 4);
-    AddFile("Alpha", "kept.89p", "k");
+TEST_F(TransferTest, NothingInsideAPackageFolderIsEverDeletedOrOverwritten) {
+    const std::string AlphaFile = AddFile("Alpha", "a.89p", "alpha");
+    AddFile("Beta", "a.89p", "beta");  // the same name in a later package
     Scan();
-    std::filesystem::remove(Gone);
-    EXPECT_EQ(Transfer().Copied, Strings{In(Destination(), "kept.89p")});
-    EXPECT_EQ(Stamp("Alpha"), "45292.5027777778");
-}
-
-TEST_F(TransferTest, ADestinationInsideASourcePackageKeepsThePackageFiles) {
-    AddFile("Alpha", "a.89p", "alpha");
-    AddFile("Beta", "b.89p", "beta");
-    Scan();
+    // Replaced since the scan: a new file where the scanned one was.
+    std::filesystem::remove(AlphaFile);
+    Folder.WriteFile("src/Additional Packages/Alpha/a.89p", "alpha again");
     const std::string Inside = Folder / "src/Additional Packages/Alpha";
     const TTransferReport Report = TransferFiles(Packages, Source(), Inside, false, *Files, Store);
 
-    EXPECT_EQ(ReadText(In(Inside, "a.89p")), "alpha") << "a package file must never be deleted";
-    EXPECT_EQ(ReadText(In(Inside, "b.89p")), "beta");
-    EXPECT_EQ(Report.Copied, Strings{In(Inside, "b.89p")})
-        << "copying onto itself is a failed copy";
+    EXPECT_EQ(ReadText(In(Inside, "a.89p")), "alpha again");
+    EXPECT_TRUE(Report.Copied.empty());
+    EXPECT_EQ(Report.Failed.size(), 2u);
+    EXPECT_EQ(Report.Failed.front().Reason, "the destination is a package folder");
 }
+
+#ifndef _WIN32
+TEST_F(TransferTest, LinksInTheDestinationAreRemovedAndReplacedNeverFollowed) {
+    const std::string AlphaFile = AddFile("Alpha", "a.89p", "alpha");
+    const std::string BetaFile = AddFile("Beta", "b.89p", "beta");
+    AddFile("Gamma", "a.89p", "gamma");
+    Scan();
+    Find("Alpha").Selected = false;
+    ::symlink(AlphaFile.c_str(), In(Destination(), "a.89p").c_str());
+    ::link(BetaFile.c_str(), In(Destination(), "b.89p").c_str());
+    Folder.WriteFile("dst/left.89p.part", "half a copy");
+
+    const TTransferReport Report = Transfer();
+    EXPECT_EQ(ReadText(AlphaFile), "alpha") << "copied over the link, not through it";
+    EXPECT_EQ(ReadText(BetaFile), "beta");
+    EXPECT_EQ(ReadText(In(Destination(), "a.89p")), "gamma");
+    EXPECT_EQ(ReadText(In(Destination(), "b.89p")), "beta");
+    EXPECT_EQ(DestinationFiles(), (Strings{"a.89p", "b.89p"})) << "the half copy is gone";
+    EXPECT_TRUE(Report.Failed.empty());
+}
+#endif
 
 TEST_F(TransferTest, AFailedRecordLeavesTheCatalogueAsScanned) {
     AddFile("Alpha", "a.89p", "a");

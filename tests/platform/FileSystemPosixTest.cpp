@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 
 #include "platform/Errors.h"
@@ -26,7 +27,6 @@ TEST_F(FileSystemPosixTest, ReportsAttributesAsWineMapsThem) {
     ::chmod(Folder.WriteFile("locked.89z", "").c_str(), 0444);
     Folder.WriteFile(".hidden.89z", "");
     Folder.MakeFolder("sub");
-    ::symlink("nowhere", (Folder / "dangling.89z").c_str());
 
     const auto Entries = Files->FindEntries(Folder / "*", faDirectory | faHidden | faSysFile);
     std::map<std::string, std::uint32_t> Attr;
@@ -36,12 +36,39 @@ TEST_F(FileSystemPosixTest, ReportsAttributesAsWineMapsThem) {
     EXPECT_EQ(Attr["locked.89z"], unsigned(faArchive | faReadOnly));
     EXPECT_EQ(Attr[".hidden.89z"], unsigned(faArchive | faHidden));
     EXPECT_EQ(Attr["sub"], unsigned(faDirectory));
-    EXPECT_TRUE(Attr.count("dangling.89z")) << "a dangling link is listed as itself";
+
     for (const auto& Entry : Entries) {
         if (Entry.Name == "plain.89z") {
             EXPECT_EQ(Entry.Size, 5);
         }
     }
+}
+
+TEST_F(FileSystemPosixTest, ListsOnlyFilesAndFoldersAndTellsLinks) {
+    Folder.WriteFile("plain.89z", "");
+    Folder.MakeFolder("sub");
+    ::mkfifo((Folder / "pipe.89z").c_str(), 0666);
+    ::symlink("/dev/zero", (Folder / "zero.89z").c_str());
+    ::symlink("nowhere", (Folder / "dangling.89z").c_str());
+    ::symlink("plain.89z", (Folder / "link.89z").c_str());
+    ::symlink("sub", (Folder / "linked").c_str());
+
+    std::map<std::string, bool> IsLink;
+    for (const auto& Entry : Files->FindEntries(Folder / "*", faDirectory)) {
+        if (Entry.Name[0] != '.') IsLink[Entry.Name] = Entry.IsLink;
+    }
+    EXPECT_EQ(IsLink,
+              (std::map<std::string, bool>{
+                  {"link.89z", true}, {"linked", true}, {"plain.89z", false}, {"sub", false}}))
+        << "no pipe, device or dangling link";
+    EXPECT_FALSE(Files->FileExists(Folder / "pipe.89z"));
+    EXPECT_FALSE(Files->FileExists(Folder / "zero.89z"));
+    // Neither waits on the pipe nor reads the device for ever.
+    EXPECT_THROW(Files->ReadFile(Folder / "pipe.89z"), EInOutError);
+    EXPECT_THROW(Files->ReadFile(Folder / "zero.89z"), EInOutError);
+    EXPECT_FALSE(Files->CopyFile(Folder / "pipe.89z", Folder / "copy.89z"));
+    EXPECT_FALSE(Files->CopyFile(Folder / "zero.89z", Folder / "copy.89z"));
+    EXPECT_FALSE(Files->FileExists(Folder / "copy.89z"));
 }
 
 TEST_F(FileSystemPosixTest, PassesOverHiddenAndFoldersUnlessAskedFor) {
@@ -96,10 +123,26 @@ TEST_F(FileSystemPosixTest, CopyFailsWhereWindowsWould) {
     EXPECT_FALSE(Files->CopyFile(From, Locked));
     EXPECT_EQ(ReadText(Locked), "old");
     EXPECT_FALSE(Files->CopyFile(From, From));
-    EXPECT_FALSE(Files->CopyFile(From, Folder / "alias.89z")) << "the same file by another name";
+    ::link(From.c_str(), (Folder / "hard.89z").c_str());
+    EXPECT_FALSE(Files->CopyFile(From, Folder / "hard.89z")) << "the same file by another name";
     EXPECT_EQ(ReadText(From), "new");
-    EXPECT_FALSE(Files->CopyFile(Folder / "missing.89z", Folder / "x.89z"));
+    const CopyOutcome Missing = Files->CopyFile(Folder / "missing.89z", Folder / "x.89z");
+    EXPECT_FALSE(Missing);
+    EXPECT_EQ(Missing.Reason, "No such file or directory");
     EXPECT_FALSE(Files->CopyFile(From, Folder / "missing/x.89z"));
+}
+
+TEST_F(FileSystemPosixTest, CopyReplacesALinkInsteadOfWritingThroughIt) {
+    const std::string From = Folder.WriteFile("from.89z", "new");
+    const std::string Kept = Folder.WriteFile("elsewhere/kept.89z", "precious");
+    ::symlink(Kept.c_str(), (Folder / "to.89z").c_str());
+    ASSERT_TRUE(Files->CopyFile(From, Folder / "to.89z"));
+    EXPECT_EQ(ReadText(Kept), "precious");
+    struct stat Info;
+    ASSERT_EQ(::lstat((Folder / "to.89z").c_str(), &Info), 0);
+    EXPECT_TRUE(S_ISREG(Info.st_mode));
+    EXPECT_EQ(ReadText(Folder / "to.89z"), "new");
+    EXPECT_FALSE(std::filesystem::exists(Folder / "to.89z.part")) << "renamed into place";
 }
 
 TEST_F(FileSystemPosixTest, DeleteRefusesReadOnlyFilesAndFolders) {

@@ -38,7 +38,7 @@ class ForwardingFileSystem : public platform::FileSystem {
     std::string CanonicalPath(const std::string& Path) override {
         return Real_->CanonicalPath(Path);
     }
-    bool CopyFile(const std::string& From, const std::string& To) override {
+    platform::CopyOutcome CopyFile(const std::string& From, const std::string& To) override {
         return Real_->CopyFile(From, To);
     }
     bool DeleteFile(const std::string& Path) override { return Real_->DeleteFile(Path); }
