@@ -75,7 +75,11 @@ TTransferReport TransferFiles(const TPackages& Packages, const std::string& Sour
         }
     }
 
-    Store.WriteAll(Source, Destination, Packages, Incomplete);
+    try {
+        Store.WriteAll(Source, Destination, Packages, Incomplete);
+    } catch (const std::exception& Error) {
+        throw ETransferStopped(Error.what(), std::move(Report));
+    }
     return Report;
 }
 

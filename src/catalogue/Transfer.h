@@ -6,6 +6,7 @@
 #include "catalogue/Package.h"
 #include "catalogue/Progress.h"
 #include "catalogue/Store.h"
+#include "platform/Errors.h"
 #include "platform/FileSystem.h"
 
 namespace marrowgate {
@@ -25,6 +26,14 @@ struct TTransferReport {
     std::vector<TFailedCopy> Failed;
 };
 
+/// The transfer stopped while recording the state: what it copied and failed to copy before.
+class ETransferStopped : public EMarrowgateError {
+  public:
+    ETransferStopped(const std::string& Message, TTransferReport Done)
+        : EMarrowgateError(Message), Report(std::move(Done)) {}
+    TTransferReport Report;
+};
+
 /// Installs the catalogue into the staging folder `Destination`:
 /// 1. deletes its calculator files that are neither read-only, hidden nor system, and what
 ///    copies stopped part-way left there;
@@ -36,7 +45,8 @@ struct TTransferReport {
 /// path when each file is deleted or copied (the destination may lie inside the source); a
 /// link in the destination is removed or replaced as a link, never followed.
 /// A failed delete is skipped, a failed copy reported. Any other error stops the transfer where
-/// it is and propagates; what was done before it stays done. The catalogue itself is not
+/// it is and propagates (ETransferStopped, with what was copied, when recording fails); what
+/// was done before it stays done. The catalogue itself is not
 /// changed. `Progress`, when given, is told of every file copied.
 TTransferReport TransferFiles(const TPackages& Packages, const std::string& Source,
                               const std::string& Destination, bool Reinstall,

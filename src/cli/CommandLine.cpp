@@ -50,8 +50,9 @@ Options:
   --json            print one JSON object instead of text
   --help            show this text
 
-Exit status: 0 on success, 1 when the transfer stopped on an error (its text on stderr),
-2 for a usage error.
+Exit status: 0 on success, 1 when the transfer stopped on an error or the output could not
+be written (the reason on stderr), 2 for a usage error, 3 when the install completed but some
+files could not be copied (listed with the reason; their packages are offered again next time).
 )";
 
 /// A mistake in the command line; its text is the one line shown.
@@ -128,6 +129,11 @@ Options Parse(const Strings& Arguments) {
     if (Parsed.Folders.size() > Shape->Folders) {
         throw UsageError("unexpected argument: " + Parsed.Folders[Shape->Folders]);
     }
+    // An empty path would mean the current folder, whose calculator files an install deletes.
+    for (const std::string& Folder : Parsed.Folders) {
+        if (Folder.empty())
+            throw UsageError("an empty path names no folder (write . for this one)");
+    }
     return Parsed;
 }
 
@@ -176,6 +182,22 @@ Json PackagesJson(const TPackages& Packages) {
     return Array;
 }
 
+/// `Text` with its control characters escaped (\xNN), so that a name cannot drive the terminal.
+std::string Printable(std::string_view Text) {
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string Shown;
+    Shown.reserve(Text.size());
+    for (const char C : Text) {
+        const auto Byte = static_cast<unsigned char>(C);
+        if (Byte < 0x20 || Byte == 0x7F) {
+            Shown += {'\\', 'x', Hex[Byte >> 4], Hex[Byte & 15]};
+        } else {
+            Shown += C;
+        }
+    }
+    return Shown;
+}
+
 void PrintJson(std::ostream& Out, const Json& Value) {
     // File names need not be UTF-8; a stray byte must not lose the whole answer.
     Out << Value.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
@@ -184,7 +206,7 @@ void PrintJson(std::ostream& Out, const Json& Value) {
 void PrintPackagesText(std::ostream& Out, const TPackages& Packages) {
     std::size_t NameWidth = 7, SizeWidth = 4;
     for (const auto& P : Packages) {
-        NameWidth = std::max(NameWidth, P->Name.size());
+        NameWidth = std::max(NameWidth, Printable(P->Name).size());
         SizeWidth = std::max(SizeWidth, std::to_string(P->Size).size());
     }
     auto Row = [&](std::string_view Name, const std::string& Required, const std::string& State,
@@ -195,7 +217,7 @@ void PrintPackagesText(std::ostream& Out, const TPackages& Packages) {
     };
     Row("PACKAGE", "REQUIRED", "STATE", "SIZE");
     for (const auto& P : Packages) {
-        Row(P->Name, P->Required ? "yes" : "no", StateWord(*P), std::to_string(P->Size));
+        Row(Printable(P->Name), P->Required ? "yes" : "no", StateWord(*P), std::to_string(P->Size));
     }
     Out << SelectedBytes(Packages) << " Bytes Selected\n";
     if (const std::int32_t Additional = AdditionalBytes(Packages); Additional > 0) {
@@ -206,7 +228,7 @@ void PrintPackagesText(std::ostream& Out, const TPackages& Packages) {
 void PrintListText(std::ostream& Out, const char* Heading, const Strings& List) {
     Out << Heading << (List.empty() ? " none\n" : "\n");
     for (const std::string& Item : List)
-        Out << "  " << Item << "\n";
+        Out << "  " << Printable(Item) << "\n";
 }
 
 void PrintListsText(std::ostream& Out, const Strings& Delete, const Strings& NoArchive) {
@@ -256,23 +278,38 @@ int Run(const Options& Parsed, TCommandLineContext& Context) {
     }
 
     TTransferReport Report;
+    std::string Stopped;
     try {
         Report = TransferFiles(Packages, Source, Destination, Parsed.Reinstall, Files, Store);
+    } catch (const ETransferStopped& Error) {
+        Report = Error.Report;
+        Stopped = Error.what();
     } catch (const std::exception& Error) {
-        Context.Err << "marrowgate: the transfer stopped: " << Error.what() << "\n";
-        return ExitFailure;
+        Stopped = Error.what();
     }
+    if (!Stopped.empty())
+        Context.Err << "marrowgate: the transfer stopped: " << Printable(Stopped) << "\n";
     if (Parsed.Json) {
-        PrintJson(Context.Out,
-                  {{"copied", Report.Copied},
-                   {"delete", Delete},
-                   {"no_archive", NoArchive},
-                   {"packages", PackagesJson(Packages)}});  // the transfer changes no package
-    } else {
+        Json Failed = Json::array();
+        for (const TFailedCopy& F : Report.Failed)
+            Failed.push_back({{"from", F.From}, {"to", F.To}, {"reason", F.Reason}});
+        Json Answer = {{"copied", Report.Copied},
+                       {"failed", Failed},
+                       {"delete", Delete},
+                       {"no_archive", NoArchive},
+                       {"packages", PackagesJson(Packages)}};  // the transfer changes no package
+        if (!Stopped.empty()) Answer["error"] = Stopped;
+        PrintJson(Context.Out, Answer);
+    } else if (Stopped.empty()) {
         PrintListText(Context.Out, "Copied:", Report.Copied);
+        Strings NotCopied;
+        for (const TFailedCopy& F : Report.Failed)
+            NotCopied.push_back(F.To + ": " + F.Reason);
+        if (!NotCopied.empty()) PrintListText(Context.Out, "Not copied:", NotCopied);
         PrintListsText(Context.Out, Delete, NoArchive);
     }
-    return ExitSuccess;
+    if (!Stopped.empty()) return ExitFailure;
+    return Report.Failed.empty() ? ExitSuccess : ExitIncomplete;
 }
 
 }  // namespace
@@ -280,13 +317,20 @@ int Run(const Options& Parsed, TCommandLineContext& Context) {
 int RunCommandLine(const Strings& Arguments, TCommandLineContext& Context) {
     try {
         const Options Parsed = Parse(Arguments);
+        int Status = ExitSuccess;
         if (Parsed.Help) {
             Context.Out << HelpText;
-            return ExitSuccess;
+        } else {
+            Status = Run(Parsed, Context);
         }
-        return Run(Parsed, Context);
+        // A closed or full output must not pass for success.
+        if (!Context.Out.flush()) {
+            Context.Err << "marrowgate: the output could not be written\n";
+            return ExitFailure;
+        }
+        return Status;
     } catch (const UsageError& Error) {
-        Context.Err << "marrowgate: " << Error.what() << "\n";
+        Context.Err << "marrowgate: " << Printable(Error.what()) << "\n";
         return ExitUsage;
     }
 }

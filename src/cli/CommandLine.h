@@ -19,11 +19,13 @@ struct TCommandLineContext {
 };
 
 /// Exit statuses of `marrowgate`.
-enum : int { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
+enum : int { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2, ExitIncomplete = 3 };
 
 /// Runs `marrowgate` with `Arguments` (the program name left out): scan, lists or install,
 /// over the same store as the wizard. Returns the exit status; a usage error is one line on
-/// Err, a transfer that stopped on an error is its text on Err.
+/// Err, a transfer that stopped on an error is its text on Err, an install that could not copy
+/// every file lists those files and exits with ExitIncomplete, output that could not be
+/// written is a failure. Control characters from names and files are shown escaped in text.
 int RunCommandLine(const std::vector<std::string>& Arguments, TCommandLineContext& Context);
 
 }  // namespace marrowgate

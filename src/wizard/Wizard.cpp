@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "catalogue/Catalogue.h"
-#include "catalogue/Transfer.h"
 #include "catalogue/VariableLists.h"
 
 namespace marrowgate {
@@ -61,6 +60,17 @@ std::string AdditionalText(const TPackages& Packages) {
 
 std::string IndexFilePath(const TFilePackage& Package) {
     return PathOfFixedName(Package.Files(), Package.Directory(), IndexFileName);
+}
+
+std::string FailedCopiesText(const std::vector<TFailedCopy>& Failed) {
+    constexpr std::size_t Shown = 10;
+    std::string Text =
+        "These files could not be copied, so their packages will be offered again next time:\n";
+    for (std::size_t I = 0; I < Failed.size() && I < Shown; ++I)
+        Text += "\n" + Failed[I].To + ": " + Failed[I].Reason;
+    if (Failed.size() > Shown)
+        Text += "\n... and " + std::to_string(Failed.size() - Shown) + " more";
+    return Text;
 }
 
 std::string NewFolderPath(const std::string& Folder, const std::string& Name) {
@@ -156,13 +166,19 @@ void TWizard::ButtonNextClick() {
 }
 
 void TWizard::TransferAndClose() {
+    TTransferReport Report;
     try {
         const auto Progress = View_.StartProgress(CopyingFilesText);
-        TransferFiles(Packages_, SourceFolderList_.Directory(), DestinationFolderList_.Directory(),
-                      View_.ReinstallChecked(), Files_, Store_, Progress.get());
+        Report = TransferFiles(Packages_, SourceFolderList_.Directory(),
+                               DestinationFolderList_.Directory(), View_.ReinstallChecked(), Files_,
+                               Store_, Progress.get());
     } catch (const std::exception&) {
         // The wizard stays on its last page; Finish runs the whole transfer again.
         return;
+    }
+    if (!Report.Failed.empty()) {
+        View_.ShowMessageKind(FailedCopiesText(Report.Failed), FilesNotCopiedCaption, 3, false,
+                              false, 0);
     }
     View_.Close(true);
 }

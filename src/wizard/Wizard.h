@@ -9,6 +9,7 @@
 #include "catalogue/Package.h"
 #include "catalogue/Progress.h"
 #include "catalogue/Store.h"
+#include "catalogue/Transfer.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "wizard/FolderList.h"
@@ -142,6 +143,10 @@ std::string AdditionalText(const TPackages& Packages);
 /// Where a package's description lies.
 std::string IndexFilePath(const TFilePackage& Package);
 
+/// The warning shown after a transfer that could not copy every file: which files and why, the
+/// first ten of them.
+std::string FailedCopiesText(const std::vector<TFailedCopy>& Failed);
+
 /// The path of a new folder named `Name` in `Folder`.
 std::string NewFolderPath(const std::string& Folder, const std::string& Name);
 
@@ -150,5 +155,6 @@ inline constexpr const char* CopyingFilesText = "Copying files...";
 inline constexpr const char* NoIndexText =
     "The information is not available. There is no index file for this package.";
 inline constexpr const char* FileNotFoundCaption = "File Not Found";
+inline constexpr const char* FilesNotCopiedCaption = "Files Not Copied";
 
 }  // namespace marrowgate

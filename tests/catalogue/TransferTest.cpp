@@ -248,8 +248,12 @@ TEST_F(TransferTest, AFailedRecordLeavesTheCatalogueAsScanned) {
     Find("Beta").Selected = false;
     test::FailingRegistry Failing(*Registry, 4);  // the folders, "Alpha", then "Beta" fails
     TStore FailingStore(Failing, '.');
-    EXPECT_THROW(TransferFiles(Packages, Source(), Destination(), false, *Files, FailingStore),
-                 ERegistryException);
+    try {
+        TransferFiles(Packages, Source(), Destination(), false, *Files, FailingStore);
+        ADD_FAILURE() << "the failed write must stop the transfer";
+    } catch (const ETransferStopped& Stopped) {
+        EXPECT_EQ(Stopped.Report.Copied, Strings{In(Destination(), "a.89p")}) << "and say so";
+    }
     EXPECT_EQ(DestinationFiles(), Strings{"a.89p"}) << "what was copied stays";
 
     Find("Beta").Selected = true;  // the user ticks it again and presses Finish once more

@@ -121,6 +121,9 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
         {"scan", Source(), Destination()},
         {"scan", Destination()},
         {"install", Source(), Folder / "missing"},
+        {"scan", ""},  // an empty path is not the current folder
+        {"install", Source(), ""},
+        {"lists", Source(), "--select", "no\x1b]0;owned\x07such"},
     };
     for (const Strings& Arguments : Cases) {
         const Outcome Result = Run(Arguments);
@@ -128,6 +131,7 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
         EXPECT_EQ(Result.Status, ExitUsage) << Shown;
         EXPECT_EQ(Result.Out, "") << Shown;
         EXPECT_EQ(std::count(Result.Err.begin(), Result.Err.end(), '\n'), 1) << Result.Err;
+        EXPECT_EQ(Result.Err.find('\x1b'), std::string::npos) << "shown escaped: " << Result.Err;
     }
     EXPECT_FALSE(Registry->OpenKeyReadOnly(MainKey)) << "a usage error writes nothing";
 }
@@ -158,6 +162,46 @@ TEST_F(CommandLineTest, ListsFollowTheSelectionOptions) {
               "Do not archive these variables:\n  keep.89p\n  tool\n");
     const Outcome Json = Run({"lists", Source(), "--deselect=Extras\\Tools", "--json"});
     EXPECT_EQ(Json::parse(Json.Out), Json::parse(R"({"delete": [], "no_archive": []})"));
+}
+
+TEST_F(CommandLineTest, ControlCharactersInNamesAndLinesAreShownEscaped) {
+    Folder.WriteFile("src/Additional Packages/Evil\x1b[2J/evil.89p", "x");
+    Folder.WriteFile("src/NoArchive.txt", "a\r\nb\r\nevil.89p\x1b]0;title\x07\r\n");
+    const Outcome Scan = Run({"scan", Source()});
+    EXPECT_NE(Scan.Out.find("Evil\\x1B[2J"), std::string::npos) << Scan.Out;
+    const Outcome Lists = Run({"lists", Source()});
+    EXPECT_NE(Lists.Out.find("evil.89p\\x1B]0;title\\x07"), std::string::npos) << Lists.Out;
+    for (const Outcome* Result : {&Scan, &Lists})
+        EXPECT_EQ(Result->Out.find('\x1b'), std::string::npos);
+    const Json Answer = Json::parse(Run({"lists", Source(), "--json"}).Out);
+    EXPECT_EQ(Answer["no_archive"][0], "evil.89p\x1b]0;title\x07") << "JSON escapes them itself";
+}
+
+TEST_F(CommandLineTest, FilesThatCouldNotBeCopiedAreListedAndExitWithThree) {
+    test::MakeReadOnly(Folder.WriteFile("dst/tool.89p", "locked"));
+    const Outcome Text = Run({"install", Source(), Destination()});
+    EXPECT_EQ(Text.Status, ExitIncomplete) << Text.Err;
+    EXPECT_NE(
+        Text.Out.find("Not copied:\n  " + Destination() + platform::PathDelimiter + "tool.89p: "),
+        std::string::npos)
+        << Text.Out;
+
+    const Outcome Again = Run({"install", Source(), Destination(), "--json"});
+    EXPECT_EQ(Again.Status, ExitIncomplete);
+    const Json Answer = Json::parse(Again.Out);
+    ASSERT_EQ(Answer["failed"].size(), 1u);
+    EXPECT_EQ(Answer["failed"][0]["to"], Destination() + platform::PathDelimiter + "tool.89p");
+    EXPECT_FALSE(Answer["failed"][0]["reason"].get<std::string>().empty());
+    EXPECT_TRUE(Package(Answer, "Extras\\Tools")["needs_install"].get<bool>())
+        << "not recorded as installed, so offered again";
+}
+
+TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsAFailure) {
+    std::ostream Broken(nullptr);  // every write fails, as on a closed or full stdout
+    std::ostringstream Err;
+    TCommandLineContext Context{*Files, *Registry, '.', Broken, Err};
+    EXPECT_EQ(RunCommandLine({"scan", Source()}, Context), ExitFailure);
+    EXPECT_NE(Err.str().find("could not be written"), std::string::npos) << Err.str();
 }
 
 // The real program, each run a process of its own, as scripts use it.
@@ -196,6 +240,30 @@ TEST_F(CommandLineTest, AStoppedTransferExitsWithOneAndSaysWhy) {
     EXPECT_EQ(Result.Status, ExitFailure);
     EXPECT_NE(Result.Err.find("the transfer stopped"), std::string::npos) << Result.Err;
     EXPECT_TRUE(std::filesystem::exists(Destination() + "/base.89p")) << "what was copied stays";
+
+    const Outcome Json = Spawn({"install", Source(), Destination(), "--json"});
+    EXPECT_EQ(Json.Status, ExitFailure);
+    const auto Answer = Json::parse(Json.Out);
+    EXPECT_FALSE(Answer["error"].get<std::string>().empty());
+    EXPECT_EQ(Answer["copied"].size(), 3u) << "what was copied, all the same";
+}
+
+TEST_F(CommandLineTest, AClosedOutputExitsWithOne) {
+    const int Saved = ::dup(1);
+    ::close(1);  // the child inherits a closed stdout
+    Strings Arguments = {MARROWGATE_EXECUTABLE, "scan", Source()};
+    std::vector<char*> Argv;
+    for (auto& Argument : Arguments)
+        Argv.push_back(Argument.data());
+    Argv.push_back(nullptr);
+    pid_t Child = 0;
+    const int Spawned = posix_spawn(&Child, Argv[0], nullptr, nullptr, Argv.data(), environ);
+    ::dup2(Saved, 1);
+    ::close(Saved);
+    ASSERT_EQ(Spawned, 0);
+    int Status = 0;
+    ::waitpid(Child, &Status, 0);
+    EXPECT_EQ(WEXITSTATUS(Status), ExitFailure);
 }
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/Errors.h"
@@ -338,6 +339,24 @@ TEST_F(WizardTest, FinishTransfersAndCloses) {
     Registry->OpenKeyReadOnly(PackagesKey);
     EXPECT_EQ(Registry->ReadString("Alpha"), "0");
     Registry->CloseKey();
+}
+
+TEST_F(WizardTest, FilesThatCouldNotBeCopiedAreShownInOneWarningBeforeClosing) {
+    StoreFolders(Dist(), Dst());
+    test::MakeReadOnly(Folder.WriteFile("dst/zeta.89p", "locked"));
+    TWizard& W = Start();
+    W.ButtonNextClick();
+    W.ButtonNextClick();
+    ASSERT_EQ(View.Messages.size(), 1u);
+    const std::string& Shown = View.Messages.front();
+    EXPECT_EQ(Shown.rfind("Files Not Copied: These files could not be copied", 0), 0u) << Shown;
+    EXPECT_NE(Shown.find(Folder / "dst/zeta.89p" + ": "), std::string::npos) << Shown;
+    EXPECT_NE(Shown.find("(kind 3)"), std::string::npos) << "a warning";
+    EXPECT_EQ(View.Closed, true);
+
+    const std::string Long = FailedCopiesText(std::vector<TFailedCopy>(12, {"f", "t", "r"}));
+    EXPECT_EQ(std::count(Long.begin(), Long.end(), '\n'), 12) << "ten files, then how many more";
+    EXPECT_NE(Long.find("... and 2 more"), std::string::npos);
 }
 
 TEST_F(WizardTest, AFailedTransferStaysOnTheLastPage) {
