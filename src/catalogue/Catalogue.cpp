@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -123,9 +124,12 @@ void ScanTree(const std::string& Tree, bool RequiredFlag, ScanContext& Scan) {
     ScanFolders(Pending, RequiredFlag, Scan);
 }
 
-std::int64_t Thousandths(TDateTime Time) {
-    // Half to even, as the run time's Round does.
-    return static_cast<std::int64_t>(std::nearbyint(Time * 1000));
+/// Time x 1000 rounded half to even, as the run time's Round does; nothing where the product
+/// lies outside what a 64-bit integer holds (a stamp is outside input).
+std::optional<std::int64_t> Thousandths(TDateTime Time) {
+    const double Product = std::nearbyint(Time * 1000);
+    if (!(Product >= -9.2e18 && Product <= 9.2e18)) return std::nullopt;
+    return static_cast<std::int64_t>(Product);
 }
 
 template <typename Condition>
@@ -153,8 +157,10 @@ void ScanPackages(TPackages& Packages, const std::string& Source, platform::File
 }
 
 bool NeedsInstall(const TFilePackage& P) {
-    return P.Selected &&
-           (!P.Installed || Thousandths(P.InstalledTime) != Thousandths(P.NewestTime));
+    if (!P.Selected || !P.Installed) return P.Selected;
+    const auto Installed = Thousandths(P.InstalledTime), Newest = Thousandths(P.NewestTime);
+    // A stamp no 64-bit step holds was never written by an install: count it as changed.
+    return !Installed || !Newest || *Installed != *Newest;
 }
 
 bool NeedsRemoval(const TFilePackage& P) {

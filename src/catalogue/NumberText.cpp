@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "platform/Errors.h"
@@ -190,6 +191,26 @@ void FloatToStr(double Value, char DecimalSeparator, std::string& Text) {
     Text.assign(Buffer, Out);
 }
 
+/// Whether `Number` (a sign, digits with "." at most once, an exponent of `Exponent`), beyond
+/// what a double holds, is the largest double as 15 significant digits give it, or less.
+bool IsLargestDoubleRounded(std::string_view Number, std::int64_t Exponent) {
+    std::string_view Mantissa = Number.substr(0, Number.find_first_of("eE"));
+    if (!Mantissa.empty() && (Mantissa[0] == '-' || Mantissa[0] == '+')) Mantissa.remove_prefix(1);
+    const auto Point = static_cast<std::int64_t>(std::min(Mantissa.find('.'), Mantissa.size()));
+    std::string Digits;
+    std::int64_t Leading = 0;  // the power of ten of the first significant digit
+    for (std::int64_t I = 0; I < static_cast<std::int64_t>(Mantissa.size()); ++I) {
+        const char C = Mantissa[static_cast<std::size_t>(I)];
+        if (I == Point || (Digits.empty() && C == '0')) continue;
+        if (Digits.empty()) Leading = I < Point ? Point - 1 - I : Point - I;
+        Digits += C;
+    }
+    while (!Digits.empty() && Digits.back() == '0')
+        Digits.pop_back();
+    return !Digits.empty() && Leading + Exponent == 308 && Digits.size() <= 15 &&
+           Digits <= "179769313486232";
+}
+
 double StrToFloat(const std::string& Text, char DecimalSeparator) {
     std::size_t Pos = 0;
     const std::size_t Size = Text.size();
@@ -225,10 +246,16 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
     }
     if (WholeDigits + FractionDigits == 0) NotANumber(Text);
     bool Exponent = false;
+    std::int64_t ExponentValue = 0;  // saturated: only its size against 400 matters
     if (Pos < Size && (Text[Pos] == 'e' || Text[Pos] == 'E')) {
         ++Pos;
+        const bool NegativeExponent = Pos < Size && Text[Pos] == '-';
         SkipSign();
+        const std::size_t Digits = Pos;
         if (SkipDigits(false) == 0) NotANumber(Text);
+        for (std::size_t I = Digits; I < Pos && ExponentValue < 100000; ++I)
+            ExponentValue = ExponentValue * 10 + (Text[I] - '0');
+        if (NegativeExponent) ExponentValue = -ExponentValue;
         Exponent = true;
     }
     const std::size_t End = Pos;
@@ -252,7 +279,12 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
     double Value = 0;
     const char* const Last = Number.data() + Number.size();
     const auto Parsed = std::from_chars(Number.data(), Last, Value);
-    if (Parsed.ec != std::errc() || Parsed.ptr != Last) NotANumber(Text);
+    if (Parsed.ptr != Last) NotANumber(Text);
+    if (Parsed.ec == std::errc::result_out_of_range && IsLargestDoubleRounded(Number, ExponentValue)) {
+        // FloatToStr writes the largest doubles rounded up past the largest double: read them back.
+        return Negative ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
+    }
+    if (Parsed.ec != std::errc()) NotANumber(Text);
     return Value;
 }
 

@@ -1,5 +1,6 @@
 #include <time.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -33,8 +34,11 @@ std::int64_t LocalTimeOffsetNow() {
 }  // namespace
 
 FileTime FileTimeToLocal(FileTime Utc) {
-    return static_cast<FileTime>(static_cast<std::int64_t>(Utc) +
-                                 LocalTimeOffsetNow() * FileTimeTicksPerSecond);
+    // Clamped at the ends of what a file time holds, rather than wrapping round.
+    const std::int64_t Offset = LocalTimeOffsetNow() * FileTimeTicksPerSecond;
+    const auto Shift = static_cast<FileTime>(Offset < 0 ? -Offset : Offset);
+    if (Offset < 0) return Utc > Shift ? Utc - Shift : 0;
+    return Utc < UINT64_MAX - Shift ? Utc + Shift : UINT64_MAX;
 }
 
 bool FileTimeToDos(FileTime Local, std::uint16_t& DosDate, std::uint16_t& DosTime) {

@@ -23,10 +23,18 @@ inline constexpr std::int64_t FileTimeTicksPerSecond = 10000000;
 /// Seconds from 1601-01-01, where file times start, to 1970-01-01, where POSIX times start.
 inline constexpr std::int64_t FileTimeUnixEpochSeconds = 11644473600LL;
 
-/// The file time of a POSIX time: seconds since 1970-01-01 and the nanoseconds after them.
+/// The latest POSIX second a file time holds (in the year 60056).
+inline constexpr std::int64_t LatestFileTimeSecond =
+    static_cast<std::int64_t>(UINT64_MAX / FileTimeTicksPerSecond) - FileTimeUnixEpochSeconds - 1;
+
+/// The file time of a POSIX time: seconds since 1970-01-01 and the nanoseconds (0 to 999999999)
+/// after them. A time a file time cannot hold, before 1601 or after LatestFileTimeSecond, is
+/// clamped to the nearest one it can: a file's time is outside input.
 inline constexpr FileTime FileTimeFromUnix(std::int64_t Seconds, std::int64_t Nanoseconds = 0) {
-    return static_cast<FileTime>((Seconds + FileTimeUnixEpochSeconds) * FileTimeTicksPerSecond +
-                                 Nanoseconds / 100);
+    if (Seconds < -FileTimeUnixEpochSeconds) return 0;
+    if (Seconds > LatestFileTimeSecond) Seconds = LatestFileTimeSecond;
+    return static_cast<FileTime>(Seconds + FileTimeUnixEpochSeconds) * FileTimeTicksPerSecond +
+           static_cast<FileTime>(Nanoseconds / 100);
 }
 
 /// Whole seconds since 1970-01-01 of a file time.

@@ -205,7 +205,14 @@ TEST(NeedsInstall, ComparesThousandthsOfADayRoundedHalfToEven) {
     static const struct {
         TDateTime InstalledTime, NewestTime;
         bool Expected;
-    } Ties[] = {{0.0025, 0.002, false}, {0.0035, 0.004, false}, {0.0025, 0.003, true}};
+    } Ties[] = {{0.0025, 0.002, false},
+                {0.0035, 0.004, false},
+                {0.0025, 0.003, true},
+                // Stamps no 64-bit step holds, as a hand-edited store may give: changed.
+                {1e308, 1e300, true},
+                {-1e300, -1e308, true},
+                {1e300, 45000, true},
+                {std::numeric_limits<double>::quiet_NaN(), 45000, true}};
     for (const auto& Tie : Ties) {
         TFilePackage P(*Files);
         P.Selected = P.Installed = true;

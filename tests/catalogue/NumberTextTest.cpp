@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
+#include <vector>
 
 namespace marrowgate {
 namespace {
@@ -110,6 +112,7 @@ TEST(StrToFloat, RejectsAnythingElse) {
         {"", '.'},     {" ", '.'},     {"45000,5", '.'}, {"45000.5", ','}, {"1.2.3", '.'},
         {"abc", '.'},  {"1e", '.'},    {"1e+", '.'},     {"--1", '.'},     {"1 2", '.'},
         {"0x10", '.'}, {"1e999", '.'}, {"\t1", '.'},     {".", '.'},
+        {"1.79769313486233E308", '.'},  // past the largest double, even at 15 digits
     };
     for (const auto& Case : Cases) {
         EXPECT_THROW(StrToFloat(Case.Text, Case.Separator), EConvertError) << Case.Text;
@@ -144,6 +147,31 @@ TEST(StrToFloat, GivesTheNearestDouble) {
         }
     }
     EXPECT_TRUE(std::signbit(StrToFloat("-0", '.')));
+}
+
+TEST(FloatToStr, EveryFiniteValueReadsBackToTheSameText) {
+    const double Extremes[] = {std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::lowest(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::denorm_min(),
+                               -std::numeric_limits<double>::denorm_min(),
+                               9.99999999999999e307,
+                               1e-320,
+                               123456789012345678.0,
+                               0.1};
+    std::vector<double> Values(std::begin(Extremes), std::end(Extremes));
+    std::mt19937_64 Random(89);
+    while (Values.size() < 100000) {
+        const double Value = std::bit_cast<double>(Random());
+        if (std::isfinite(Value)) Values.push_back(Value);
+    }
+    for (const double Value : Values) {
+        const std::string Text = FloatToStr(Value, ',');
+        double Back = 0;
+        ASSERT_NO_THROW(Back = StrToFloat(Text, ',')) << Text;
+        EXPECT_TRUE(std::isfinite(Back)) << Text;
+        EXPECT_EQ(FloatToStr(Back, ','), Text);
+    }
 }
 
 }  // namespace

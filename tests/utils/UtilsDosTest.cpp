@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <ctime>
 
 #include "platform/Clock.h"
@@ -121,6 +124,22 @@ TEST(UtilsDosHelpers, FileTimeToDateTimeUsesTheOffsetInForceNow) {
     ZoneGuard Utc("UTC0");
     EXPECT_EQ(FileTimeToDateTime(FileTimeOf(2200, 1, 1, 0, 0, 3)),
               MakeDateTime(2200, 1, 1, 0, 0, 2));
+}
+
+TEST(UtilsDosHelpers, TimesFarOutsideWhatAFileTimeHoldsAreClamped) {
+    // A file's time is outside input: whatever it says, it converts, in order, without wrapping.
+    const platform::FileTime Latest = platform::FileTimeFromUnix(platform::LatestFileTimeSecond);
+    EXPECT_EQ(platform::FileTimeFromUnix(std::numeric_limits<std::int64_t>::max()), Latest);
+    EXPECT_GT(Latest, platform::FileTimeFromUnix(4102444800));  // 2100
+    EXPECT_EQ(platform::FileTimeFromUnix(std::numeric_limits<std::int64_t>::min()), 0u);
+    EXPECT_EQ(platform::FileTimeFromUnix(-platform::FileTimeUnixEpochSeconds - 1), 0u);
+    for (const char* Zone : {"XST-14", "XST+12"}) {
+        ZoneGuard Guard(Zone);
+        const TDateTime First = FileTimeToDateTime(0), Last = FileTimeToDateTime(UINT64_MAX);
+        EXPECT_TRUE(std::isfinite(First) && std::isfinite(Last)) << Zone;
+        EXPECT_LT(First, MakeDateTime(1601, 1, 2)) << Zone;
+        EXPECT_GT(Last, MakeDateTime(60000, 1, 1)) << Zone;
+    }
 }
 #endif
 
