@@ -38,10 +38,37 @@ mkdir -p "$WINEPREFIX"
 ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$(nproc)"
 
 windows_path() { echo "Z:${1//\//\\}"; }
+# A first install: the prefix's own user starts without the program's keys.
+"$wine" reg delete 'HKCU\Software\Brindlewick' /f > /dev/null 2>&1 || true
 "$wine" build-windows/src/cli/marrowgate.exe install "$(windows_path "$PWD/demo")" \
   "$(windows_path "$staging")" > /dev/null
 echo "Unattended install under Wine, as the registry now shows it:"
 "$wine" reg query 'HKCU\Software\Brindlewick\Marrowgate\Packages' | tr -d '\r' | tee "$staging/reg.txt"
 grep -q 'MathLib' "$staging/reg.txt"
 [ -f "$staging/mlcore.89p" ]
+
+# A real peer for the store file of other systems: Wine's registry editor imports what the Linux
+# build writes, and its export reads back as the same folders and stamps.
+marrowgate=build/src/cli/marrowgate
+if [ ! -x "$marrowgate" ]; then
+  cmake -S . -B build-peer -G Ninja -DMARROWGATE_GUI=OFF -DMARROWGATE_TESTS=OFF
+  cmake --build build-peer --target marrowgate
+  marrowgate=build-peer/src/cli/marrowgate
+fi
+peer="$staging/peer"
+mkdir -p "$peer/ours" "$peer/theirs/Brindlewick" "$peer/dst"
+XDG_CONFIG_HOME="$peer/ours" "$marrowgate" install demo "$peer/dst" > /dev/null
+"$wine" reg delete 'HKCU\Software\Brindlewick' /f > /dev/null 2>&1 || true
+"$wine" regedit /s "$(windows_path "$peer/ours/Brindlewick/Marrowgate.reg")"
+"$wine" regedit /e "$(windows_path "$peer/theirs/Brindlewick/Marrowgate.reg")" \
+  'HKEY_CURRENT_USER\Software\Brindlewick\Marrowgate'
+values() { iconv -f "$1" -t UTF-8 "$2" | tr -d '\r' | grep '^"' | sort; }
+diff <(values UTF-8 "$peer/ours/Brindlewick/Marrowgate.reg") \
+  <(values UTF-16 "$peer/theirs/Brindlewick/Marrowgate.reg")
+for side in ours theirs; do
+  XDG_CONFIG_HOME="$peer/$side" "$marrowgate" scan demo --json > "$peer/$side.json"
+done
+cmp "$peer/ours.json" "$peer/theirs.json"
+grep -q '"installed": true' "$peer/theirs.json"
+echo "Store file: Wine's regedit imports it, and its export reads back the same."
 echo "Windows build: tests and unattended install passed under Wine."

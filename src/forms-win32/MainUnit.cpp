@@ -219,6 +219,7 @@ void TMainForm::CreateControls() {
 
 void TMainForm::Show(int ShowCommand) {
     ShowWindow(Window_, ShowCommand);
+    SetForegroundWindow(Window_);
     SetFocus(GetNextDlgTabItem(Window_, nullptr, FALSE));
 }
 

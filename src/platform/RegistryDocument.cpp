@@ -12,6 +12,9 @@ namespace marrowgate::platform {
 namespace {
 
 const char* const Header = "REGEDIT4";
+/// The header of the registry editor's Unicode exports, which are UTF-16 text.
+const char* const UnicodeHeader = "Windows Registry Editor Version 5.00";
+const char* const LineEnd = "\r\n";
 
 [[noreturn]] void Fail(std::size_t LineNumber, const std::string& Why) {
     throw ERegistryException("Registry file line " + std::to_string(LineNumber) + ": " + Why);
@@ -76,6 +79,56 @@ void AppendQuoted(std::string& Out, std::string_view S) {
     Out.resize(static_cast<std::size_t>(P - Out.data()));
 }
 
+bool HasControlCharacters(std::string_view S) {
+    return std::any_of(S.begin(), S.end(), [](char C) {
+        const auto Byte = static_cast<unsigned char>(C);
+        return Byte < 0x20 || Byte == 0x7f;
+    });
+}
+
+/// Appends the code point `C` in UTF-8.
+void AppendUtf8(std::string& Out, char32_t C) {
+    if (C < 0x80) {
+        Out += static_cast<char>(C);
+    } else if (C < 0x800) {
+        Out += static_cast<char>(0xC0 | (C >> 6));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    } else if (C < 0x10000) {
+        Out += static_cast<char>(0xE0 | (C >> 12));
+        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    } else {
+        Out += static_cast<char>(0xF0 | (C >> 18));
+        Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    }
+}
+
+/// The text of an export file as 8-bit text: the registry editor's Unicode exports (UTF-16,
+/// little-endian, with a byte-order mark) in UTF-8, and without a UTF-8 byte-order mark.
+std::string ExportText(const std::string& Text) {
+    if (Text.rfind("\xEF\xBB\xBF", 0) == 0) return Text.substr(3);
+    if (Text.rfind("\xFF\xFE", 0) != 0) return Text;
+    std::string Out;
+    Out.reserve(Text.size() / 2);
+    for (std::size_t I = 2; I + 1 < Text.size(); I += 2) {
+        char32_t Unit = static_cast<unsigned char>(Text[I]) |
+                        static_cast<char32_t>(static_cast<unsigned char>(Text[I + 1])) << 8;
+        if (Unit >= 0xD800 && Unit < 0xDC00 && I + 3 < Text.size()) {
+            const char32_t Low = static_cast<unsigned char>(Text[I + 2]) |
+                                 static_cast<char32_t>(static_cast<unsigned char>(Text[I + 3]))
+                                     << 8;
+            if (Low >= 0xDC00 && Low < 0xE000) {
+                Unit = 0x10000 + ((Unit - 0xD800) << 10) + (Low - 0xDC00);
+                I += 2;
+            }
+        }
+        AppendUtf8(Out, Unit);
+    }
+    return Out;
+}
+
 /// A value's name as it stands before "=": quoted, or "@" for the key's default value.
 void AppendQuotedOrDefault(std::string& Out, std::string_view Name) {
     if (Name.empty()) {
@@ -97,18 +150,23 @@ std::string HexBytes(std::string_view Data) {
     return Out;
 }
 
-/// Reads the lines of a file one by one, CR LF or LF ended.
+/// Reads the lines of a file one by one, ended by CR LF, LF or CR alone, without the blanks at
+/// either end of a line.
 class LineReader {
   public:
     explicit LineReader(const std::string& Text) : Text_(Text) {}
 
     bool Next(std::string& Line) {
         if (Pos_ >= Text_.size()) return false;
-        std::size_t End = Text_.find('\n', Pos_);
+        std::size_t End = Text_.find_first_of("\r\n", Pos_);
         if (End == std::string::npos) End = Text_.size();
-        Line.assign(Text_, Pos_, End - Pos_);
-        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-        Pos_ = End + 1;
+        std::size_t First = Pos_, Last = End;
+        while (First < Last && (Text_[First] == ' ' || Text_[First] == '\t'))
+            ++First;
+        while (Last > First && (Text_[Last - 1] == ' ' || Text_[Last - 1] == '\t'))
+            --Last;
+        Line.assign(Text_, First, Last - First);
+        Pos_ = End + (Text_.compare(End, 2, "\r\n") == 0 ? 2 : 1);
         ++Number_;
         return true;
     }
@@ -229,29 +287,40 @@ RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
     } else {
         Value.Name = ParseQuoted(Line, Pos, LineNumber);
     }
+    auto SkipBlanks = [&] {
+        while (Pos < Line.size() && (Line[Pos] == ' ' || Line[Pos] == '\t'))
+            ++Pos;
+    };
+    SkipBlanks();
     if (Pos >= Line.size() || Line[Pos] != '=') Fail(LineNumber, "expected '='");
-    const std::string Data = Line.substr(Pos + 1);
+    ++Pos;
+    SkipBlanks();
+    const std::string Data = Line.substr(Pos);
+    // Type names in any case, as a hand edit may leave them.
+    const std::string Type = AsciiLower(Data.substr(0, Data.find(':') + 1));
     if (!Data.empty() && Data[0] == '"') {
         std::size_t DataPos = 0;
         Value.Type = RegString;
         Value.Data = ParseQuoted(Data, DataPos, LineNumber);
         if (DataPos != Data.size()) Fail(LineNumber, "text after a string");
-    } else if (Data.rfind("dword:", 0) == 0) {
+    } else if (Type == "dword:") {
         if (Data.size() != 14) Fail(LineNumber, "bad dword");
         const std::uint32_t Number =
             ParseHexNumber(std::string_view(Data).substr(6), LineNumber, "bad dword");
         Value.Type = RegDword;
         for (int I = 0; I < 4; ++I)
             Value.Data += static_cast<char>((Number >> (8 * I)) & 0xff);
-    } else if (Data.rfind("hex:", 0) == 0) {
+    } else if (Type == "hex:") {
         Value.Type = RegBinary;
         Value.Data = ParseHexList(Data.substr(4), Lines, LineNumber);
-    } else if (Data.rfind("hex(", 0) == 0) {
-        const std::size_t Close = Data.find("):");
-        if (Close == std::string::npos) Fail(LineNumber, "bad type");
-        Value.Type =
-            ParseHexNumber(std::string_view(Data).substr(4, Close - 4), LineNumber, "bad type");
-        Value.Data = ParseHexList(Data.substr(Close + 2), Lines, LineNumber);
+    } else if (Type.rfind("hex(", 0) == 0 && Type.size() > 6 && Type.ends_with("):")) {
+        Value.Type = ParseHexNumber(std::string_view(Type).substr(4, Type.size() - 6), LineNumber,
+                                    "bad type");
+        Value.Data = ParseHexList(Data.substr(Type.size()), Lines, LineNumber);
+        // A string's data ends with its NUL, which the document does not keep.
+        if (Value.Type == RegString && !Value.Data.empty() && Value.Data.back() == '\0') {
+            Value.Data.pop_back();
+        }
     } else {
         Fail(LineNumber, "unknown value format");
     }
@@ -330,27 +399,40 @@ RegistryKeyData& RegistryDocument::AddKey(const std::string& Path) {
     return Keys_[It->second];
 }
 
-RegistryDocument RegistryDocument::Parse(const std::string& Text) {
+RegistryDocument RegistryDocument::Parse(const std::string& Text, std::size_t* UnreadableLines) {
     RegistryDocument Document;
-    LineReader Lines(Text);
+    std::size_t Unreadable = 0;
+    const std::string Decoded = ExportText(Text);
+    LineReader Lines(Decoded);
     std::string Line;
-    if (!Lines.Next(Line) || Line != Header) Fail(1, "not a REGEDIT4 file");
+    while (Lines.Next(Line) && Line.empty()) {
+    }
+    if (Line != Header && Line != UnicodeHeader) {
+        // Not an export file at all: nothing in it can be read.
+        if (UnreadableLines != nullptr) *UnreadableLines = std::max<std::size_t>(Lines.Number(), 1);
+        return Document;
+    }
     RegistryKeyData* Current = nullptr;
     while (Lines.Next(Line)) {
         if (Line.empty() || Line[0] == ';') continue;
-        if (Line[0] == '[') {
-            if (Line.size() < 3 || Line.back() != ']' || Line[1] == '-') {
-                Fail(Lines.Number(), "bad key line");
+        try {
+            if (Line[0] == '[') {
+                if (Line.size() < 3 || Line.back() != ']' || Line[1] == '-') {
+                    Fail(Lines.Number(), "bad key line");
+                }
+                Current = &Document.AddKey(Line.substr(1, Line.size() - 2));
+            } else if (Line[0] == '"' || Line[0] == '@') {
+                if (Current == nullptr) Fail(Lines.Number(), "value outside a key");
+                const RegistryValue Value = ParseValueLine(Line, Lines);
+                Current->Set(Value.Name, Value.Type, Value.Data);
+            } else {
+                Fail(Lines.Number(), "unknown line");
             }
-            Current = &Document.AddKey(Line.substr(1, Line.size() - 2));
-        } else if (Line[0] == '"' || Line[0] == '@') {
-            if (Current == nullptr) Fail(Lines.Number(), "value outside a key");
-            const RegistryValue Value = ParseValueLine(Line, Lines);
-            Current->Set(Value.Name, Value.Type, Value.Data);
-        } else {
-            Fail(Lines.Number(), "unknown line");
+        } catch (const ERegistryException&) {
+            ++Unreadable;  // skipped: the rest of the file still counts
         }
     }
+    if (UnreadableLines != nullptr) *UnreadableLines = Unreadable;
     return Document;
 }
 
@@ -363,13 +445,16 @@ std::string RegistryDocument::Serialize() const {
 void RegistryDocument::Serialize(const std::function<void(std::string_view)>& Sink) const {
     constexpr std::size_t PieceSize = 64 * 1024;
     std::string Out = Header;
-    Out += '\n';
+    Out += LineEnd;
     Out.reserve(PieceSize * 2);
     auto AppendValue = [&Out](const RegistryValue& Value) {
         AppendQuotedOrDefault(Out, Value.Name);
         Out += '=';
-        if (Value.Type == RegString) {
+        if (Value.Type == RegString && !HasControlCharacters(Value.Data)) {
             AppendQuoted(Out, Value.Data);
+        } else if (Value.Type == RegString) {
+            // The registry editor has no escape for these in a string: as bytes, NUL ended.
+            Out += "hex(1):" + HexBytes(std::string(Value.Data) + '\0');
         } else if (Value.Type == RegDword && Value.Data.size() == 4) {
             std::uint32_t Number = 0;
             for (int I = 3; I >= 0; --I) {
@@ -385,10 +470,10 @@ void RegistryDocument::Serialize(const std::function<void(std::string_view)>& Si
             std::snprintf(Buffer, sizeof Buffer, "hex(%x):", Value.Type);
             Out += Buffer + HexBytes(Value.Data);
         }
-        Out += '\n';
+        Out += LineEnd;
     };
     for (const RegistryKeyData& Key : Keys_) {
-        Out += "\n[" + Key.Path() + "]\n";
+        Out += std::string(LineEnd) + "[" + Key.Path() + "]" + LineEnd;
         const std::vector<RegistryValue>& Values = Key.Values();
         for (std::size_t I = 0; I < Values.size(); ++I) {
             AppendValue(Values[I]);
@@ -398,6 +483,7 @@ void RegistryDocument::Serialize(const std::function<void(std::string_view)>& Si
             }
         }
     }
+    Out += LineEnd;
     Sink(Out);
 }
 

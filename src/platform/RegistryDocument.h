@@ -62,9 +62,14 @@ class RegistryKeyData {
 /// The keys of a registry export file in the "REGEDIT4" format, in file order.
 class RegistryDocument {
   public:
-    /// Parses the text of a REGEDIT4 file. Throws ERegistryException when it is not one.
-    static RegistryDocument Parse(const std::string& Text);
-    /// The REGEDIT4 text of the document; parsing it gives the same keys and values.
+    /// Parses the text of a registry export file: REGEDIT4, or the registry editor's Unicode
+    /// export, with what a hand edit leaves (a byte-order mark, CR LF, LF or CR line ends, blank
+    /// lines, blanks around "=" and at the ends of lines, type names in any case, comments).
+    /// Lines that still cannot be read are skipped and counted in `UnreadableLines`; a text
+    /// that is no export file at all gives an empty document and counts at least one.
+    static RegistryDocument Parse(const std::string& Text, std::size_t* UnreadableLines = nullptr);
+    /// The REGEDIT4 text of the document as the registry editor exports it (CR LF line ends, a
+    /// blank line before each key); parsing it gives the same keys and values.
     std::string Serialize() const;
     /// The same text handed to `Sink` in pieces of some kilobytes, in order, so that writing a
     /// large document out needs no copy of all of it.

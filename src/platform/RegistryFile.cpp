@@ -1,6 +1,8 @@
 #include "platform/RegistryFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,10 +38,68 @@ void MakeFolders(const std::string& Folder) {
     }
 }
 
-void WriteAtomically(const std::string& Path, const RegistryDocument& Document) {
+/// The ending of a temporary file of the store before the six characters mkstemp picks.
+const char* const TemporaryEnding = ".tmp-";
+
+std::string FolderOf(const std::string& Path) {
     const std::size_t Slash = Path.find_last_of('/');
-    MakeFolders(Slash == std::string::npos ? std::string() : Path.substr(0, Slash));
-    std::string Temporary = Path + ".XXXXXX";
+    return Slash == std::string::npos ? std::string(".") : Path.substr(0, Slash);
+}
+
+/// Removes the temporary files that writes killed part-way left beside the store. Only while
+/// holding the store's lock: no other writer's temporary file is live then.
+void RemoveStaleTemporaries(const std::string& Path) {
+    const std::string Folder = FolderOf(Path);
+    const std::string Prefix = Path.substr(Path.find_last_of('/') + 1) + TemporaryEnding;
+    DIR* Dir = ::opendir(Folder.c_str());
+    if (Dir == nullptr) return;
+    while (const dirent* Entry = ::readdir(Dir)) {
+        const std::string_view Name = Entry->d_name;
+        if (Name.size() == Prefix.size() + 6 && Name.starts_with(Prefix)) {
+            ::unlinkat(::dirfd(Dir), Entry->d_name, 0);
+        }
+    }
+    ::closedir(Dir);
+}
+
+/// Moves an unreadable store aside under the first free name of ".bad", ".bad.1", ...: every
+/// one is kept, none overwritten.
+void KeepAside(const std::string& Path) {
+    for (int Number = 0;; ++Number) {
+        const std::string Aside = Path + ".bad" + (Number == 0 ? "" : "." + std::to_string(Number));
+        // link() never replaces: it fails on a name that is taken.
+        if (::link(Path.c_str(), Aside.c_str()) == 0) break;
+        if (errno != EEXIST) FailErrno("Cannot move aside", Path);
+    }
+    // The store itself is replaced by the write that follows.
+}
+
+/// Holds the store's lock file locked, exclusively, while it lives: writers queue on it.
+class StoreLock {
+  public:
+    explicit StoreLock(const std::string& Path) {
+        MakeFolders(FolderOf(Path));
+        const std::string LockPath = Path + ".lock";
+        Fd_ = ::open(LockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (Fd_ < 0) FailErrno("Cannot open", LockPath);
+        while (::flock(Fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ErrnoKeeper Keep;
+                ::close(Fd_);
+                FailErrno("Cannot lock", LockPath);
+            }
+        }
+    }
+    ~StoreLock() { ::close(Fd_); }  // closing releases the lock
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+  private:
+    int Fd_ = -1;
+};
+
+void WriteAtomically(const std::string& Path, const RegistryDocument& Document) {
+    std::string Temporary = Path + TemporaryEnding + "XXXXXX";
     const int Fd = ::mkstemp(Temporary.data());  // created with mode 0600
     if (Fd < 0) FailErrno("Cannot create", Temporary);
     // Never leave the temporary file behind; report the failure that came first.
@@ -86,40 +146,49 @@ TRegistryFile::FileStamp TRegistryFile::StampOnDisk() const {
             static_cast<long long>(Info.st_mtim.tv_sec) * 1000000000LL + Info.st_mtim.tv_nsec};
 }
 
-void TRegistryFile::Refresh() {
+bool TRegistryFile::Refresh() {
     const FileStamp OnDisk = StampOnDisk();
-    if (OnDisk == Loaded_) return;
+    if (OnDisk == Loaded_) return false;
     Loaded_ = OnDisk;
     Bad_ = false;
     Document_ = RegistryDocument();
-    if (!OnDisk.Exists) return;
-    // Unreadable or unparsable, the file counts as empty but is kept: Store() moves it aside.
+    if (!OnDisk.Exists) return true;
+    // What cannot be read counts as missing, but the file is kept: Store() moves it aside.
     std::string Text;
     if (ReadWholeFile(FilePath_, Text) != 0) {
         Bad_ = true;
-        return;
+        return true;
     }
-    try {
-        Document_ = RegistryDocument::Parse(Text);
-    } catch (const ERegistryException&) {
-        Bad_ = true;
-    }
+    std::size_t Unreadable = 0;
+    Document_ = RegistryDocument::Parse(Text, &Unreadable);
+    Bad_ = Unreadable > 0;
+    return true;
 }
 
 void TRegistryFile::Store() {
-    if (Bad_ && ::rename(FilePath_.c_str(), (FilePath_ + ".bad").c_str()) != 0) {
-        FailErrno("Cannot move aside", FilePath_);
-    }
-    Bad_ = false;
     try {
+        // From reading the file again to replacing it, no other writer comes between: what it
+        // wrote since this object read the file is kept, and these writes go on top.
+        const StoreLock Lock(FilePath_);
+        if (Refresh()) {
+            for (const PendingWrite& Write : Pending_) {
+                RegistryKeyData& Data = Document_.AddKey(Write.Key);
+                if (Write.SetsValue) Data.Set(Write.Name, RegString, Write.Value);
+            }
+        }
+        if (Bad_) KeepAside(FilePath_);
+        RemoveStaleTemporaries(FilePath_);
         WriteAtomically(FilePath_, Document_);
+        Bad_ = false;
+        Pending_.clear();
+        Loaded_ = StampOnDisk();
     } catch (const ERegistryException&) {
         // Forget the unsaved values: the next open reads the file as it really is.
+        Pending_.clear();
         Loaded_ = FileStamp{};
         Loaded_.Device = -1;
         throw;
     }
-    Loaded_ = StampOnDisk();
 }
 
 void TRegistryFile::LeaveKey() {
@@ -139,11 +208,12 @@ bool TRegistryFile::OpenKeyReadOnly(const std::string& Key) {
 bool TRegistryFile::OpenKey(const std::string& Key) {
     LeaveKey();
     if (!Dirty_) Refresh();
-    const std::string Path = FullKeyPath(Key);
+    OpenPath_ = FullKeyPath(Key);
     Open_ = Writable_ = true;
-    OpenData_ = Document_.FindKey(Path);
+    OpenData_ = Document_.FindKey(OpenPath_);
     if (OpenData_ == nullptr) {
-        OpenData_ = &Document_.AddKey(Path);
+        OpenData_ = &Document_.AddKey(OpenPath_);
+        Pending_.push_back({OpenPath_, {}, {}, false});
         Dirty_ = true;
     }
     return true;
@@ -166,6 +236,7 @@ void TRegistryFile::WriteString(std::string_view Name, const std::string& Value)
         throw ERegistryException("Failed to set data for '" + std::string(Name) + "'");
     }
     OpenData_->Set(Name, RegString, Value);
+    Pending_.push_back({OpenPath_, std::string(Name), Value, true});
     Dirty_ = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Registry.h"
 #include "platform/RegistryDocument.h"
@@ -9,10 +10,13 @@ namespace marrowgate::platform {
 
 /// The registry kept in one REGEDIT4 text file, for systems without a registry. The file is
 /// read again whenever it changed on disk since this object last read or wrote it. Writes are
-/// kept in memory, also while other keys are opened, until CloseKey; then the whole file is
-/// replaced atomically (a temporary file in the same folder, flushed, renamed over the old one)
-/// and readable by its owner only. A file that cannot be parsed reads as empty and is renamed with
-/// a ".bad" suffix before the next write.
+/// kept in memory, also while other keys are opened, until CloseKey; then, holding an exclusive
+/// lock on a lock file beside it (".lock"), it reads the file again, puts the writes on top, and
+/// replaces the whole file atomically (a temporary file in the same folder, flushed, renamed
+/// over the old one), readable by its owner only: programs writing at once queue and lose
+/// nothing. Lines that cannot be read are skipped; such a file is kept aside under the first
+/// free name of ".bad", ".bad.1", ... before the next write. Temporary files that a write killed
+/// part-way left are removed by the next write.
 class TRegistryFile : public TRegistry {
   public:
     explicit TRegistryFile(std::string FilePath);
@@ -37,11 +41,20 @@ class TRegistryFile : public TRegistry {
 
     FileStamp StampOnDisk() const;
     void LeaveKey();
-    void Refresh();
+    /// Reads the file again when it changed on disk; true when it did.
+    bool Refresh();
     void Store();
+
+    /// A write not yet stored: a value set, or a key made.
+    struct PendingWrite {
+        std::string Key, Name, Value;
+        bool SetsValue;
+    };
 
     std::string FilePath_;
     RegistryDocument Document_;
+    std::vector<PendingWrite> Pending_;
+    std::string OpenPath_;
     FileStamp Loaded_;
     bool Bad_ = false;                     // the file on disk could not be parsed
     RegistryKeyData* OpenData_ = nullptr;  // the open key's values; null while it has none

@@ -100,8 +100,8 @@ TEST_F(StoreTest, WriteAllRecordsFoldersAndOneStampPerPackage) {
     EXPECT_EQ(Packages[1]->NewestTime, 45000.75) << "writing must not change the catalogue";
 #ifndef _WIN32
     const std::string Text = ReadText(test::StoreFilePath(Folder));
-    EXPECT_NE(Text.find("[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate\\Packages]\n"
-                        "\"Alpha\"=\"45000,5\"\n\"Group\\\\Beta\"=\"0\"\n\"Empty\"=\"0\"\n"),
+    EXPECT_NE(Text.find("[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate\\Packages]\r\n"
+                        "\"Alpha\"=\"45000,5\"\r\n\"Group\\\\Beta\"=\"0\"\r\n\"Empty\"=\"0\"\r\n"),
               std::string::npos)
         << Text;
 #endif

@@ -165,10 +165,16 @@ TEST_F(CommandLineTest, ListsFollowTheSelectionOptions) {
 }
 
 TEST_F(CommandLineTest, ControlCharactersInNamesAndLinesAreShownEscaped) {
+#ifdef _WIN32
+    // Windows allows no control character in a file name.
+    Folder.WriteFile("src/Additional Packages/Evil/evil.89p", "x");
+    const Outcome Scan = Run({"scan", Source()});
+#else
     Folder.WriteFile("src/Additional Packages/Evil\x1b[2J/evil.89p", "x");
-    Folder.WriteFile("src/NoArchive.txt", "a\r\nb\r\nevil.89p\x1b]0;title\x07\r\n");
     const Outcome Scan = Run({"scan", Source()});
     EXPECT_NE(Scan.Out.find("Evil\\x1B[2J"), std::string::npos) << Scan.Out;
+#endif
+    Folder.WriteFile("src/NoArchive.txt", "a\r\nb\r\nevil.89p\x1b]0;title\x07\r\n");
     const Outcome Lists = Run({"lists", Source()});
     EXPECT_NE(Lists.Out.find("evil.89p\\x1B]0;title\\x07"), std::string::npos) << Lists.Out;
     for (const Outcome* Result : {&Scan, &Lists})

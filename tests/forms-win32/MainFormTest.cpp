@@ -115,7 +115,11 @@ class MainFormTest : public ::testing::Test {
         Form = std::make_unique<TMainForm>(*Files, *Registry, '.');
         Form->SetNewFolderForm(NewFolderForm);
         Form->Show(SW_SHOWNORMAL);
-        Pump();
+        // The window system may take a moment to make a new window active.
+        for (int Wait = 0; Wait < 100 && !IsChild(Form->Handle(), GetFocus()); ++Wait) {
+            Pump();
+            Sleep(20);
+        }
         return *Form;
     }
     void Pump() { ProcessPendingMessages(Form->Handle()); }

@@ -34,7 +34,8 @@ TEST(RegistryDocument, EveryValueTypeSurvivesARoundTrip) {
         Document.AddKey(Key).Set(Value.Name, Value.Type, Value.Data);
 
     const std::string Text = Document.Serialize();
-    EXPECT_NE(Text.find("\n\"Only\\x01escapes\"=\"\\x01\\x7f\\x1f\\x1b\"\n"), std::string::npos)
+    // Names escaped; strings with control characters as the registry editor has them, bytes.
+    EXPECT_NE(Text.find("\r\n\"Only\\x01escapes\"=hex(1):01,7f,1f,1b,00\r\n"), std::string::npos)
         << Text;
     const RegistryDocument Again = RegistryDocument::Parse(Text);
     const RegistryKeyData* Read = Again.FindKey(Key);
@@ -51,14 +52,14 @@ TEST(RegistryDocument, EveryValueTypeSurvivesARoundTrip) {
 TEST(RegistryDocument, EscapesExactlyTheCharactersThatNeedItWhereverTheyStand) {
     static const struct {
         unsigned char Character;
-        std::size_t ExtraLength;  // what its escape adds to the text
+        std::size_t ExtraLength;  // what its escape adds to the text; npos: written as bytes
     } Cases[] = {
-        {0x01, 3},
-        {0x1f, 3},
-        {0x7f, 3},
         {'\\', 1},
         {'"', 1},
-        {'\n', 1},
+        {0x01, std::string::npos},
+        {0x1f, std::string::npos},
+        {0x7f, std::string::npos},
+        {'\n', std::string::npos},
         // Plain, though near one that is escaped or equal to one in its low seven bits.
         {0x20, 0},
         {0x7e, 0},
@@ -76,8 +77,13 @@ TEST(RegistryDocument, EscapesExactlyTheCharactersThatNeedItWhereverTheyStand) {
             const std::string Written = Document.Serialize();
             const std::size_t Line = Written.find("\"V\"=");
             ASSERT_NE(Line, std::string::npos);
-            EXPECT_EQ(Written.find('\n', Line) - Line, 4 + 2 + Text.size() + Case.ExtraLength)
-                << int(Case.Character) << " at " << Position;
+            const std::size_t Length = Written.find("\r\n", Line) - Line;
+            if (Case.ExtraLength == std::string::npos) {
+                EXPECT_EQ(Length, 4 + 7 + (Text.size() + 1) * 3 - 1) << int(Case.Character);
+            } else {
+                EXPECT_EQ(Length, 4 + 2 + Text.size() + Case.ExtraLength)
+                    << int(Case.Character) << " at " << Position;
+            }
             EXPECT_EQ(
                 std::string_view(RegistryDocument::Parse(Written).FindKey(Key)->Find("V")->Data),
                 Text)
@@ -117,24 +123,79 @@ TEST(RegistryDocument, ReadsWhatRegeditWrites) {
     EXPECT_EQ(Read->Find("Word")->Data, std::string_view("\x2a\0\0\0", 4));
 }
 
-TEST(RegistryDocument, RejectsWhatIsNotAnExportFile) {
-    static const char* const Bad[] = {
-        "",
-        "Windows Registry Editor Version 5.00\n",
-        "REGEDIT4\n\"Orphan\"=\"value\"\n",
-        "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=unknown\n",
-        "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Unfinished=\"value\"\n",
-        "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=\"value\" trailing\n",
-        "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=dword:12\n",
-        "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=hex:0g\n",
-        "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=hex:01,\\\n",
-        "REGEDIT4\n[-HKEY_CURRENT_USER\\X]\n",
-        "REGEDIT4\n[HKEY_CURRENT_USER\\X\n",
-        "REGEDIT4\ngarbage\n",
+TEST(RegistryDocument, ReadsAHandEditAndSkipsOnlyTheLinesItCannotRead) {
+    const std::string Good = "\"Good\"=\"yes\"";
+    static const struct {
+        std::string Text;
+        std::size_t Unreadable;
+    } Cases[] = {
+        // What the registry editor and a person's hand edit leave: all of it read.
+        {"\xEF\xBB\xBFREGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\n" + Good + "\r\n", 0},
+        {"REGEDIT4\r[HKEY_CURRENT_USER\\X]\r" + Good + "\r", 0},
+        {"\n  \nREGEDIT4\n\t\n  [HKEY_CURRENT_USER\\X]  \n  " + Good + "  \n", 0},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Good\" = \"yes\"\n\"N\"\t=\tDWORD:00000001\n", 0},
+        {"REGEDIT4\n; comment\n[HKEY_CURRENT_USER\\X]\n   ; indented\n" + Good +
+             "\n\"E\"=HEX(2):41,00\n",
+         0},
+        // Lines that cannot be read: skipped, the others kept.
+        {"REGEDIT4\n\"Orphan\"=\"value\"\n[HKEY_CURRENT_USER\\X]\n" + Good + "\n", 1},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=unknown\n" + Good + "\n", 1},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Unfinished=\"value\"\n" + Good + "\n", 1},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=\"value\" trailing\n" + Good + "\n", 1},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=dword:12\n" + Good + "\n", 1},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=hex:0g\n" + Good + "\n", 1},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\X]\ngarbage\n" + Good + "\n", 1},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\Y\n[HKEY_CURRENT_USER\\X]\n" + Good + "\n", 1},
     };
-    for (const char* Text : Bad) {
-        EXPECT_THROW(RegistryDocument::Parse(Text), ERegistryException) << Text;
+    for (const auto& Case : Cases) {
+        std::size_t Unreadable = 99;
+        const RegistryDocument Document = RegistryDocument::Parse(Case.Text, &Unreadable);
+        EXPECT_EQ(Unreadable, Case.Unreadable) << Case.Text;
+        const RegistryKeyData* Read = Document.FindKey("HKEY_CURRENT_USER\\X");
+        ASSERT_NE(Read, nullptr) << Case.Text;
+        ASSERT_NE(Read->Find("Good"), nullptr) << Case.Text;
+        EXPECT_EQ(Read->Find("Good")->Data, "yes") << Case.Text;
     }
+    for (const char* NoExport : {"", "garbage\n[HKEY_CURRENT_USER\\X]\n", "REGEDIT5\n"}) {
+        std::size_t Unreadable = 0;
+        const RegistryDocument Document = RegistryDocument::Parse(NoExport, &Unreadable);
+        EXPECT_GE(Unreadable, 1u) << NoExport;
+        EXPECT_FALSE(Document.KeyExists("HKEY_CURRENT_USER")) << NoExport;
+    }
+}
+
+TEST(RegistryDocument, ReadsTheRegistryEditorsUnicodeExport) {
+    const std::u16string Text =
+        u"\uFEFFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n"
+        u"\"\u00DCber\"=\"45292.5\"\r\n\"Cat\"=\"\U0001F431\"\r\n\r\n";
+    std::string Bytes;
+    for (const char16_t Unit : Text) {
+        Bytes += static_cast<char>(Unit & 0xFF);
+        Bytes += static_cast<char>(Unit >> 8);
+    }
+    std::size_t Unreadable = 99;
+    const RegistryDocument Document = RegistryDocument::Parse(Bytes, &Unreadable);
+    EXPECT_EQ(Unreadable, 0u);
+    const RegistryKeyData* Read = Document.FindKey("HKEY_CURRENT_USER\\X");
+    ASSERT_NE(Read, nullptr);
+    ASSERT_NE(Read->Find("\xC3\x9C"
+                         "ber"),
+              nullptr)
+        << "names in UTF-8";
+    EXPECT_EQ(Read->Find("\xC3\x9C"
+                         "ber")
+                  ->Data,
+              "45292.5");
+    EXPECT_EQ(Read->Find("Cat")->Data, "\xF0\x9F\x90\xB1");
+}
+
+TEST(RegistryDocument, WritesWhatTheRegistryEditorExports) {
+    RegistryDocument Document;
+    Document.AddKey("HKEY_CURRENT_USER\\A").Set("N", RegString, "v");
+    Document.AddKey("HKEY_CURRENT_USER\\B").Set("M", RegString, "w");
+    EXPECT_EQ(Document.Serialize(),
+              "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"N\"=\"v\"\r\n\r\n"
+              "[HKEY_CURRENT_USER\\B]\r\n\"M\"=\"w\"\r\n\r\n");
 }
 
 TEST(RegistryDocument, SettingAValueAgainKeepsItsPlaceAndSpelling) {

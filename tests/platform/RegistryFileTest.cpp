@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "support/TempFolder.h"
@@ -82,7 +86,7 @@ TEST_F(RegistryFileTest, AWriteKeepsWhatTheProgramDoesNotKnow) {
     Registry.CloseKey();
 
     const std::string Text = ReadText(StorePath());
-    EXPECT_NE(Text.find("[HKEY_CURRENT_USER\\Software\\Other]\n\"Keep\"=dword:00000007"),
+    EXPECT_NE(Text.find("[HKEY_CURRENT_USER\\Software\\Other]\r\n\"Keep\"=dword:00000007\r\n"),
               std::string::npos);
     EXPECT_NE(Text.find("\"Unknown\"=hex(7):61,00,00"), std::string::npos);
     EXPECT_NE(Text.find("\"Source Folder\"=\"new\""), std::string::npos) << Text;
@@ -101,13 +105,14 @@ TEST_F(RegistryFileTest, AWriteReplacesTheFileWholeAndPrivately) {
     ASSERT_EQ(::stat(StorePath().c_str(), &After), 0);
     EXPECT_NE(After.st_ino, Before.st_ino) << "the old file must be replaced by a rename";
     EXPECT_EQ(After.st_mode & 0777, 0600u);
-    int Files = 0;
+    std::vector<std::string> Names;
     for (const auto& Entry :
          std::filesystem::directory_iterator(std::filesystem::path(StorePath()).parent_path())) {
-        ++Files;
-        EXPECT_EQ(Entry.path().string(), StorePath());
+        Names.push_back(Entry.path().filename().string());
     }
-    EXPECT_EQ(Files, 1) << "no temporary file may be left behind";
+    std::sort(Names.begin(), Names.end());
+    EXPECT_EQ(Names, (std::vector<std::string>{"Marrowgate.reg", "Marrowgate.reg.lock"}))
+        << "no temporary file may be left behind";
 }
 
 TEST_F(RegistryFileTest, AFailedWriteLeavesNothingAndRaises) {
@@ -125,19 +130,86 @@ TEST_F(RegistryFileTest, WritingWithoutAnOpenKeyFails) {
     EXPECT_THROW(Registry.WriteString("Name", "x"), ERegistryException);
 }
 
-TEST_F(RegistryFileTest, AnUnparsableFileReadsEmptyAndIsMovedAsideBeforeAWrite) {
-    const std::string Garbage = "this is not a registry file\n";
-    WriteStore(Garbage);
-    TRegistryFile Registry(StorePath());
-    EXPECT_FALSE(Registry.OpenKeyReadOnly(Main));
-    EXPECT_EQ(Registry.ReadString("Source Folder"), "");
-    EXPECT_EQ(ReadText(StorePath()), Garbage) << "reading must not touch the file";
+TEST_F(RegistryFileTest, AFileWithUnreadableLinesIsKeptAsideBeforeAWriteEveryTime) {
+    const std::string Broken[] = {
+        "this is not a registry file\n",
+        "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate]\r\n"
+        "\"Destination Folder\"=\"kept\"\r\nnot a value line\r\n",
+    };
+    for (const std::string& Garbage : Broken) {
+        WriteStore(Garbage);
+        TRegistryFile Registry(StorePath());
+        Registry.OpenKeyReadOnly(Main);
+        EXPECT_EQ(Registry.ReadString("Source Folder"), "");
+        EXPECT_EQ(ReadText(StorePath()), Garbage) << "reading must not touch the file";
 
+        Registry.OpenKey(Main);
+        Registry.WriteString("Source Folder", "x");
+        Registry.CloseKey();
+        EXPECT_EQ(ReadValue(Main, "Source Folder"), "x");
+    }
+    // Every unreadable file is kept, the second beside the first.
+    EXPECT_EQ(ReadText(StorePath() + ".bad"), Broken[0]);
+    EXPECT_EQ(ReadText(StorePath() + ".bad.1"), Broken[1]);
+    EXPECT_EQ(ReadValue(Main, "Destination Folder"), "kept") << "the lines it could read stay";
+}
+
+TEST_F(RegistryFileTest, AWriteRemovesTheTemporaryFilesOfWritesKilledPartWay) {
+    Folder.WriteFile("config/Brindlewick/Marrowgate.reg.tmp-a1B2c3", "half a file");
+    Folder.WriteFile("config/Brindlewick/Other.reg.tmp-a1B2c3", "not ours");
+    TRegistryFile Registry(StorePath());
     Registry.OpenKey(Main);
     Registry.WriteString("Source Folder", "x");
     Registry.CloseKey();
-    EXPECT_EQ(ReadText(StorePath() + ".bad"), Garbage);
-    EXPECT_EQ(ReadValue(Main, "Source Folder"), "x");
+    EXPECT_FALSE(std::filesystem::exists(StorePath() + ".tmp-a1B2c3"));
+    EXPECT_TRUE(std::filesystem::exists(Folder / "config/Brindlewick/Other.reg.tmp-a1B2c3"));
+}
+
+TEST_F(RegistryFileTest, WritersThatReadBeforeEachOtherWroteLoseNothing) {
+    TRegistryFile First(StorePath()), Second(StorePath());
+    First.OpenKey(Main);
+    Second.OpenKey(Main);
+    First.WriteString("Source Folder", "from the first");
+    Second.WriteString("Destination Folder", "from the second");
+    Second.OpenKey(std::string(Main) + "\\Packages");
+    Second.WriteString("Pkg", "1");
+    First.CloseKey();
+    Second.CloseKey();
+    EXPECT_EQ(ReadValue(Main, "Source Folder"), "from the first");
+    EXPECT_EQ(ReadValue(Main, "Destination Folder"), "from the second");
+    EXPECT_EQ(ReadValue(std::string(Main) + "\\Packages", "Pkg"), "1");
+}
+
+TEST_F(RegistryFileTest, ProgramsWritingAtOnceLoseNothing) {
+    constexpr int Writers = 3, Values = 60;
+    std::vector<pid_t> Children;
+    for (int Writer = 0; Writer < Writers; ++Writer) {
+        const pid_t Child = ::fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            TRegistryFile Registry(StorePath());
+            for (int Value = 0; Value < Values; ++Value) {
+                Registry.OpenKey(Main);
+                Registry.WriteString(std::to_string(Writer) + "-" + std::to_string(Value), "x");
+                Registry.CloseKey();
+            }
+            ::_exit(0);
+        }
+        Children.push_back(Child);
+    }
+    for (const pid_t Child : Children) {
+        int Status = 0;
+        ::waitpid(Child, &Status, 0);
+        EXPECT_EQ(Status, 0);
+    }
+    TRegistryFile Registry(StorePath());
+    Registry.OpenKeyReadOnly(Main);
+    for (int Writer = 0; Writer < Writers; ++Writer) {
+        for (int Value = 0; Value < Values; ++Value) {
+            const std::string Name = std::to_string(Writer) + "-" + std::to_string(Value);
+            EXPECT_EQ(Registry.ReadString(Name), "x") << Name;
+        }
+    }
 }
 
 TEST_F(RegistryFileTest, SeesChangesMadeByAnotherWriter) {
