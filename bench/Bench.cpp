@@ -175,6 +175,19 @@ int main(int argc, char** argv) {
             " > /dev/null");
     });
 
+    // no-archive-stream: a "NoArchive.txt" of 50 MB of line ends, read as a stream.
+    const fs::path Flood = W.Root / "flood";
+    fs::create_directories(Flood);
+    std::ofstream(Flood / "Readme.txt") << "";
+    std::ofstream(Flood / "NoArchive.txt", std::ios::binary) << std::string(50 << 20, '\r');
+    const TPackages NoPackages;
+    Register("no-archive-stream/project", [&](benchmark::State&) {
+        benchmark::DoNotOptimize(BuildNoArchiveList(Flood.string(), NoPackages, *W.Files).size());
+    });
+    const std::string CountLines = "wc -l " + Quoted((Flood / "NoArchive.txt").string());
+    Register("no-archive-stream/baseline",
+             [&](benchmark::State&) { Shell(CountLines + " > /dev/null"); });
+
     // store: 10,000 stamps written, then read back as a scan reads them.
     const fs::path StoreFile = W.Root / "store-bench.reg";
     platform::TRegistryFile StoreRegistry(StoreFile.string());
@@ -212,7 +225,7 @@ int main(int argc, char** argv) {
         [&](benchmark::State&) {
             QTreeWidget List;
             List.setColumnCount(2);
-            FillPackageList(List, Catalogue);
+            FillPackageList(List, PackageRows(Catalogue));
         },
         ShortCaseRepetitions);
     Register(
@@ -261,11 +274,9 @@ int main(int argc, char** argv) {
     // Cases left out by --benchmark_filter are left out of the table too.
     auto Has = [&](const std::string& Name) { return T.count(Name) != 0; };
     std::vector<Row> Rows;
-    static const std::pair<const char*, const char*> Goals[] = {{"scan", "<= 1.5"},
-                                                                {"no-archive", "<= 1.0"},
-                                                                {"transfer", "<= 1.2"},
-                                                                {"store", "<= 3"},
-                                                                {"fill", "<= 1.5"}};
+    static const std::pair<const char*, const char*> Goals[] = {
+        {"scan", "<= 1.5"},     {"no-archive", "<= 1.0"}, {"no-archive-stream", "<= 3"},
+        {"transfer", "<= 1.2"}, {"store", "<= 3"},        {"fill", "<= 1.5"}};
     for (const auto& [Case, Goal] : Goals) {
         const std::string Project = std::string(Case) + "/project";
         const std::string Baseline = std::string(Case) + "/baseline";
@@ -285,6 +296,10 @@ int main(int argc, char** argv) {
     const double FindPeak = PeakMiB(Find);
     Rows.push_back({"memory", Fixed(OurPeak, 1, " MiB"), Fixed(FindPeak, 1, " MiB"), "< 64 MiB",
                     OurPeak / FindPeak});
+    const double StreamPeak = PeakMiB(Quoted(Marrowgate) + " lists " + Quoted(Flood.string()));
+    const double CountPeak = PeakMiB(CountLines);
+    Rows.push_back({"stream-mem", Fixed(StreamPeak, 1, " MiB"), Fixed(CountPeak, 1, " MiB"),
+                    "< 64 MiB", StreamPeak / CountPeak});
 
     std::cout << std::left << std::setw(13) << "case" << std::setw(24) << "project" << std::setw(24)
               << "baseline" << std::setw(8) << "ratio"

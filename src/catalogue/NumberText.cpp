@@ -280,9 +280,11 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
     const char* const Last = Number.data() + Number.size();
     const auto Parsed = std::from_chars(Number.data(), Last, Value);
     if (Parsed.ptr != Last) NotANumber(Text);
-    if (Parsed.ec == std::errc::result_out_of_range && IsLargestDoubleRounded(Number, ExponentValue)) {
+    if (Parsed.ec == std::errc::result_out_of_range &&
+        IsLargestDoubleRounded(Number, ExponentValue)) {
         // FloatToStr writes the largest doubles rounded up past the largest double: read them back.
-        return Negative ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
+        return Negative ? std::numeric_limits<double>::lowest()
+                        : std::numeric_limits<double>::max();
     }
     if (Parsed.ec != std::errc()) NotANumber(Text);
     return Value;

@@ -30,49 +30,60 @@ bool InsidePackageFolder(std::string Folder, const std::unordered_set<std::strin
     return false;
 }
 
-void DeleteFound(const std::string& Pattern, platform::FileSystem& Files) {
+void AddFound(const std::string& Pattern, platform::FileSystem& Files,
+              std::vector<std::string>& Paths) {
     TFileReferences Found(Files);
     Found.FindFiles(Pattern, ArchiveAttributes);
     for (int I = 0; I < Found.Count(); ++I)
-        Files.DeleteFile(Found.Items(I).FullName());
+        Paths.push_back(Found.Items(I).FullName());
 }
 
 }  // namespace
 
+TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destination,
+                           bool Reinstall, platform::FileSystem& Files) {
+    TTransferPlan Plan;
+    const std::string Target = AddBackslash(Destination);
+    const std::string Folder = Files.CanonicalPath(Destination);
+    Plan.IntoPackageFolder =
+        !Folder.empty() && InsidePackageFolder(Folder, PackageFolders(Packages, Files));
+    if (!Plan.IntoPackageFolder) {
+        AddFound(Target + CalculatorFilePattern, Files, Plan.Delete);
+        AddFound(Target + CalculatorFilePattern + platform::PartialCopySuffix, Files, Plan.Delete);
+    }
+    for (const auto& P : Packages) {
+        if (!Reinstall && !NeedsInstall(*P)) continue;
+        for (int I = 0; I < P->Count(); ++I) {
+            const TFileReference& File = P->Items(I);
+            Plan.Copies.push_back({File.FullName(), Target + File.FileName(), P.get()});
+        }
+    }
+    return Plan;
+}
+
 TTransferReport TransferFiles(const TPackages& Packages, const std::string& Source,
                               const std::string& Destination, bool Reinstall,
                               platform::FileSystem& Files, TStore& Store, TProgress* Progress) {
-    const std::string Target = AddBackslash(Destination);
-    const std::string Folder = Files.CanonicalPath(Destination);
-    const bool Protected =
-        !Folder.empty() && InsidePackageFolder(Folder, PackageFolders(Packages, Files));
-    if (!Protected) {
-        DeleteFound(Target + CalculatorFilePattern, Files);
-        DeleteFound(Target + CalculatorFilePattern + platform::PartialCopySuffix, Files);
-    }
+    const TTransferPlan Plan = PlanTransfer(Packages, Destination, Reinstall, Files);
+    for (const std::string& Path : Plan.Delete)
+        Files.DeleteFile(Path);
 
-    auto Copies = [&](const TFilePackage& P) { return Reinstall || NeedsInstall(P); };
-    int Total = 0, Done = 0;
-    for (const auto& P : Packages)
-        Total += Copies(*P) ? P->Count() : 0;
     TTransferReport Report;
     std::unordered_set<const TFilePackage*> Incomplete;
-    for (const auto& P : Packages) {
-        if (!Copies(*P)) continue;
-        for (int I = 0; I < P->Count(); ++I) {
-            const TFileReference& File = P->Items(I);
-            const std::string From = File.FullName(), To = Target + File.FileName();
-            const platform::CopyOutcome Outcome =
-                Protected ? platform::CopyOutcome{false, "the destination is a package folder"}
-                          : Files.CopyFile(From, To);
-            if (Outcome) {
-                Report.Copied.push_back(To);
-            } else {
-                Report.Failed.push_back({From, To, Outcome.Reason});
-                Incomplete.insert(P.get());
-            }
-            if (Progress != nullptr) Progress->Advance(++Done, Total);
+    const int Total = static_cast<int>(Plan.Copies.size());
+    int Done = 0;
+    for (const TPlannedCopy& Copy : Plan.Copies) {
+        const platform::CopyOutcome Outcome =
+            Plan.IntoPackageFolder
+                ? platform::CopyOutcome{false, "the destination is a package folder"}
+                : Files.CopyFile(Copy.From, Copy.To);
+        if (Outcome) {
+            Report.Copied.push_back(Copy.To);
+        } else {
+            Report.Failed.push_back({Copy.From, Copy.To, Outcome.Reason});
+            Incomplete.insert(Copy.Package);
         }
+        if (Progress != nullptr) Progress->Advance(++Done, Total);
     }
 
     try {

@@ -26,6 +26,30 @@ struct TTransferReport {
     std::vector<TFailedCopy> Failed;
 };
 
+/// One file a transfer copies.
+struct TPlannedCopy {
+    std::string From, To;
+    /// The package the file belongs to.
+    const TFilePackage* Package;
+};
+
+/// What a transfer will do, decided before it does anything.
+struct TTransferPlan {
+    /// The destination is a package folder, or lies inside one: nothing is deleted there, and
+    /// no copy is made.
+    bool IntoPackageFolder = false;
+    /// The destination's calculator files that are neither read-only, hidden nor system, and
+    /// what copies stopped part-way left there.
+    std::vector<std::string> Delete;
+    /// The files of every package that needs installing (of every package with `Reinstall`),
+    /// in catalogue order.
+    std::vector<TPlannedCopy> Copies;
+};
+
+/// What TransferFiles would delete and copy; changes nothing.
+TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destination,
+                           bool Reinstall, platform::FileSystem& Files);
+
 /// The transfer stopped while recording the state: what it copied and failed to copy before.
 class ETransferStopped : public EMarrowgateError {
   public:
@@ -34,7 +58,7 @@ class ETransferStopped : public EMarrowgateError {
     TTransferReport Report;
 };
 
-/// Installs the catalogue into the staging folder `Destination`:
+/// Installs the catalogue into the staging folder `Destination`, as PlanTransfer plans it:
 /// 1. deletes its calculator files that are neither read-only, hidden nor system, and what
 ///    copies stopped part-way left there;
 /// 2. copies the files of every package that needs installing, or of every package when

@@ -50,39 +50,66 @@ bool TSelectedVariables::IsSelectedVariable(const std::string& Line) const {
     return Names_.count(VariableName(Line)) != 0;
 }
 
+bool TTextLineSplitter::Feed(std::string_view Piece) {
+    for (std::size_t Pos = 0; Pos < Piece.size() && !Ended_;) {
+        if (AfterCarriageReturn_) {
+            AfterCarriageReturn_ = false;
+            if (Piece[Pos] == LineFeed) {
+                ++Pos;
+                continue;
+            }
+        }
+        const std::size_t Stop = std::min(Piece.find_first_of("\r\x1a", Pos), Piece.size());
+        Current_.append(Piece, Pos, Stop - Pos);
+        Pos = Stop;
+        if (Pos == Piece.size()) break;
+        if (Piece[Pos] == EndOfFile) {
+            Finish();
+            return false;
+        }
+        Line_(Current_);
+        Current_.clear();
+        AfterCarriageReturn_ = true;
+        ++Pos;
+    }
+    return !Ended_;
+}
+
+void TTextLineSplitter::Finish() {
+    if (Ended_) return;
+    Ended_ = true;
+    if (!Current_.empty()) Line_(Current_);
+    Current_.clear();
+}
+
 std::vector<std::string> ReadTextLines(const std::string& Text) {
     std::vector<std::string> Lines;
-    std::size_t Pos = 0;
-    const std::size_t End = std::min(Text.find(EndOfFile), Text.size());
-    while (Pos < End) {
-        std::size_t LineEnd = Text.find(CarriageReturn, Pos);
-        if (LineEnd == std::string::npos || LineEnd > End) LineEnd = End;
-        Lines.push_back(Text.substr(Pos, LineEnd - Pos));
-        Pos = LineEnd;
-        if (Pos < End && Text[Pos] == CarriageReturn) {
-            ++Pos;
-            if (Pos < End && Text[Pos] == LineFeed) ++Pos;
-        }
-    }
+    TTextLineSplitter Splitter([&Lines](const std::string& Line) { Lines.push_back(Line); });
+    Splitter.Feed(Text);
+    Splitter.Finish();
     return Lines;
 }
 
 std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPackages& Packages,
                                             platform::FileSystem& Files) {
-    std::string Text;
+    const TSelectedVariables Selected(Packages);
+    std::vector<std::string> List;
+    std::size_t LineNumber = 0;
+    TTextLineSplitter Splitter([&](const std::string& Line) {
+        if (++LineNumber > HeadingLines && Selected.IsSelectedVariable(Line)) {
+            List.push_back(AsciiLower(Line));
+        }
+    });
     try {
         const std::string Path = PathOfFixedName(Files, Source, NoArchiveFileName);
         // A link out of the distribution is not followed: as if there were no such file.
         if (!LiesWithin(Files, Path, Source)) return {};
-        Text = Files.ReadFile(Path);
+        Files.ReadFileInPieces(
+            Path, [&Splitter](std::string_view Piece) { return Splitter.Feed(Piece); });
+        Splitter.Finish();
     } catch (const std::exception&) {
-        return {};  // the file is optional: without it nothing needs keeping out of the archive
-    }
-    const TSelectedVariables Selected(Packages);
-    const std::vector<std::string> Lines = ReadTextLines(Text);
-    std::vector<std::string> List;
-    for (std::size_t I = HeadingLines; I < Lines.size(); ++I) {
-        if (Selected.IsSelectedVariable(Lines[I])) List.push_back(AsciiLower(Lines[I]));
+        // The file is optional: without it, or without the rest of it, nothing more needs
+        // keeping out of the archive.
     }
     return List;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -33,13 +35,34 @@ class TSelectedVariables {
     std::unordered_set<std::string> Names_;
 };
 
-/// The lines of "NoArchive.txt" text: a line ends at CR, and an LF right after it belongs to
-/// that line end; a lone LF stays in the line; Ctrl-Z ends the text. Lines are not trimmed.
+/// Splits "NoArchive.txt" text into lines as it arrives in pieces, keeping no more than the line
+/// being read: a line ends at CR, and an LF right after it belongs to that line end; a lone LF
+/// stays in the line; Ctrl-Z ends the text. Lines are not trimmed.
+class TTextLineSplitter {
+  public:
+    explicit TTextLineSplitter(std::function<void(const std::string& Line)> Line)
+        : Line_(std::move(Line)) {}
+
+    /// Splits the next piece of the text. False once Ctrl-Z has ended the text: the rest is not
+    /// read.
+    bool Feed(std::string_view Piece);
+    /// The end of the text: hands on the last line when it has no line end.
+    void Finish();
+
+  private:
+    std::function<void(const std::string&)> Line_;
+    std::string Current_;
+    bool AfterCarriageReturn_ = false;
+    bool Ended_ = false;
+};
+
+/// The lines of "NoArchive.txt" text, as TTextLineSplitter splits them.
 std::vector<std::string> ReadTextLines(const std::string& Text);
 
 /// The lines of "NoArchive.txt" in `Source`, after the first two, that name a variable of a
-/// selected package, lower-cased whole (folder and extension included), in file order. A
-/// missing or unreadable file gives an empty list.
+/// selected package, lower-cased whole (folder and extension included), in file order. The file
+/// is read as a stream: memory is bounded by its longest line. A missing file gives an empty
+/// list, one that cannot be read to the end the lines accepted before.
 std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPackages& Packages,
                                             platform::FileSystem& Files);
 

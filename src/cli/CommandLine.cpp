@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/NumberText.h"
 #include "catalogue/Store.h"
 #include "catalogue/Transfer.h"
 #include "catalogue/VariableLists.h"
@@ -32,11 +33,13 @@ Commands:
   lists SOURCE [--select NAME]... [--deselect NAME]... [--json]
       The variables to delete on the calculator and those not to archive, for the stored
       selection changed by the options.
-  install SOURCE DESTINATION [--reinstall] [--select NAME]... [--deselect NAME]... [--json]
+  install SOURCE DESTINATION [--reinstall] [--dry-run] [--select NAME]... [--deselect NAME]...
+          [--json]
       Scans SOURCE, applies the options, empties DESTINATION of calculator files, copies the
       files of every new or changed selected package into it (every package with
-      --reinstall), records the folders and install stamps, and prints what was copied and
-      both lists of variables.
+      --reinstall), records the folders and install stamps, and prints what was copied, what
+      could not be, and both lists of variables. With --dry-run it prints what it would
+      delete, copy and record, and changes nothing.
 
 SOURCE is a distribution folder (it holds "Readme.txt"); DESTINATION an existing folder.
 Without options the selection is what the wizard would offer: new and installed packages
@@ -47,6 +50,7 @@ Options:
   --select NAME     tick the package NAME (may be repeated)
   --deselect NAME   untick the package NAME (may be repeated)
   --reinstall       copy the files of every package, ticked or not
+  --dry-run         show what install would do, and do nothing
   --json            print one JSON object instead of text
   --help            show this text
 
@@ -67,6 +71,7 @@ struct Options {
     /// Package names with the state to give them, in command-line order.
     std::vector<std::pair<std::string, bool>> Choices;
     bool Reinstall = false;
+    bool DryRun = false;
     bool Json = false;
     bool Help = false;
 };
@@ -114,6 +119,8 @@ Options Parse(const Strings& Arguments) {
             Parsed.Choices.emplace_back(Value, Argument == "--select");
         } else if (Argument == "--reinstall" && Shape->TakesReinstall && !HasValue) {
             Parsed.Reinstall = true;
+        } else if (Argument == "--dry-run" && Shape->TakesReinstall && !HasValue) {
+            Parsed.DryRun = true;
         } else if (Argument == "--json" && !HasValue) {
             Parsed.Json = true;
         } else if (Argument.size() > 1 && Argument[0] == '-') {
@@ -236,6 +243,57 @@ void PrintListsText(std::ostream& Out, const Strings& Delete, const Strings& NoA
     PrintListText(Out, "Do not archive these variables:", NoArchive);
 }
 
+/// What an install works on, for showing its plan.
+struct TransferInputs {
+    const std::string& Source;
+    const std::string& Destination;
+    const TPackages& Packages;
+    const Strings& Delete;
+    const Strings& NoArchive;
+};
+
+/// Prints what install would delete, copy and record; changes nothing.
+void PrintPlan(TCommandLineContext& Context, const Options& Parsed, const TransferInputs& In) {
+    const TTransferPlan Plan =
+        PlanTransfer(In.Packages, In.Destination, Parsed.Reinstall, Context.Files);
+    Strings Copies;
+    Json CopiesJson = Json::array();
+    for (const TPlannedCopy& Copy : Plan.Copies) {
+        Copies.push_back(Copy.From + " -> " + Copy.To);
+        CopiesJson.push_back({{"from", Copy.From}, {"to", Copy.To}});
+    }
+    if (Plan.IntoPackageFolder) Copies.clear();  // none would be made
+    Strings Stamps;
+    Json StampsJson = Json::object();
+    for (const auto& P : In.Packages) {
+        const std::string Stamp = FloatToStr(InstallStamp(*P), Context.DecimalSeparator);
+        Stamps.push_back(std::string(P->Name) + " = " + Stamp);
+        StampsJson[std::string(P->Name)] = Stamp;
+    }
+    if (Parsed.Json) {
+        PrintJson(Context.Out, {{"dry_run", true},
+                                {"delete", Plan.Delete},
+                                {"copy", Plan.IntoPackageFolder ? Json::array() : CopiesJson},
+                                {"record",
+                                 {{"source_folder", In.Source},
+                                  {"destination_folder", In.Destination},
+                                  {"stamps", StampsJson}}},
+                                {"delete_variables", In.Delete},
+                                {"no_archive", In.NoArchive}});
+        return;
+    }
+    Context.Out << "Dry run: nothing is changed.\n";
+    PrintListText(Context.Out, "Would delete:", Plan.Delete);
+    PrintListText(Context.Out, "Would copy:", Copies);
+    PrintListText(Context.Out, "Would record:", [&] {
+        Strings Record = {std::string(SourceFolderValue) + " = " + In.Source,
+                          std::string(DestinationFolderValue) + " = " + In.Destination};
+        Record.insert(Record.end(), Stamps.begin(), Stamps.end());
+        return Record;
+    }());
+    PrintListsText(Context.Out, In.Delete, In.NoArchive);
+}
+
 int Run(const Options& Parsed, TCommandLineContext& Context) {
     platform::FileSystem& Files = Context.Files;
     const std::string Source = NormalFolderPath(Files, Parsed.Folders[0]);
@@ -274,6 +332,12 @@ int Run(const Options& Parsed, TCommandLineContext& Context) {
         } else {
             PrintListsText(Context.Out, Delete, NoArchive);
         }
+        return ExitSuccess;
+    }
+
+    if (Parsed.DryRun) {
+        PrintPlan(Context, Parsed,
+                  TransferInputs{Source, Destination, Packages, Delete, NoArchive});
         return ExitSuccess;
     }
 

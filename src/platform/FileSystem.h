@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marrowgate::platform {
@@ -139,9 +141,21 @@ class FileSystem {
     virtual bool DeleteFile(const std::string& Path) = 0;
     /// Creates one folder (its parent must exist). Throws EInOutError on failure.
     virtual void CreateDirectory(const std::string& Path) = 0;
-    /// Reads a whole file as bytes. Throws EInOutError on failure, and for anything but a file
-    /// (a pipe is refused, not waited on).
-    virtual std::string ReadFile(const std::string& Path) = 0;
+    /// Hands the bytes of a file to `Piece` as they are read, in pieces of some kilobytes, until
+    /// the end or until `Piece` returns false: a large file needs no room for all of it. Throws
+    /// EInOutError on failure, and for anything but a file (a pipe is refused, not waited on).
+    virtual void ReadFileInPieces(const std::string& Path,
+                                  const std::function<bool(std::string_view)>& Piece) = 0;
+
+    /// A whole file as bytes, read by ReadFileInPieces.
+    std::string ReadFile(const std::string& Path) {
+        std::string Text;
+        ReadFileInPieces(Path, [&Text](std::string_view Piece) {
+            Text += Piece;
+            return true;
+        });
+        return Text;
+    }
 };
 
 /// The identity text of a file or folder whose volume and file numbers are known.

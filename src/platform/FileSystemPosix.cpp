@@ -240,12 +240,11 @@ class PosixFileSystem : public FileSystem {
         }
     }
 
-    std::string ReadFile(const std::string& Path) override {
-        std::string Text;
-        if (const int Error = ReadWholeFile(Path, Text); Error != 0) {
+    void ReadFileInPieces(const std::string& Path,
+                          const std::function<bool(std::string_view)>& Piece) override {
+        if (const int Error = ReadFilePieces(Path, Piece); Error != 0) {
             throw EInOutError("Cannot read " + Path + ": " + std::strerror(Error));
         }
-        return Text;
     }
 };
 

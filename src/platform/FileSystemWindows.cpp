@@ -138,23 +138,22 @@ class WindowsFileSystem : public FileSystem {
         }
     }
 
-    std::string ReadFile(const std::string& Path) override {
+    void ReadFileInPieces(const std::string& Path,
+                          const std::function<bool(std::string_view)>& Piece) override {
         const HANDLE File = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (File == INVALID_HANDLE_VALUE) {
             throw EInOutError("Cannot read " + Path + ": " + LastErrorText());
         }
-        std::string Text;
         char Buffer[65536];
         DWORD Got = 0;
         bool Ok = true;
-        while ((Ok = ::ReadFile(File, Buffer, sizeof Buffer, &Got, nullptr) != 0) && Got > 0) {
-            Text.append(Buffer, Got);
+        while ((Ok = ::ReadFile(File, Buffer, sizeof Buffer, &Got, nullptr) != 0) && Got > 0 &&
+               Piece(std::string_view(Buffer, Got))) {
         }
         const std::string Error = Ok ? std::string() : LastErrorText();
         CloseHandle(File);
         if (!Ok) throw EInOutError("Cannot read " + Path + ": " + Error);
-        return Text;
     }
 };
 

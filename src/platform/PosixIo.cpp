@@ -8,34 +8,32 @@
 
 namespace marrowgate::platform {
 
-int ReadWholeFile(const std::string& Path, std::string& Text) {
-    Text.clear();
+int ReadFilePieces(const std::string& Path, const std::function<bool(std::string_view)>& Piece) {
     // Without waiting on a pipe: anything but a file is refused.
     const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (Fd < 0) return errno;
     struct stat Info;
-    const int Error = ::fstat(Fd, &Info) != 0  ? errno
-                      : S_ISDIR(Info.st_mode)  ? EISDIR
-                      : !S_ISREG(Info.st_mode) ? EINVAL
-                                               : 0;
-    if (Error != 0) {
-        ::close(Fd);
-        return Error;
-    }
+    int Error = ::fstat(Fd, &Info) != 0  ? errno
+                : S_ISDIR(Info.st_mode)  ? EISDIR
+                : !S_ISREG(Info.st_mode) ? EINVAL
+                                         : 0;
     char Buffer[65536];
-    for (;;) {
+    while (Error == 0) {
         const ssize_t Got = ::read(Fd, Buffer, sizeof Buffer);
         if (Got < 0 && errno == EINTR) continue;
-        if (Got < 0) {
-            const int Error = errno;
-            ::close(Fd);
-            return Error;
-        }
-        if (Got == 0) break;
-        Text.append(Buffer, static_cast<std::size_t>(Got));
+        if (Got < 0) Error = errno;
+        if (Got <= 0 || !Piece(std::string_view(Buffer, static_cast<std::size_t>(Got)))) break;
     }
     ::close(Fd);
-    return 0;
+    return Error;
+}
+
+int ReadWholeFile(const std::string& Path, std::string& Text) {
+    Text.clear();
+    return ReadFilePieces(Path, [&Text](std::string_view Piece) {
+        Text += Piece;
+        return true;
+    });
 }
 
 bool WriteFully(int Fd, const char* Data, std::size_t Size) {

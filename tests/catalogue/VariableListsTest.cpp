@@ -35,6 +35,24 @@ TEST(ReadTextLines, EndsLinesAtCarriageReturnsAndTextAtCtrlZ) {
     }
 }
 
+TEST(TextLineSplitter, SplitsTheSameHoweverTheTextArrivesInPieces) {
+    for (const std::string Text : {"a\r\nb\r\n", "a\r\n\nb\r\n", "\r\r\n\r",
+                                   "ab\rcd\x1a"
+                                   "ef\r",
+                                   "x\r\n\x1a", "tail"}) {
+        for (std::size_t Size = 1; Size <= Text.size(); ++Size) {
+            Strings Lines;
+            TTextLineSplitter Splitter(
+                [&Lines](const std::string& Line) { Lines.push_back(Line); });
+            for (std::size_t Start = 0; Start < Text.size(); Start += Size) {
+                if (!Splitter.Feed(std::string_view(Text).substr(Start, Size))) break;
+            }
+            Splitter.Finish();
+            EXPECT_EQ(Lines, ReadTextLines(Text)) << testing::PrintToString(Text) << " by " << Size;
+        }
+    }
+}
+
 class VariableListsTest : public ::testing::Test {
   protected:
     Strings NoArchive(const std::string& Lines) {

@@ -202,6 +202,28 @@ TEST_F(CommandLineTest, FilesThatCouldNotBeCopiedAreListedAndExitWithThree) {
         << "not recorded as installed, so offered again";
 }
 
+TEST_F(CommandLineTest, ADryRunShowsWhatAnInstallWouldDoAndChangesNothing) {
+    const std::string Old = Folder.WriteFile("dst/old.89p", "old");
+    const std::string Separator(1, platform::PathDelimiter);
+    const Outcome Text = Run({"install", Source(), Destination(), "--dry-run"});
+    EXPECT_EQ(Text.Status, ExitSuccess) << Text.Err;
+    for (const std::string& Expected :
+         Strings{"Would delete:\n  " + Old + "\n",
+                 "  " + Source() + Separator + "Required Packages" + Separator + "Base" +
+                     Separator + "base.89p -> " + Destination() + Separator + "base.89p\n",
+                 "Would record:\n  Source Folder = " + Source() + "\n", "  Base = "}) {
+        EXPECT_NE(Text.Out.find(Expected), std::string::npos) << Expected << "\n" << Text.Out;
+    }
+    const Json Answer =
+        Json::parse(Run({"install", Source(), Destination(), "--dry-run", "--json"}).Out);
+    EXPECT_EQ(Answer["copy"].size(), 3u);
+    EXPECT_EQ(Answer["record"]["destination_folder"], Destination());
+
+    EXPECT_EQ(ReadText(Old), "old") << "nothing deleted";
+    EXPECT_FALSE(std::filesystem::exists(Destination() + Separator + "base.89p")) << "or copied";
+    EXPECT_FALSE(Registry->OpenKeyReadOnly(MainKey)) << "or recorded";
+}
+
 TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsAFailure) {
     std::ostream Broken(nullptr);  // every write fails, as on a closed or full stdout
     std::ostringstream Err;

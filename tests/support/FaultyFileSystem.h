@@ -43,7 +43,10 @@ class ForwardingFileSystem : public platform::FileSystem {
     }
     bool DeleteFile(const std::string& Path) override { return Real_->DeleteFile(Path); }
     void CreateDirectory(const std::string& Path) override { Real_->CreateDirectory(Path); }
-    std::string ReadFile(const std::string& Path) override { return Real_->ReadFile(Path); }
+    void ReadFileInPieces(const std::string& Path,
+                          const std::function<bool(std::string_view)>& Piece) override {
+        Real_->ReadFileInPieces(Path, Piece);
+    }
 
   private:
     std::unique_ptr<platform::FileSystem> Real_;
