@@ -301,11 +301,11 @@ int main(int argc, char** argv) {
     Rows.push_back({"stream-mem", Fixed(StreamPeak, 1, " MiB"), Fixed(CountPeak, 1, " MiB"),
                     "< 64 MiB", StreamPeak / CountPeak});
 
-    std::cout << std::left << std::setw(13) << "case" << std::setw(24) << "project" << std::setw(24)
+    std::cout << std::left << std::setw(18) << "case" << std::setw(24) << "project" << std::setw(24)
               << "baseline" << std::setw(8) << "ratio"
               << "goal\n";
     for (const Row& R : Rows) {
-        std::cout << std::left << std::setw(13) << R.Case << std::setw(24) << R.Project
+        std::cout << std::left << std::setw(18) << R.Case << std::setw(24) << R.Project
                   << std::setw(24) << R.Baseline << std::setw(8) << std::fixed
                   << std::setprecision(2) << R.Ratio << R.Goal << "\n";
     }

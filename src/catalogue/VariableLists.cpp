@@ -59,6 +59,19 @@ bool TTextLineSplitter::Feed(std::string_view Piece) {
                 continue;
             }
         }
+        if (Current_.empty() && Piece[Pos] == CarriageReturn) {
+            std::size_t Empty = 0;
+            while (Pos < Piece.size() && Piece[Pos] == CarriageReturn) {
+                ++Empty;
+                if (++Pos == Piece.size()) {
+                    AfterCarriageReturn_ = true;
+                } else if (Piece[Pos] == LineFeed) {
+                    ++Pos;
+                }
+            }
+            Line_(Current_, Empty);
+            continue;
+        }
         const std::size_t Stop = std::min(Piece.find_first_of("\r\x1a", Pos), Piece.size());
         Current_.append(Piece, Pos, Stop - Pos);
         Pos = Stop;
@@ -67,7 +80,7 @@ bool TTextLineSplitter::Feed(std::string_view Piece) {
             Finish();
             return false;
         }
-        Line_(Current_);
+        Line_(Current_, 1);
         Current_.clear();
         AfterCarriageReturn_ = true;
         ++Pos;
@@ -78,13 +91,15 @@ bool TTextLineSplitter::Feed(std::string_view Piece) {
 void TTextLineSplitter::Finish() {
     if (Ended_) return;
     Ended_ = true;
-    if (!Current_.empty()) Line_(Current_);
+    if (!Current_.empty()) Line_(Current_, 1);
     Current_.clear();
 }
 
 std::vector<std::string> ReadTextLines(const std::string& Text) {
     std::vector<std::string> Lines;
-    TTextLineSplitter Splitter([&Lines](const std::string& Line) { Lines.push_back(Line); });
+    TTextLineSplitter Splitter([&Lines](const std::string& Line, std::size_t Times) {
+        Lines.insert(Lines.end(), Times, Line);
+    });
     Splitter.Feed(Text);
     Splitter.Finish();
     return Lines;
@@ -95,9 +110,13 @@ std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPa
     const TSelectedVariables Selected(Packages);
     std::vector<std::string> List;
     std::size_t LineNumber = 0;
-    TTextLineSplitter Splitter([&](const std::string& Line) {
-        if (++LineNumber > HeadingLines && Selected.IsSelectedVariable(Line)) {
-            List.push_back(AsciiLower(Line));
+    TTextLineSplitter Splitter([&](const std::string& Line, std::size_t Times) {
+        const std::size_t First = LineNumber;
+        LineNumber += Times;
+        const std::size_t Counted =
+            LineNumber > HeadingLines ? LineNumber - std::max(First, HeadingLines) : 0;
+        if (Counted > 0 && Selected.IsSelectedVariable(Line)) {
+            List.insert(List.end(), Counted, AsciiLower(Line));
         }
     });
     try {

@@ -37,11 +37,13 @@ class TSelectedVariables {
 
 /// Splits "NoArchive.txt" text into lines as it arrives in pieces, keeping no more than the line
 /// being read: a line ends at CR, and an LF right after it belongs to that line end; a lone LF
-/// stays in the line; Ctrl-Z ends the text. Lines are not trimmed.
+/// stays in the line; Ctrl-Z ends the text. Lines are not trimmed. `Line` is told of each line,
+/// and how many times it stands there in a row: runs of empty lines come counted, not one by
+/// one.
 class TTextLineSplitter {
   public:
-    explicit TTextLineSplitter(std::function<void(const std::string& Line)> Line)
-        : Line_(std::move(Line)) {}
+    using TLineHandler = std::function<void(const std::string& Line, std::size_t Times)>;
+    explicit TTextLineSplitter(TLineHandler Line) : Line_(std::move(Line)) {}
 
     /// Splits the next piece of the text. False once Ctrl-Z has ended the text: the rest is not
     /// read.
@@ -50,7 +52,7 @@ class TTextLineSplitter {
     void Finish();
 
   private:
-    std::function<void(const std::string&)> Line_;
+    TLineHandler Line_;
     std::string Current_;
     bool AfterCarriageReturn_ = false;
     bool Ended_ = false;

@@ -36,14 +36,15 @@ TEST(ReadTextLines, EndsLinesAtCarriageReturnsAndTextAtCtrlZ) {
 }
 
 TEST(TextLineSplitter, SplitsTheSameHoweverTheTextArrivesInPieces) {
-    for (const std::string Text : {"a\r\nb\r\n", "a\r\n\nb\r\n", "\r\r\n\r",
+    for (const std::string Text : {"a\r\nb\r\n", "a\r\n\nb\r\n", "\r\r\n\r", "\r\n\r\r\nx\r\r",
                                    "ab\rcd\x1a"
                                    "ef\r",
                                    "x\r\n\x1a", "tail"}) {
         for (std::size_t Size = 1; Size <= Text.size(); ++Size) {
             Strings Lines;
-            TTextLineSplitter Splitter(
-                [&Lines](const std::string& Line) { Lines.push_back(Line); });
+            TTextLineSplitter Splitter([&Lines](const std::string& Line, std::size_t Times) {
+                Lines.insert(Lines.end(), Times, Line);
+            });
             for (std::size_t Start = 0; Start < Text.size(); Start += Size) {
                 if (!Splitter.Feed(std::string_view(Text).substr(Start, Size))) break;
             }
@@ -97,6 +98,14 @@ TEST_F(VariableListsTest, NoArchiveListKeepsLinesNamingVariablesOfSelectedPackag
         const Strings Expected = Case.Shown ? Strings{Case.Shown} : Strings{};
         EXPECT_EQ(NoArchive(std::string(Case.Line) + "\r\n"), Expected) << Case.Line;
     }
+}
+
+TEST_F(VariableListsTest, RunsOfEmptyLinesCountLineByLine) {
+    // A file named ".89p" is the variable with the empty name, which an empty line names.
+    Packages.push_back(MakePackage(*Files, "Odd", false, true, {".89p", "a.89p"}));
+    Folder.WriteFile("NoArchive.txt", "\r\r\n\r\r\na\r\n\r\r");
+    EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files), (Strings{"", "", "a", "", ""}))
+        << "the first two empty lines are the heading";
 }
 
 TEST_F(VariableListsTest, NoArchiveListReadsTheFileAsItStands) {
