@@ -4,6 +4,10 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "support/Packages.h"
 #include "support/TempFolder.h"
 
@@ -107,6 +111,14 @@ TEST_F(VariableListsTest, RunsOfEmptyLinesCountLineByLine) {
     EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files), (Strings{"", "", "a", "", ""}))
         << "the first two empty lines are the heading";
 }
+
+#ifndef _WIN32
+TEST_F(VariableListsTest, APipeNamedNoArchiveIsNotWaitedOn) {
+    Packages.push_back(MakePackage(*Files, "Ticked", false, true, {"prog.89z"}));
+    ASSERT_EQ(::mkfifo((Folder / "NoArchive.txt").c_str(), 0666), 0);
+    EXPECT_TRUE(BuildNoArchiveList(Folder.Path(), Packages, *Files).empty());
+}
+#endif
 
 TEST_F(VariableListsTest, NoArchiveListReadsTheFileAsItStands) {
     Packages.push_back(MakePackage(*Files, "Ticked", true, true, {"a.89p", "b.89p"}));
