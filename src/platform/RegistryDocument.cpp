@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/AsciiText.h"
+#include "platform/CaseFold.h"
 #include "platform/Errors.h"
 
 namespace marrowgate::platform {
@@ -327,29 +328,19 @@ RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
     return Value;
 }
 
-/// `S` lower-cased into a buffer that is reused, so that looking a name up allocates nothing.
+/// `S` case-folded into a buffer that is reused, so that looking a name up allocates nothing.
+/// Names compare as the registry compares them: without regard to case, for every letter.
 const std::string& LowerCased(std::string_view S) {
     thread_local std::string Buffer;
-    Buffer.assign(S);
-    for (char& C : Buffer)
-        C = AsciiLowerChar(C);
+    FoldCase(S, Buffer);
     return Buffer;
-}
-
-bool SameName(std::string_view A, std::string_view B) {
-    if (A.size() != B.size()) return false;
-    if (A == B) return true;  // the common case, compared many bytes at a time
-    for (std::size_t I = 0; I < A.size(); ++I) {
-        if (AsciiLowerChar(A[I]) != AsciiLowerChar(B[I])) return false;
-    }
-    return true;
 }
 
 }  // namespace
 
 std::size_t RegistryKeyData::PositionOf(std::string_view Name) const {
     std::size_t Position = Values_.size();
-    if (Next_ < Values_.size() && SameName(Values_[Next_].Name, Name)) {
+    if (Next_ < Values_.size() && SameFoldedName(Values_[Next_].Name, Name)) {
         Position = Next_;
     } else if (auto It = Index_.find(LowerCased(Name)); It != Index_.end()) {
         Position = It->second;
@@ -370,7 +361,7 @@ void RegistryKeyData::Set(std::string_view Name, std::uint32_t Type, std::string
         Old.Data.assign(Data);  // in the old text's room where it fits
         return;
     }
-    Index_.emplace(AsciiLower(Name), Values_.size());
+    Index_.emplace(FoldCase(Name), Values_.size());
     Values_.push_back({std::pmr::string(Name, &Texts_), Type, std::pmr::string(Data, &Texts_)});
 }
 
@@ -386,7 +377,7 @@ RegistryKeyData* RegistryDocument::FindKey(const std::string& Path) {
 
 bool RegistryDocument::KeyExists(const std::string& Path) const {
     if (FindKey(Path) != nullptr) return true;
-    const std::string Prefix = AsciiLower(Path) + "\\";
+    const std::string Prefix = FoldCase(Path) + "\\";
     for (const auto& Entry : Index_) {
         if (Entry.first.rfind(Prefix, 0) == 0) return true;
     }
@@ -394,7 +385,7 @@ bool RegistryDocument::KeyExists(const std::string& Path) const {
 }
 
 RegistryKeyData& RegistryDocument::AddKey(const std::string& Path) {
-    auto [It, Added] = Index_.try_emplace(AsciiLower(Path), Keys_.size());
+    auto [It, Added] = Index_.try_emplace(FoldCase(Path), Keys_.size());
     if (Added) Keys_.emplace_back(Path);
     return Keys_[It->second];
 }

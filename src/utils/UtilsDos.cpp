@@ -158,11 +158,18 @@ std::string TFileReference::FullShortName() const {
     std::string D = Owner_.Directory();
     if (!D.empty()) D.pop_back();
     while (D.size() > 2) {
-        const auto Found = Owner_.Files().FindEntries(D, AnyFolderEntry);
         const std::size_t Cut = D.find_last_of(platform::PathDelimiter);
-        const std::string Component = !Found.empty()             ? ShortNameOf(Found.front())
-                                      : Cut == std::string::npos ? D
-                                                                 : D.substr(Cut + 1);
+        std::string Component = Cut == std::string::npos ? D : D.substr(Cut + 1);
+        // The search may also match other folders (a "*" in a name, a name in another case, where
+        // names are not compared as Windows compares them): only D itself counts.
+        const std::string Identity = Owner_.Files().FolderIdentity(D);
+        for (const platform::SearchRecord& Entry : Owner_.Files().FindEntries(D, AnyFolderEntry)) {
+            if (Entry.Name == Component || Entry.FileId == 0 ||
+                platform::IdentityText(Entry.VolumeId, Entry.FileId) == Identity) {
+                Component = ShortNameOf(Entry);
+                break;
+            }
+        }
         Result = Component + platform::PathDelimiter + Result;
         D.erase(Cut == std::string::npos ? 0 : Cut);
     }

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <filesystem>
 #include <limits>
 
+#include "catalogue/NumberText.h"
 #include "catalogue/VariableLists.h"
 #include "platform/RegistryDocument.h"
 #include "support/FaultyFileSystem.h"
@@ -114,6 +118,72 @@ TEST_F(CatalogueTest, InitialStateComesFromTheStoredStamp) {
     }
 }
 
+#ifndef _WIN32
+TEST_F(CatalogueTest, StampNamesEqualApartFromCaseBeyondAToZShareOneStamp) {
+    // As the registry compares value names: every letter's case, not only A to Z.
+    static const struct {
+        const char* Stored;
+        const char* Package;
+        bool Shares;
+    } Cases[] = {
+        {"\xC3\x9C" "ber", "\xC3\xBC" "ber", true},               // \u00DCber, \u00FCber
+        {"\xCE\xA3\xCE\x99\xCE\xA3", "\xCF\x83\xCE\xB9\xCF\x82", true},  // \u03A3\u0399\u03A3, final sigma
+        {"\xE2\x84\xAA" "elvin", "kelvin", true},               // the Kelvin sign
+        {"\xC3\x84" "rger", "Arger", false},                     // \u00C4 is no A
+        {"Byte\xFF", "BYTE\xFF", true},                           // not UTF-8: as it is
+        {"Other\xFF", "Other\xFE", false},
+    };
+    for (const auto& Case : Cases) {
+        Folder.MakeFolder(std::string("Additional Packages/") + Case.Package);
+        test::SeedValue(Folder, PackagesKey, Case.Stored, platform::RegString, "45000");
+    }
+    Scan();
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Find(Case.Package).Installed, Case.Shares) << Case.Package;
+}
+
+TEST_F(CatalogueTest, AFolderThatCannotBeListedIsAnEmptyPackageOnTheRealFileSystem) {
+    Folder.WriteFile("Additional Packages/Locked/Inner/a.89z", "x");
+    Folder.WriteFile("Additional Packages/Open/b.89z", "x");
+    ::chmod((Folder / "Additional Packages/Locked").c_str(), 0);
+    // Root lists any folder: scan as nobody then, in a process of its own.
+    int Pipe[2];
+    ASSERT_EQ(::pipe(Pipe), 0);
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        Scan();
+        std::string Seen;
+        for (const auto& P : Packages)
+            Seen += std::string(P->Name) + ":" + std::to_string(P->Size) + " ";
+        ::_exit(::write(Pipe[1], Seen.data(), Seen.size()) == ssize_t(Seen.size()) ? 0 : 1);
+    }
+    ::close(Pipe[1]);
+    char Buffer[256];
+    const ssize_t Got = ::read(Pipe[0], Buffer, sizeof Buffer);
+    ::close(Pipe[0]);
+    int Status = 0;
+    ::waitpid(Child, &Status, 0);
+    ::chmod((Folder / "Additional Packages/Locked").c_str(), 0755);
+    ASSERT_EQ(Status, 0);
+    EXPECT_EQ(std::string(Buffer, Got > 0 ? std::size_t(Got) : 0), "Locked:0 Open:1 ");
+}
+#endif
+
+TEST_F(CatalogueTest, FilesOver2GiBCountTheLow32BitsOfTheirSizeAsASignedNumber) {
+    const std::string Two = Folder.WriteFile("Additional Packages/Big/two.89p", "");
+    const std::string Four = Folder.WriteFile("Additional Packages/Big/four.89p", "");
+    std::filesystem::resize_file(Two, std::uintmax_t{1} << 31);  // sparse: no disk taken
+    std::filesystem::resize_file(Four, (std::uintmax_t{1} << 32) + 5);
+    Scan();
+    const TFilePackage& Big = Find("Big");
+    ASSERT_EQ(Big.Count(), 2);
+    EXPECT_EQ(Big.Items(0).FileSize(), 5) << Big.Items(0).FileName();
+    EXPECT_EQ(Big.Items(1).FileSize(), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(Big.Size, std::numeric_limits<std::int32_t>::min() + 5);
+}
+
 TEST_F(CatalogueTest, TreeNamesAreFoundWithoutRegardToCase) {
     Folder.MakeFolder("REQUIRED PACKAGES/One");
     Folder.MakeFolder("additional packages/Two");
@@ -219,6 +289,15 @@ TEST(NeedsInstall, ComparesThousandthsOfADayRoundedHalfToEven) {
         P.InstalledTime = Tie.InstalledTime;
         P.NewestTime = Tie.NewestTime;
         EXPECT_EQ(NeedsInstall(P), Tie.Expected) << Tie.InstalledTime << " vs " << Tie.NewestTime;
+    }
+    // The same steps through the stamp's text, as a transfer writes it and the next scan reads it.
+    for (const auto& Case : Cases) {
+        TFilePackage P(*Files);
+        P.Selected = Case.Selected;
+        P.Installed = Case.Installed;
+        P.InstalledTime = StrToFloat(FloatToStr(Noon + Case.InstalledTime / 86400, ','), ',');
+        P.NewestTime = Noon + Case.NewestTime / 86400;
+        EXPECT_EQ(NeedsInstall(P), Case.Expected) << Case.What << " through the text";
     }
     TFilePackage Empty(*Files);
     Empty.Selected = Empty.Installed = true;

@@ -149,6 +149,22 @@ TEST_F(TransferTest, TheScanAndTheCleaningMatchCalculatorFileNamesAlike) {
     EXPECT_NE(std::find(Scanned.begin(), Scanned.end(), "a.89p"), Scanned.end());
 }
 
+TEST_F(TransferTest, NamesEqualApartFromCaseInBothTreesShareOneStampTheOptionalOneDeciding) {
+    Folder.WriteFile("src/Required Packages/Pkg/r.89p", "r");
+    AddFile("PKG", "o.89p", "o");
+    Scan();
+    ASSERT_EQ(Packages.size(), 2u);
+    Find("PKG").Selected = false;  // the required one stays ticked
+    Transfer();
+    EXPECT_EQ(Stamp("pkg"), "0") << "written last";
+
+    Scan();
+    for (const char* Name : {"Pkg", "PKG"}) {
+        EXPECT_FALSE(Find(Name).Installed) << Name << " reads the one value";
+        EXPECT_FALSE(Find(Name).Selected) << Name;
+    }
+}
+
 TEST_F(TransferTest, ReinstallCopiesEveryPackageButRecordsUntickedOnesAsDeclined) {
     AddFile("Ticked", "t.89p", "t");
     AddFile("Unticked", "u.89p", "u");

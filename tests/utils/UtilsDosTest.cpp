@@ -220,6 +220,19 @@ TEST_F(FileReferencesTest, EntriesAnswerForNamesSizesAndTimes) {
     EXPECT_EQ(Entry.ModificationTime(), MakeDateTime(2020, 5, 17, 8, 30, 14));
 }
 
+#ifndef _WIN32
+TEST_F(FileReferencesTest, WithoutShortNamesTheFullShortNameIsThePathAsStored) {
+    // Siblings that the case-blind wild-card search of each folder would also find.
+    for (const char* Sibling : {"z!", "Case", "a"}) Folder.MakeFolder(Sibling);
+    for (const char* Path : {"z*/f.89z", "case/f.89z", "A/f.89z"}) {
+        const std::string File = Folder.WriteFile(Path, "x");
+        List.FindFiles(File, AllFileAttributes);
+        ASSERT_EQ(List.Count(), 1) << Path;
+        EXPECT_EQ(List.Items(0).FullShortName(), File) << Path;
+    }
+}
+#endif
+
 TEST_F(FileReferencesTest, DeleteAndClearFreeEntriesInOrder) {
     platform::SearchRecord Record;
     for (const char* Name : {"a", "b", "c"}) {
