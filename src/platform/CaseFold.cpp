@@ -19,8 +19,9 @@ constexpr FoldingRun Foldings[] = {
 };
 
 char32_t FoldCodePoint(char32_t C) {
-    const auto Run = std::upper_bound(std::begin(Foldings), std::end(Foldings), C,
-                                      [](char32_t Code, const FoldingRun& R) { return Code < R.First; });
+    const auto Run =
+        std::upper_bound(std::begin(Foldings), std::end(Foldings), C,
+                         [](char32_t Code, const FoldingRun& R) { return Code < R.First; });
     if (Run == std::begin(Foldings)) return C;
     const FoldingRun& R = *std::prev(Run);
     if (C > R.Last || (C - R.First) % static_cast<char32_t>(R.Stride) != 0) return C;

@@ -359,10 +359,12 @@ void RegistryKeyData::Set(std::string_view Name, std::uint32_t Type, std::string
         RegistryValue& Old = Values_[Position];
         Old.Type = Type;
         Old.Data.assign(Data);  // in the old text's room where it fits
+        Old.Unsaved = true;
         return;
     }
     Index_.emplace(FoldCase(Name), Values_.size());
-    Values_.push_back({std::pmr::string(Name, &Texts_), Type, std::pmr::string(Data, &Texts_)});
+    Values_.push_back(
+        {std::pmr::string(Name, &Texts_), Type, std::pmr::string(Data, &Texts_), true});
 }
 
 const RegistryKeyData* RegistryDocument::FindKey(const std::string& Path) const {
@@ -388,6 +390,26 @@ RegistryKeyData& RegistryDocument::AddKey(const std::string& Path) {
     auto [It, Added] = Index_.try_emplace(FoldCase(Path), Keys_.size());
     if (Added) Keys_.emplace_back(Path);
     return Keys_[It->second];
+}
+
+void RegistryDocument::MarkSaved() {
+    for (RegistryKeyData& Key : Keys_) {
+        Key.Unsaved_ = false;
+        for (RegistryValue& Value : Key.Values_)
+            Value.Unsaved = false;
+    }
+}
+
+void RegistryDocument::Apply(const RegistryDocument& Changes) {
+    for (const RegistryKeyData& Key : Changes.Keys_) {
+        const bool ValuesChanged = std::any_of(Key.Values().begin(), Key.Values().end(),
+                                               [](const RegistryValue& V) { return V.Unsaved; });
+        if (!Key.Unsaved() && !ValuesChanged) continue;
+        RegistryKeyData& Here = AddKey(Key.Path());
+        for (const RegistryValue& Value : Key.Values()) {
+            if (Value.Unsaved) Here.Set(Value.Name, Value.Type, Value.Data);
+        }
+    }
 }
 
 RegistryDocument RegistryDocument::Parse(const std::string& Text, std::size_t* UnreadableLines) {
@@ -424,6 +446,7 @@ RegistryDocument RegistryDocument::Parse(const std::string& Text, std::size_t* U
         }
     }
     if (UnreadableLines != nullptr) *UnreadableLines = Unreadable;
+    Document.MarkSaved();
     return Document;
 }
 

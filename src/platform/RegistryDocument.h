@@ -25,6 +25,8 @@ struct RegistryValue {
     std::uint32_t Type = RegString;
     /// RegString: the text without its closing NUL; every other type: the raw bytes.
     std::pmr::string Data;
+    /// Set since the document was last marked saved.
+    bool Unsaved = false;
 };
 
 /// One key and its values, in file order. Lookups ignore case.
@@ -40,14 +42,20 @@ class RegistryKeyData {
 
     /// Null when there is no value of that name.
     const RegistryValue* Find(std::string_view Name) const;
-    /// Adds the value, or replaces the one of the same name in place (its spelling is kept).
+    /// Adds the value, or replaces the one of the same name in place (its spelling is kept),
+    /// and marks it unsaved.
     void Set(std::string_view Name, std::uint32_t Type, std::string_view Data);
+    /// Made since the document was last marked saved.
+    bool Unsaved() const { return Unsaved_; }
 
   private:
     /// Position of `Name`, or Values_.size() when there is none.
     std::size_t PositionOf(std::string_view Name) const;
 
+    friend class RegistryDocument;
+
     std::string Path_;
+    bool Unsaved_ = true;
     /// The values' names and texts, side by side in the order they were added, wherever the
     /// rest of the heap is: storing and reading walk them in that order. A replaced text that
     /// no longer fits leaves its old room unused until the document is dropped.
@@ -83,6 +91,11 @@ class RegistryDocument {
     bool KeyExists(const std::string& Path) const;
     /// The key, appended when it is missing.
     RegistryKeyData& AddKey(const std::string& Path);
+
+    /// Marks every key and value saved: what is set from now on is unsaved.
+    void MarkSaved();
+    /// Sets, in this document, every key and value that is unsaved in `Changes`.
+    void Apply(const RegistryDocument& Changes);
 
   private:
     std::deque<RegistryKeyData> Keys_;  // a deque: adding a key moves none of the others

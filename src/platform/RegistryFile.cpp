@@ -146,23 +146,22 @@ TRegistryFile::FileStamp TRegistryFile::StampOnDisk() const {
             static_cast<long long>(Info.st_mtim.tv_sec) * 1000000000LL + Info.st_mtim.tv_nsec};
 }
 
-bool TRegistryFile::Refresh() {
+void TRegistryFile::Refresh() {
     const FileStamp OnDisk = StampOnDisk();
-    if (OnDisk == Loaded_) return false;
+    if (OnDisk == Loaded_) return;
     Loaded_ = OnDisk;
     Bad_ = false;
     Document_ = RegistryDocument();
-    if (!OnDisk.Exists) return true;
+    if (!OnDisk.Exists) return;
     // What cannot be read counts as missing, but the file is kept: Store() moves it aside.
     std::string Text;
     if (ReadWholeFile(FilePath_, Text) != 0) {
         Bad_ = true;
-        return true;
+        return;
     }
     std::size_t Unreadable = 0;
     Document_ = RegistryDocument::Parse(Text, &Unreadable);
     Bad_ = Unreadable > 0;
-    return true;
 }
 
 void TRegistryFile::Store() {
@@ -170,21 +169,19 @@ void TRegistryFile::Store() {
         // From reading the file again to replacing it, no other writer comes between: what it
         // wrote since this object read the file is kept, and these writes go on top.
         const StoreLock Lock(FilePath_);
-        if (Refresh()) {
-            for (const PendingWrite& Write : Pending_) {
-                RegistryKeyData& Data = Document_.AddKey(Write.Key);
-                if (Write.SetsValue) Data.Set(Write.Name, RegString, Write.Value);
-            }
+        if (StampOnDisk() != Loaded_) {
+            RegistryDocument Mine = std::move(Document_);
+            Refresh();
+            Document_.Apply(Mine);
         }
         if (Bad_) KeepAside(FilePath_);
         RemoveStaleTemporaries(FilePath_);
         WriteAtomically(FilePath_, Document_);
         Bad_ = false;
-        Pending_.clear();
+        Document_.MarkSaved();
         Loaded_ = StampOnDisk();
     } catch (const ERegistryException&) {
         // Forget the unsaved values: the next open reads the file as it really is.
-        Pending_.clear();
         Loaded_ = FileStamp{};
         Loaded_.Device = -1;
         throw;
@@ -208,12 +205,11 @@ bool TRegistryFile::OpenKeyReadOnly(const std::string& Key) {
 bool TRegistryFile::OpenKey(const std::string& Key) {
     LeaveKey();
     if (!Dirty_) Refresh();
-    OpenPath_ = FullKeyPath(Key);
+    const std::string Path = FullKeyPath(Key);
     Open_ = Writable_ = true;
-    OpenData_ = Document_.FindKey(OpenPath_);
+    OpenData_ = Document_.FindKey(Path);
     if (OpenData_ == nullptr) {
-        OpenData_ = &Document_.AddKey(OpenPath_);
-        Pending_.push_back({OpenPath_, {}, {}, false});
+        OpenData_ = &Document_.AddKey(Path);
         Dirty_ = true;
     }
     return true;
@@ -236,7 +232,6 @@ void TRegistryFile::WriteString(std::string_view Name, const std::string& Value)
         throw ERegistryException("Failed to set data for '" + std::string(Name) + "'");
     }
     OpenData_->Set(Name, RegString, Value);
-    Pending_.push_back({OpenPath_, std::string(Name), Value, true});
     Dirty_ = true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/Registry.h"
 #include "platform/RegistryDocument.h"
@@ -41,20 +40,12 @@ class TRegistryFile : public TRegistry {
 
     FileStamp StampOnDisk() const;
     void LeaveKey();
-    /// Reads the file again when it changed on disk; true when it did.
-    bool Refresh();
+    /// Reads the file again when it changed on disk.
+    void Refresh();
     void Store();
-
-    /// A write not yet stored: a value set, or a key made.
-    struct PendingWrite {
-        std::string Key, Name, Value;
-        bool SetsValue;
-    };
 
     std::string FilePath_;
     RegistryDocument Document_;
-    std::vector<PendingWrite> Pending_;
-    std::string OpenPath_;
     FileStamp Loaded_;
     bool Bad_ = false;                     // the file on disk could not be parsed
     RegistryKeyData* OpenData_ = nullptr;  // the open key's values; null while it has none

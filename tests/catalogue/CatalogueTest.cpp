@@ -126,11 +126,20 @@ TEST_F(CatalogueTest, StampNamesEqualApartFromCaseBeyondAToZShareOneStamp) {
         const char* Package;
         bool Shares;
     } Cases[] = {
-        {"\xC3\x9C" "ber", "\xC3\xBC" "ber", true},               // \u00DCber, \u00FCber
-        {"\xCE\xA3\xCE\x99\xCE\xA3", "\xCF\x83\xCE\xB9\xCF\x82", true},  // \u03A3\u0399\u03A3, final sigma
-        {"\xE2\x84\xAA" "elvin", "kelvin", true},               // the Kelvin sign
-        {"\xC3\x84" "rger", "Arger", false},                     // \u00C4 is no A
-        {"Byte\xFF", "BYTE\xFF", true},                           // not UTF-8: as it is
+        {"\xC3\x9C"
+         "ber",
+         "\xC3\xBC"
+         "ber",
+         true},  // \u00DCber, \u00FCber
+        {"\xCE\xA3\xCE\x99\xCE\xA3", "\xCF\x83\xCE\xB9\xCF\x82",
+         true},  // \u03A3\u0399\u03A3, final sigma
+        {"\xE2\x84\xAA"
+         "elvin",
+         "kelvin", true},  // the Kelvin sign
+        {"\xC3\x84"
+         "rger",
+         "Arger", false},                // \u00C4 is no A
+        {"Byte\xFF", "BYTE\xFF", true},  // not UTF-8: as it is
         {"Other\xFF", "Other\xFE", false},
     };
     for (const auto& Case : Cases) {

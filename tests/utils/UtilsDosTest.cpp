@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <ctime>
+#include <limits>
 
 #include "platform/Clock.h"
 #include "platform/Errors.h"
@@ -223,7 +223,8 @@ TEST_F(FileReferencesTest, EntriesAnswerForNamesSizesAndTimes) {
 #ifndef _WIN32
 TEST_F(FileReferencesTest, WithoutShortNamesTheFullShortNameIsThePathAsStored) {
     // Siblings that the case-blind wild-card search of each folder would also find.
-    for (const char* Sibling : {"z!", "Case", "a"}) Folder.MakeFolder(Sibling);
+    for (const char* Sibling : {"z!", "Case", "a"})
+        Folder.MakeFolder(Sibling);
     for (const char* Path : {"z*/f.89z", "case/f.89z", "A/f.89z"}) {
         const std::string File = Folder.WriteFile(Path, "x");
         List.FindFiles(File, AllFileAttributes);
