@@ -45,6 +45,13 @@ char32_t DecodeUtf8(std::string_view Text, std::size_t Pos, std::size_t& Length)
     return C;
 }
 
+bool IsAscii(std::string_view Text) {
+    return std::all_of(Text.begin(), Text.end(),
+                       [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+}
+
+}  // namespace
+
 void AppendUtf8(std::string& Out, char32_t C) {
     if (C < 0x80) {
         Out += static_cast<char>(C);
@@ -62,13 +69,6 @@ void AppendUtf8(std::string& Out, char32_t C) {
         Out += static_cast<char>(0x80 | (C & 0x3F));
     }
 }
-
-bool IsAscii(std::string_view Text) {
-    return std::all_of(Text.begin(), Text.end(),
-                       [](char C) { return static_cast<unsigned char>(C) < 0x80; });
-}
-
-}  // namespace
 
 void FoldCase(std::string_view Text, std::string& Folded) {
     Folded.clear();

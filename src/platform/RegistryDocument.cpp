@@ -87,25 +87,6 @@ bool HasControlCharacters(std::string_view S) {
     });
 }
 
-/// Appends the code point `C` in UTF-8.
-void AppendUtf8(std::string& Out, char32_t C) {
-    if (C < 0x80) {
-        Out += static_cast<char>(C);
-    } else if (C < 0x800) {
-        Out += static_cast<char>(0xC0 | (C >> 6));
-        Out += static_cast<char>(0x80 | (C & 0x3F));
-    } else if (C < 0x10000) {
-        Out += static_cast<char>(0xE0 | (C >> 12));
-        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (C & 0x3F));
-    } else {
-        Out += static_cast<char>(0xF0 | (C >> 18));
-        Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (C & 0x3F));
-    }
-}
-
 /// The text of an export file as 8-bit text: the registry editor's Unicode exports (UTF-16,
 /// little-endian, with a byte-order mark) in UTF-8, and without a UTF-8 byte-order mark.
 std::string ExportText(const std::string& Text) {

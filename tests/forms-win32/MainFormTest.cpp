@@ -13,6 +13,7 @@
 #include "platform/Errors.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
+#include "support/WizardFolders.h"
 
 namespace marrowgate {
 namespace {
@@ -81,35 +82,8 @@ void AcceptNextMessage(std::optional<SeenBox>& Seen) {
     });
 }
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public test::WizardFolders {
   protected:
-    MainFormTest() {
-        Folder.WriteFile("dist/Readme.txt", "");
-        Folder.WriteFile("dist/NoArchive.txt", "No archive\r\n\r\nbeta.89p\r\n");
-        Folder.WriteFile("dist/Required Packages/Zeta/zeta.89p", std::string(10, 'z'));
-        Folder.WriteFile("dist/Additional Packages/Alpha/alpha.89p", std::string(20, 'a'));
-        Folder.WriteFile("dist/Additional Packages/Group/Beta/beta.89p", std::string(30, 'b'));
-        Folder.MakeFolder("dst");
-        Folder.MakeFolder("elsewhere");
-        std::filesystem::current_path(Dist());
-    }
-    ~MainFormTest() override { std::filesystem::current_path(StartDirectory); }
-
-    std::string Dist() const { return Folder / "dist"; }
-    std::string Dst() const { return Folder / "dst"; }
-
-    void StoreValue(const char* Key, const std::string& Name, const std::string& Value) {
-        Registry->OpenKey(Key);
-        Registry->WriteString(Name, Value);
-        Registry->CloseKey();
-    }
-    std::string StoredValue(const char* Key, const std::string& Name) {
-        Registry->OpenKeyReadOnly(Key);
-        const std::string Value = Registry->ReadString(Name);
-        Registry->CloseKey();
-        return Value;
-    }
-
     /// Creates and shows the window, as the program does.
     TMainForm& Start() {
         Form = std::make_unique<TMainForm>(*Files, *Registry, '.');
@@ -193,10 +167,6 @@ class MainFormTest : public ::testing::Test {
         return Texts;
     }
 
-    std::filesystem::path StartDirectory = std::filesystem::current_path();
-    test::TempFolder Folder;
-    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
-    std::unique_ptr<platform::TRegistry> Registry = test::MakeTestRegistry(Folder);
     TNewFolderForm NewFolderForm;
     std::unique_ptr<TMainForm> Form;
 };
@@ -253,7 +223,7 @@ TEST_F(MainFormTest, AWholeRunStagesTheFilesAndTheNextRunOpensOnThePackages) {
     Click(IdButtonNext);
     EXPECT_EQ(PageShown(), TransferPage);
     EXPECT_EQ(WindowText(Control(IdButtonNext)), "&Finish");
-    EXPECT_EQ(Items(IdNoArchiveBox), Strings{"beta.89p"});
+    EXPECT_EQ(Items(IdNoArchiveBox), (Strings{"beta.89p", "zeta"}));
     Click(IdButtonNext);
     EXPECT_EQ(Form->Result(), true);
     EXPECT_FALSE(IsWindowVisible(Form->Handle()));
@@ -289,7 +259,6 @@ TEST_F(MainFormTest, UntickingAnInstalledPackagePutsItsVariablesOnTheDeleteList)
 }
 
 TEST_F(MainFormTest, ViewInfoShowsTheIndexOrAnErrorBox) {
-    Folder.WriteFile("dist/Additional Packages/Alpha/Index.txt", "About Alpha");
     StoreValue(MainKey, SourceFolderValue, Dist());
     StoreValue(MainKey, DestinationFolderValue, Dst());
     Start();

@@ -9,6 +9,7 @@
 #include "support/Packages.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
+#include "support/WizardFolders.h"
 
 namespace marrowgate {
 namespace {
@@ -67,29 +68,8 @@ class RecordingView : public TWizardView {
     std::optional<bool> Closed;
 };
 
-class WizardTest : public ::testing::Test {
+class WizardTest : public test::WizardFolders {
   protected:
-    WizardTest() {
-        Folder.WriteFile("dist/Readme.txt", "");
-        Folder.WriteFile("dist/NoArchive.txt", "No archive\r\n\r\nbeta.89p\r\nzeta\r\n");
-        Folder.WriteFile("dist/Required Packages/Zeta/zeta.89p", std::string(10, 'z'));
-        Folder.WriteFile("dist/Additional Packages/Alpha/alpha.89p", std::string(20, 'a'));
-        Folder.WriteFile("dist/Additional Packages/Alpha/Index.txt", "About Alpha");
-        Folder.WriteFile("dist/Additional Packages/Group/Beta/beta.89p", std::string(30, 'b'));
-        Folder.MakeFolder("dst");
-        Folder.MakeFolder("elsewhere");
-        std::filesystem::current_path(Dist());
-    }
-    ~WizardTest() override { std::filesystem::current_path(StartDirectory); }
-
-    std::string Dist() const { return Folder / "dist"; }
-    std::string Dst() const { return Folder / "dst"; }
-
-    void StoreValue(const char* Key, const std::string& Name, const std::string& Value) {
-        Registry->OpenKey(Key);
-        Registry->WriteString(Name, Value);
-        Registry->CloseKey();
-    }
     void StoreFolders(const std::string& Source, const std::string& Destination) {
         StoreValue(MainKey, SourceFolderValue, Source);
         StoreValue(MainKey, DestinationFolderValue, Destination);
@@ -112,10 +92,6 @@ class WizardTest : public ::testing::Test {
         throw std::runtime_error("no package " + Name);
     }
 
-    std::filesystem::path StartDirectory = std::filesystem::current_path();
-    test::TempFolder Folder;
-    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
-    std::unique_ptr<platform::TRegistry> Registry = test::MakeTestRegistry(Folder);
     RecordingView View;
     std::unique_ptr<TWizard> Wizard;
 };
