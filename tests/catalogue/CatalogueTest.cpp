@@ -154,6 +154,10 @@ TEST_F(CatalogueTest, StampNamesEqualApartFromCaseBeyondAToZShareOneStamp) {
 TEST_F(CatalogueTest, AFolderThatCannotBeListedIsAnEmptyPackageOnTheRealFileSystem) {
     Folder.WriteFile("Additional Packages/Locked/Inner/a.89z", "x");
     Folder.WriteFile("Additional Packages/Open/b.89z", "x");
+    // Open to anyone, whatever the umask, but for the one folder.
+    ::chmod(Folder.Path().c_str(), 0755);
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder.Path()))
+        ::chmod(Entry.path().c_str(), Entry.is_directory() ? 0755 : 0644);
     ::chmod((Folder / "Additional Packages/Locked").c_str(), 0);
     // Root lists any folder: scan as nobody then, in a process of its own.
     int Pipe[2];
