@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when any is missing.
-# Usage: scripts/deps.sh [core|gui|windows]   (gui: also what the wizard needs, the default;
-# windows: the cross compilers, Wine and an invisible display for the Windows build)
+# Usage: scripts/deps.sh [core|gui|windows|package]   (gui: also what the wizard needs, the
+# default; windows: the cross compilers, Wine and an invisible display for the Windows build;
+# package: what building and checking the Debian package needs besides)
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev nlohmann-json3-dev)
 case "${1:-gui}" in
-  gui) packages+=(qt6-base-dev xvfb xauth) ;;
+  gui) packages+=(qt6-base-dev xvfb xauth python3) ;;
+  package)
+    packages+=(qt6-base-dev xvfb xauth python3 dpkg-dev lintian appstream desktop-file-utils
+      xdotool imagemagick man-db file) ;;
   windows)
     packages+=(googletest g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev g++-mingw-w64-i686-posix
       mingw-w64-i686-dev wine64 wine xvfb xauth zip) ;;

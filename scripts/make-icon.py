@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the program's icon, a calculator showing a graph, at the sizes Windows uses and writes
-it as an .ico file (32-bit images with alpha). Our own drawing: run it to remake the icon.
-Usage: scripts/make-icon.py OUTPUT.ico"""
+"""Draws the program's icon, a calculator showing a graph: as an .ico file at the sizes Windows
+uses (32-bit images with alpha), or as a PNG of one size for the Linux icon theme. Our own
+drawing: run it to remake the icon.
+Usage: scripts/make-icon.py OUTPUT.ico | scripts/make-icon.py --png SIZE OUTPUT.png"""
 import math
 import struct
 import sys
+import zlib
 
 SIZES = (16, 24, 32, 48, 64)
 
@@ -47,7 +49,22 @@ def image(size):
     return header + b"".join(rows) + b"\0" * (mask_row * size)
 
 
+def png(size):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    rows = b"".join(b"\0" + b"".join(struct.pack("BBBB", *pixel(u, v, size)) for u in range(size))
+                    for v in range(size))
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
 def main():
+    if sys.argv[1] == "--png":
+        with open(sys.argv[3], "wb") as out:
+            out.write(png(int(sys.argv[2])))
+        return
     images = [image(size) for size in SIZES]
     data = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)

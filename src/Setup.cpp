@@ -1,11 +1,19 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 
+#include "Version.h"
 #include "forms/MainUnit.h"
 #include "forms/NewFolderUnit.h"
 #include "platform/Locale.h"
 #include "wizard/FormDesign.h"
 
 int main(int argc, char** argv) {
+    // The one option, for package managers and people asking which version they have.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("marrowgate-setup %s\n", marrowgate::Version);
+        return 0;
+    }
     QApplication Application(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromLatin1(marrowgate::ApplicationTitle));
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Version.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/NumberText.h"
 #include "catalogue/Store.h"
@@ -53,6 +54,7 @@ Options:
   --dry-run         show what install would do, and do nothing
   --json            print one JSON object instead of text
   --help            show this text
+  --version         show the version
 
 Exit status: 0 on success, 1 when the transfer stopped on an error or the output could not
 be written (the reason on stderr), 2 for a usage error, 3 when the install completed but some
@@ -74,6 +76,7 @@ struct Options {
     bool DryRun = false;
     bool Json = false;
     bool Help = false;
+    bool ShowVersion = false;
 };
 
 struct CommandShape {
@@ -93,6 +96,10 @@ Options Parse(const Strings& Arguments) {
     if (std::find(Arguments.begin(), Arguments.end(), "--help") != Arguments.end() ||
         std::find(Arguments.begin(), Arguments.end(), "-h") != Arguments.end()) {
         Parsed.Help = true;
+        return Parsed;
+    }
+    if (std::find(Arguments.begin(), Arguments.end(), "--version") != Arguments.end()) {
+        Parsed.ShowVersion = true;
         return Parsed;
     }
     if (Arguments.empty()) throw UsageError("missing command (try --help)");
@@ -384,6 +391,8 @@ int RunCommandLine(const Strings& Arguments, TCommandLineContext& Context) {
         int Status = ExitSuccess;
         if (Parsed.Help) {
             Context.Out << HelpText;
+        } else if (Parsed.ShowVersion) {
+            Context.Out << "marrowgate " << Version << "\n";
         } else {
             Status = Run(Parsed, Context);
         }

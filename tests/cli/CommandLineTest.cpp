@@ -14,6 +14,7 @@ extern char** environ;
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Version.h"
 #include "catalogue/Store.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
@@ -136,11 +137,17 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
     EXPECT_FALSE(Registry->OpenKeyReadOnly(MainKey)) << "a usage error writes nothing";
 }
 
+TEST_F(CommandLineTest, VersionIsTheProjects) {
+    const Outcome Result = Run({"--version"});
+    EXPECT_EQ(Result.Status, ExitSuccess);
+    EXPECT_EQ(Result.Out, std::string("marrowgate ") + Version + "\n");
+}
+
 TEST_F(CommandLineTest, HelpDescribesEveryCommandAndOption) {
     const Outcome Result = Run({"--help"});
     EXPECT_EQ(Result.Status, ExitSuccess);
     for (const char* Word : {"scan", "lists", "install", "--select", "--deselect", "--reinstall",
-                             "--json", "Exit status"}) {
+                             "--dry-run", "--json", "--version", "Exit status"}) {
         EXPECT_NE(Result.Out.find(Word), std::string::npos) << Word;
     }
 }

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs the package that scripts/package-deb.sh made, checks what a user would (the command,
+# its man page, the menu entry, the wizard's window) and removes it again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+package=$(realpath build-deb/marrowgate_*.deb)
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "$package" > /dev/null
+trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -q marrowgate > /dev/null' EXIT
+/usr/bin/marrowgate --version
+man -w marrowgate
+[ -f /usr/share/applications/org.brindlewick.Marrowgate.desktop ]
+# The wizard, as the menu starts it, until its window shows.
+xvfb-run -a sh -c 'cd /tmp && marrowgate-setup & timeout 30 xdotool search --sync --name "Brindlewick Marrowgate|Select" > /dev/null; status=$?; kill $! 2> /dev/null; exit $status'
+echo "The package installs, shows its window and man page, and is removed again."
