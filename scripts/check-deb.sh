@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 package=$(realpath build-deb/marrowgate_*.deb)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "$package" > /dev/null
-trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -q marrowgate > /dev/null' EXIT
+# What it depends on is there already: the build needed the same libraries.
+$sudo dpkg -i "$package" > /dev/null
+trap '$sudo dpkg -r marrowgate > /dev/null' EXIT
 /usr/bin/marrowgate --version
 man -w marrowgate
 [ -f /usr/share/applications/org.brindlewick.Marrowgate.desktop ]

@@ -163,6 +163,13 @@ bool NeedsInstall(const TFilePackage& P) {
     return !Installed || !Newest || *Installed != *Newest;
 }
 
+std::string StateWord(const TFilePackage& P) {
+    if (P.Installed && !P.Selected) return "remove";
+    if (!P.Selected) return "declined";
+    if (!P.Installed) return "new";
+    return NeedsInstall(P) ? "changed" : "installed";
+}
+
 bool NeedsRemoval(const TFilePackage& P) {
     return P.Installed && !P.Selected;
 }

@@ -34,6 +34,9 @@ void ScanPackages(TPackages& Packages, const std::string& Source, platform::File
 bool NeedsInstall(const TFilePackage& P);
 /// Installed and no longer selected.
 bool NeedsRemoval(const TFilePackage& P);
+/// A package's state in a word: "new", "changed", "installed", "declined", or "remove" (installed,
+/// now unticked).
+std::string StateWord(const TFilePackage& P);
 /// Sum of Size over the selected packages, with 32-bit wrap-around.
 std::int32_t SelectedBytes(const TPackages& Packages);
 /// Size of the selected packages that are not installed minus size of the installed packages

@@ -164,13 +164,6 @@ void ApplyChoices(const Options& Parsed, TPackages& Packages) {
     }
 }
 
-std::string StateWord(const TFilePackage& P) {
-    if (P.Installed && !P.Selected) return "remove";
-    if (!P.Selected) return "declined";
-    if (!P.Installed) return "new";
-    return NeedsInstall(P) ? "changed" : "installed";
-}
-
 Strings Sorted(Strings List) {
     std::sort(List.begin(), List.end());
     return List;

@@ -1,5 +1,6 @@
 #include "forms/FolderListBox.h"
 
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -32,10 +33,20 @@ TFolderListBox::TFolderListBox(const TFolderList& Folder, QWidget* Parent)
     : QListWidget(Parent), Folder_(Folder) {
     setUniformItemSizes(true);
     setItemDelegate(new IndentingDelegate(this));  // owned by this list
-    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* Item) {
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* Item) {
         emit Opened(FromQString(Item->data(PathRole).toString()));
     });
     Fill();
+}
+
+void TFolderListBox::keyPressEvent(QKeyEvent* Event) {
+    const bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+    if (!Enter || currentItem() == nullptr) {
+        QListWidget::keyPressEvent(Event);
+        return;
+    }
+    Event->accept();
+    emit Opened(FromQString(currentItem()->data(PathRole).toString()));
 }
 
 void TFolderListBox::Fill() {

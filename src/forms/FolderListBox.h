@@ -23,6 +23,11 @@ class TFolderListBox : public QListWidget {
   signals:
     void Opened(const std::string& Path);
 
+  protected:
+    /// Enter opens the highlighted folder and nothing else: the window's default button does
+    /// not see it.
+    void keyPressEvent(QKeyEvent* Event) override;
+
   private:
     const TFolderList& Folder_;
 };

@@ -77,6 +77,8 @@ void FillListBox(QListWidget& List, const std::vector<std::string>& Items) {
     for (const std::string& Item : Items)
         Texts << ToQString(Item);
     List.addItems(Texts);
+    for (int I = 0; I < List.count(); ++I)
+        List.item(I)->setSizeHint(QSize(0, PageDesign::VariableItemHeight));
 }
 
 void ShowSizedText(QLabel& Label, const std::string& Text) {
@@ -104,6 +106,17 @@ TMainForm::TMainForm(platform::FileSystem& Files, platform::TRegistry& Registry,
 void TMainForm::showEvent(QShowEvent* Event) {
     CentreOnScreen(*this);
     QDialog::showEvent(Event);
+    FocusFirstControlOf(*PageController->currentWidget());
+}
+
+void TMainForm::FocusFirstControlOf(QWidget& Page) {
+    // The first control of the page in tab order, not the default button.
+    for (QWidget* Next = Page.nextInFocusChain(); Next != &Page; Next = Next->nextInFocusChain()) {
+        if (Page.isAncestorOf(Next) && Next->isEnabled() && (Next->focusPolicy() & Qt::TabFocus)) {
+            Next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 TMainForm::~TMainForm() = default;
@@ -183,6 +196,8 @@ void TMainForm::CreatePages() {
     PackageListBox->setUniformRowHeights(true);
     PackageListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PackageListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A long name keeps its end (" (Required)") in sight; the tooltip shows it whole.
+    PackageListBox->setTextElideMode(Qt::ElideMiddle);
     PackageListBox->sortByColumn(0, Qt::AscendingOrder);
     ButtonIndex = Place(Button(IndexCaption, Page), "ButtonIndex", PageDesign::ButtonIndex);
     ButtonIndex->setEnabled(false);
@@ -244,7 +259,10 @@ void TMainForm::ConnectHandlers() {
 }
 
 void TMainForm::ShowPage(int Index, const TPageLook& Look) {
+    QWidget* const Old = PageController->currentWidget();
+    const bool FocusWasOnOldPage = Old->isAncestorOf(focusWidget());
     PageController->setCurrentIndex(Index);
+    if (FocusWasOnOldPage) FocusFirstControlOf(*PageController->currentWidget());
     const TPlace& At = Look.PageController;
     PageController->setGeometry(At.Left, At.Top, At.Width, At.Height);
     setWindowTitle(ToQString(Look.Caption));

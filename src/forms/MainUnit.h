@@ -46,6 +46,8 @@ class TMainForm : public QDialog, private TWizardView {
 
   private:
     void CreateControls();
+    /// Gives the keyboard focus to the first control of `Page` in tab order.
+    void FocusFirstControlOf(QWidget& Page);
     void CreatePages();
     void ConnectHandlers();
 

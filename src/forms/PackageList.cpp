@@ -19,6 +19,7 @@ class TPackageItem : public QTreeWidgetItem {
         setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         setText(0, ToQString(Row.Caption));
         setText(1, ToQString(Row.SizeText));
+        setToolTip(0, ToQString(Row.ToolTip));
         setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         setData(0, PackageRole, Row.Package);
         setCheckState(0, Row.Checked ? Qt::Checked : Qt::Unchecked);

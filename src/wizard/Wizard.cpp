@@ -42,8 +42,10 @@ std::vector<TPackageRow> PackageRows(const TPackages& Packages) {
     Rows.reserve(Packages.size());
     for (std::size_t I = 0; I < Packages.size(); ++I) {
         const TFilePackage& P = *Packages[I];
-        Rows.push_back({std::string(P.Name) + (P.Required ? " (Required)" : ""),
-                        std::to_string(P.Size) + " Bytes", P.Selected, static_cast<int>(I)});
+        std::string Caption = std::string(P.Name) + (P.Required ? " (Required)" : "");
+        std::string ToolTip = Caption + ": " + StateWord(P);
+        Rows.push_back({std::move(Caption), std::to_string(P.Size) + " Bytes", std::move(ToolTip),
+                        P.Selected, static_cast<int>(I)});
     }
     return Rows;
 }

@@ -37,6 +37,8 @@ struct TPageLook {
 struct TPackageRow {
     std::string Caption;
     std::string SizeText;
+    /// The whole caption and the package's state, for when the caption does not fit.
+    std::string ToolTip;
     bool Checked = false;
     /// The package's index in the catalogue.
     int Package = 0;
@@ -132,7 +134,7 @@ class TWizard {
 /// The look of page `Index`: on the package page the notebook covers the picture.
 TPageLook PageLook(int Index, const std::string& NextCaption);
 
-/// The package list's rows: caption (name, and " (Required)"), size text, check mark.
+/// The package list's rows: caption (name, and " (Required)"), size text, tooltip, check mark.
 std::vector<TPackageRow> PackageRows(const TPackages& Packages);
 
 /// "N Bytes Selected".

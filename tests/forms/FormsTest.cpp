@@ -185,6 +185,42 @@ class FormsTest : public QObject {
         QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->geometry(), QRect(8, 8, 409, 225));
     }
 
+    void FocusStartsOnTheFirstControlOfTheShowingPage() {
+        for (const bool Restored : {false, true}) {
+            const auto Form = Restored ? RestoredForm() : NewForm();
+            Form->show();
+            QApplication::setActiveWindow(Form.get());
+            QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+            const char* First = Restored ? "PackageListBox" : "SourceFolderList";
+            QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*Form, First));
+            Form->close();
+        }
+    }
+
+    void EnterInAFolderListOpensTheFolderAndNothingElse() {
+        const auto Form = NewForm();
+        Form->show();
+        QApplication::setActiveWindow(Form.get());
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QTest::keyClick(Form.get(), Qt::Key_N, Qt::AltModifier);  // Next, the focus left in place
+        auto* List = Find<TFolderListBox>(*Form, "DestinationFolderList");
+        QTRY_COMPARE(QApplication::focusWidget(), List);  // it was on the old page: it moves along
+        List->setCurrentItem(
+            List->findItems(QStringLiteral("Required Packages"), Qt::MatchExactly).front());
+        QTest::keyClick(List, Qt::Key_Return);
+        QCOMPARE(List->Directory(), Dist() + "/Required Packages");
+        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->currentIndex(), 1);
+        Form->close();
+    }
+
+    void RowsShowTheirWholeCaptionAndStateAsATooltip() {
+        const auto Form = RestoredForm();
+        auto* List = Find<QTreeWidget>(*Form, "PackageListBox");
+        QCOMPARE(Row(*Form, QStringLiteral("Zeta (Required)"))->toolTip(0),
+                 QStringLiteral("Zeta (Required): new"));
+        QCOMPARE(List->textElideMode(), Qt::ElideMiddle);
+    }
+
     void NextBecomesFinishOnTheLastPage() {
         const auto Form = RestoredForm();
         auto* Next = Find<QPushButton>(*Form, "ButtonNext");
@@ -307,8 +343,10 @@ class FormsTest : public QObject {
         const auto Form = NewForm();
         Row(*Form, QStringLiteral("Group\\Beta"))->setCheckState(0, Qt::Unchecked);
         Click(*Form, "ButtonNext");
-        QCOMPARE(Items(*Find<QListWidget>(*Form, "DeleteBox")), QStringList{"beta"});
+        auto* Delete = Find<QListWidget>(*Form, "DeleteBox");
+        QCOMPARE(Items(*Delete), QStringList{"beta"});
         QCOMPARE(Items(*Find<QListWidget>(*Form, "NoArchiveBox")), QStringList{"zeta"});
+        QCOMPARE(Delete->visualItemRect(Delete->item(0)).height(), 13);
     }
 
     void FinishTransfersAndCloses() {
