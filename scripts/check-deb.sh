@@ -12,6 +12,13 @@ trap '$sudo dpkg -r marrowgate > /dev/null' EXIT
 /usr/bin/marrowgate --version
 man -w marrowgate
 [ -f /usr/share/applications/org.brindlewick.Marrowgate.desktop ]
-# The wizard, as the menu starts it, until its window shows.
-xvfb-run -a sh -c 'cd /tmp && marrowgate-setup & timeout 30 xdotool search --sync --name "Brindlewick Marrowgate|Select" > /dev/null; status=$?; kill $! 2> /dev/null; exit $status'
+# The wizard, as the menu starts it, until its window shows, titled exactly as designed in the
+# title the window system shows (_NET_WM_NAME: Qt must append nothing to it).
+xvfb-run -a sh -c '
+  cd /tmp && marrowgate-setup &
+  window=$(timeout 30 xdotool search --sync --name Brindlewick | head -1)
+  xprop -id "$window" _NET_WM_NAME | grep -qx "_NET_WM_NAME(UTF8_STRING) = \"Brindlewick Marrowgate\""
+  status=$?
+  kill $! 2> /dev/null
+  exit $status'
 echo "The package installs, shows its window and man page, and is removed again."

@@ -10,7 +10,7 @@ case "${1:-gui}" in
   gui) packages+=(qt6-base-dev xvfb xauth python3) ;;
   package)
     packages+=(qt6-base-dev xvfb xauth python3 dpkg-dev lintian appstream desktop-file-utils
-      xdotool imagemagick man-db file) ;;
+      xdotool x11-utils imagemagick man-db file) ;;
   windows)
     packages+=(googletest g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev g++-mingw-w64-i686-posix
       mingw-w64-i686-dev wine64 wine xvfb xauth zip) ;;

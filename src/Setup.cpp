@@ -15,7 +15,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication Application(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(marrowgate::ApplicationTitle));
+    // The application is "Setup", but Qt would append a display name to every window title on
+    // X11: the desktop learns the name from the menu entry instead, and the error display titles
+    // itself.
+    QApplication::setApplicationName(QString::fromLatin1(marrowgate::ApplicationTitle));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.brindlewick.Marrowgate"));
 
     const auto Files = marrowgate::platform::CreateFileSystem();
     const auto Registry = marrowgate::platform::CreateUserRegistry();

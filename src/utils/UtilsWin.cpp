@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "wizard/FormDesign.h"
+
 namespace marrowgate {
 
 namespace {
@@ -78,7 +80,7 @@ int ShowMessageKind(const QString& Text, const QString& Caption, std::uint8_t Ki
 }
 
 void ShowErrorMessage(const QString& Text) {
-    ShowMessageBox(Text, QApplication::applicationDisplayName(), 0, 6, 0, false, 0, 0);
+    ShowMessageBox(Text, QString::fromLatin1(ApplicationTitle), 0, 6, 0, false, 0, 0);
 }
 
 }  // namespace marrowgate

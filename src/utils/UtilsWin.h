@@ -25,8 +25,7 @@ int ShowMessageBox(const QString& Text, const QString& Caption, std::uint8_t But
 int ShowMessageKind(const QString& Text, const QString& Caption, std::uint8_t Kind,
                     bool Alternative, bool Help, std::int32_t DefaultButton);
 
-/// The program's standard error display: the text in an error box titled with the
-/// application's display name.
+/// The program's standard error display: the text in an error box titled "Setup".
 void ShowErrorMessage(const QString& Text);
 
 }  // namespace marrowgate

@@ -121,8 +121,6 @@ class FormsTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("Setup")); }
-
     void init() {
         Folder = std::make_unique<test::TempFolder>();
         Files = platform::CreateFileSystem();
