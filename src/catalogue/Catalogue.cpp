@@ -16,8 +16,8 @@ struct ScanContext {
     platform::FileSystem& Files;
     TStore& Store;
     TProgress* Progress;
-    /// The source folder: links that lead out of it are not followed.
-    std::string Source;
+    /// The source folder's CanonicalFolder: links that lead out of it are not followed.
+    std::string SourceInside;
     /// Folders already entered, by identity, so that links cannot make the scan loop.
     std::unordered_set<std::string> Visited;
     int FoldersEntered = 0;
@@ -32,7 +32,7 @@ struct ScanContext {
 
     /// Whether an entry may be read: anything but a link, and a link that stays in the source.
     bool Followed(const TFileReference& Entry) const {
-        return !Entry.RecData().IsLink || LiesWithin(Files, Entry.FullName(), Source);
+        return !Entry.RecData().IsLink || LiesWithin(Files, Entry.FullName(), SourceInside);
     }
 
     /// Drops the entries of `List` that are links leading out of the source.
@@ -116,7 +116,7 @@ void ScanFolders(TFileReferences& Pending, bool RequiredFlag, ScanContext& Scan)
 }
 
 void ScanTree(const std::string& Tree, bool RequiredFlag, ScanContext& Scan) {
-    if (!LiesWithin(Scan.Files, Tree, Scan.Source)) return;  // missing, or linked elsewhere
+    if (!LiesWithin(Scan.Files, Tree, Scan.SourceInside)) return;  // missing, or linked elsewhere
     Scan.FirstVisit(Tree);
     TFileReferences Pending(Scan.Files);
     Pending.FindSubFolders(Tree, AllFileAttributes);
@@ -151,7 +151,7 @@ void ScanPackages(TPackages& Packages, const std::string& Source, platform::File
                   TStore& Store, TProgress* Progress) {
     while (!Packages.empty())
         Packages.pop_back();
-    ScanContext Scan{Packages, Files, Store, Progress, Source, {}, 0};
+    ScanContext Scan{Packages, Files, Store, Progress, CanonicalFolder(Files, Source), {}, 0};
     ScanTree(PathOfFixedName(Files, Source, RequiredPackagesFolder), true, Scan);
     ScanTree(PathOfFixedName(Files, Source, AdditionalPackagesFolder), false, Scan);
 }

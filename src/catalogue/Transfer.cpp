@@ -19,10 +19,18 @@ std::unordered_set<std::string> PackageFolders(const TPackages& Packages,
     return Folders;
 }
 
-/// Whether the canonical path `Folder` is a package folder or lies inside one.
-bool InsidePackageFolder(std::string Folder, const std::unordered_set<std::string>& Packages) {
+/// Whether the folder `Destination` is a package folder of the catalogue or lies inside one,
+/// compared as canonical paths. Package folders lie inside the source (the scan follows no link
+/// out of it), so only a destination inside the source needs the packages' paths resolved.
+bool InsidePackageFolder(const TPackages& Packages, const std::string& Source,
+                         const std::string& Destination, platform::FileSystem& Files) {
+    std::string Folder = Files.CanonicalPath(Destination);
+    if (Folder.empty() || !AddBackslash(Folder).starts_with(CanonicalFolder(Files, Source))) {
+        return false;
+    }
+    const std::unordered_set<std::string> Packaged = PackageFolders(Packages, Files);
     while (!Folder.empty()) {
-        if (Packages.count(Folder) != 0) return true;
+        if (Packaged.count(Folder) != 0) return true;
         const std::size_t Cut = Folder.find_last_of(platform::PathDelimiter);
         if (Cut == std::string::npos) return false;
         Folder.resize(Cut);
@@ -30,26 +38,30 @@ bool InsidePackageFolder(std::string Folder, const std::unordered_set<std::strin
     return false;
 }
 
-void AddFound(const std::string& Pattern, platform::FileSystem& Files,
-              std::vector<std::string>& Paths) {
+/// Adds the full names of the destination's entries that `Pattern` matches among `Listing`.
+void AddFound(const std::vector<platform::SearchRecord>& Listing, const std::string& Pattern,
+              platform::FileSystem& Files, std::vector<std::string>& Paths) {
     TFileReferences Found(Files);
-    Found.FindFiles(Pattern, ArchiveAttributes);
+    Found.FindFilesIn(Listing, Pattern, ArchiveAttributes);
     for (int I = 0; I < Found.Count(); ++I)
         Paths.push_back(Found.Items(I).FullName());
 }
 
 }  // namespace
 
-TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destination,
-                           bool Reinstall, platform::FileSystem& Files) {
+TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
+                           const std::string& Destination, bool Reinstall,
+                           platform::FileSystem& Files) {
     TTransferPlan Plan;
     const std::string Target = AddBackslash(Destination);
-    const std::string Folder = Files.CanonicalPath(Destination);
-    Plan.IntoPackageFolder =
-        !Folder.empty() && InsidePackageFolder(Folder, PackageFolders(Packages, Files));
+    Plan.IntoPackageFolder = InsidePackageFolder(Packages, Source, Destination, Files);
     if (!Plan.IntoPackageFolder) {
-        AddFound(Target + CalculatorFilePattern, Files, Plan.Delete);
-        AddFound(Target + CalculatorFilePattern + platform::PartialCopySuffix, Files, Plan.Delete);
+        // One listing of the destination serves both searches.
+        const auto Listing =
+            Files.FindEntries(Target + "*", FileAttributesToAttr(ArchiveAttributes));
+        AddFound(Listing, Target + CalculatorFilePattern, Files, Plan.Delete);
+        AddFound(Listing, Target + CalculatorFilePattern + platform::PartialCopySuffix, Files,
+                 Plan.Delete);
     }
     for (const auto& P : Packages) {
         if (!Reinstall && !NeedsInstall(*P)) continue;
@@ -64,7 +76,7 @@ TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destina
 TTransferReport TransferFiles(const TPackages& Packages, const std::string& Source,
                               const std::string& Destination, bool Reinstall,
                               platform::FileSystem& Files, TStore& Store, TProgress* Progress) {
-    const TTransferPlan Plan = PlanTransfer(Packages, Destination, Reinstall, Files);
+    const TTransferPlan Plan = PlanTransfer(Packages, Source, Destination, Reinstall, Files);
     for (const std::string& Path : Plan.Delete)
         Files.DeleteFile(Path);
 

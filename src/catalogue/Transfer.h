@@ -46,9 +46,10 @@ struct TTransferPlan {
     std::vector<TPlannedCopy> Copies;
 };
 
-/// What TransferFiles would delete and copy; changes nothing.
-TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destination,
-                           bool Reinstall, platform::FileSystem& Files);
+/// What TransferFiles would delete and copy, from the catalogue of `Source`; changes nothing.
+TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
+                           const std::string& Destination, bool Reinstall,
+                           platform::FileSystem& Files);
 
 /// The transfer stopped while recording the state: what it copied and failed to copy before.
 class ETransferStopped : public EMarrowgateError {

@@ -122,7 +122,7 @@ std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPa
     try {
         const std::string Path = PathOfFixedName(Files, Source, NoArchiveFileName);
         // A link out of the distribution is not followed: as if there were no such file.
-        if (!LiesWithin(Files, Path, Source)) return {};
+        if (!LiesWithin(Files, Path, CanonicalFolder(Files, Source))) return {};
         Files.ReadFileInPieces(
             Path, [&Splitter](std::string_view Piece) { return Splitter.Feed(Piece); });
         Splitter.Finish();

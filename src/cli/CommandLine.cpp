@@ -255,14 +255,15 @@ struct TransferInputs {
 /// Prints what install would delete, copy and record; changes nothing.
 void PrintPlan(TCommandLineContext& Context, const Options& Parsed, const TransferInputs& In) {
     const TTransferPlan Plan =
-        PlanTransfer(In.Packages, In.Destination, Parsed.Reinstall, Context.Files);
+        PlanTransfer(In.Packages, In.Source, In.Destination, Parsed.Reinstall, Context.Files);
     Strings Copies;
     Json CopiesJson = Json::array();
-    for (const TPlannedCopy& Copy : Plan.Copies) {
-        Copies.push_back(Copy.From + " -> " + Copy.To);
-        CopiesJson.push_back({{"from", Copy.From}, {"to", Copy.To}});
+    if (!Plan.IntoPackageFolder) {  // into a package folder no copy would be made
+        for (const TPlannedCopy& Copy : Plan.Copies) {
+            Copies.push_back(Copy.From + " -> " + Copy.To);
+            CopiesJson.push_back({{"from", Copy.From}, {"to", Copy.To}});
+        }
     }
-    if (Plan.IntoPackageFolder) Copies.clear();  // none would be made
     Strings Stamps;
     Json StampsJson = Json::object();
     for (const auto& P : In.Packages) {
@@ -273,7 +274,7 @@ void PrintPlan(TCommandLineContext& Context, const Options& Parsed, const Transf
     if (Parsed.Json) {
         PrintJson(Context.Out, {{"dry_run", true},
                                 {"delete", Plan.Delete},
-                                {"copy", Plan.IntoPackageFolder ? Json::array() : CopiesJson},
+                                {"copy", CopiesJson},
                                 {"record",
                                  {{"source_folder", In.Source},
                                   {"destination_folder", In.Destination},

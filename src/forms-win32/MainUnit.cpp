@@ -233,6 +233,7 @@ TDriveComboBox& TMainForm::DriveBox(TFolderSide Side) {
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
     TMainForm* Form = WindowOwner<TMainForm>(Window, Message, LParam);
+    // Until the last control is made (the drive box of the destination), messages are not ours.
     if (Form == nullptr || Form->Window_ == nullptr || Form->DestinationDriveBox_ == nullptr) {
         return DefWindowProcA(Window, Message, WParam, LParam);
     }

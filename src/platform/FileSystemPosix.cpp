@@ -108,9 +108,13 @@ CopyOutcome CopyOpenFile(int In, const std::string& To) {
         }
     }
     const std::string Partial = To + PartialCopySuffix;
-    ::unlink(Partial.c_str());  // what an earlier copy left, or a link: never written through
-    const int Out = ::open(Partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                           Source.st_mode & 0777);
+    auto CreatePartial = [&] {
+        return ::open(Partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                      Source.st_mode & 0777);
+    };
+    int Out = CreatePartial();
+    // What an earlier copy left there, or a link: removed, never written through.
+    if (Out < 0 && errno == EEXIST && ::unlink(Partial.c_str()) == 0) Out = CreatePartial();
     if (Out < 0) return {false, ErrorText(errno)};
     // Like Windows, the copy keeps the original's last-write time.
     const struct timespec Times[2] = {Source.st_atim, Source.st_mtim};

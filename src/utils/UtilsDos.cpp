@@ -119,10 +119,13 @@ std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Fold
     return Found.empty() ? Path : AddBackslash(Folder) + Found.front().Name;
 }
 
-bool LiesWithin(platform::FileSystem& Files, const std::string& Path, const std::string& Folder) {
-    const std::string Target = Files.CanonicalPath(Path);
-    const std::string Inside = AddBackslash(Files.CanonicalPath(Folder));
-    return !Target.empty() && Inside.size() > 1 && Target.starts_with(Inside);
+std::string CanonicalFolder(platform::FileSystem& Files, const std::string& Folder) {
+    return AddBackslash(Files.CanonicalPath(Folder));
+}
+
+bool LiesWithin(platform::FileSystem& Files, const std::string& Path, const std::string& Inside) {
+    if (Inside.size() <= 1) return false;  // not reached, or the root: no bound at all
+    return Files.CanonicalPath(Path).starts_with(Inside);
 }
 
 TDateTime Now() {

@@ -77,10 +77,14 @@ std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Fold
 /// root.
 std::string NormalFolderPath(platform::FileSystem& Files, const std::string& Path);
 
-/// Whether `Path`, every link on its way followed, lies inside the folder `Folder` (itself
-/// resolved the same way). False when either cannot be reached. A distribution is outside input:
-/// a link in it may lead anywhere, and only what lies inside it is read.
-bool LiesWithin(platform::FileSystem& Files, const std::string& Path, const std::string& Folder);
+/// `Folder` with every link resolved, ending in the separator: what LiesWithin compares with.
+/// Empty when the folder cannot be reached.
+std::string CanonicalFolder(platform::FileSystem& Files, const std::string& Folder);
+
+/// Whether `Path`, every link on its way followed, lies inside the folder whose CanonicalFolder
+/// is `Inside`. False when either cannot be reached. A distribution is outside input: a link in
+/// it may lead anywhere, and only what lies inside it is read.
+bool LiesWithin(platform::FileSystem& Files, const std::string& Path, const std::string& Inside);
 
 /// The local date and time now.
 TDateTime Now();

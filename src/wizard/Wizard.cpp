@@ -100,8 +100,8 @@ void TWizard::FormCreate() {
     try {
         try {
             const std::string Destination = Store_.ReadFolders(
-                [this](const std::string& Source) { SetFolder(TFolderSide::Source, Source); });
-            SetFolder(TFolderSide::Destination, Destination);
+                [this](const std::string& Source) { OpenFolder(TFolderSide::Source, Source); });
+            OpenFolder(TFolderSide::Destination, Destination);
             LoadPackages();
             SetPageIndex(PackagePage);
         } catch (const std::exception&) {
@@ -113,14 +113,10 @@ void TWizard::FormCreate() {
     }
 }
 
-void TWizard::SetFolder(TFolderSide Side, const std::string& Path) {
+void TWizard::OpenFolder(TFolderSide Side, const std::string& Path) {
     if (!FolderOf(Side).SetDirectory(Path)) return;
     View_.ShowFolder(Side);
     if (Side == TFolderSide::Source) SourceFolderListChange();
-}
-
-void TWizard::OpenFolder(TFolderSide Side, const std::string& Path) {
-    SetFolder(Side, Path);
 }
 
 void TWizard::LoadPackages() {
@@ -220,7 +216,7 @@ void TWizard::ButtonNewFolderClick() {
     if (!Name) return;
     const std::string Path = NewFolderPath(DestinationFolderList_.Directory(), *Name);
     Files_.CreateDirectory(Path);
-    SetFolder(TFolderSide::Destination, Path);
+    OpenFolder(TFolderSide::Destination, Path);
 }
 
 }  // namespace marrowgate

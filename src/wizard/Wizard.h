@@ -95,7 +95,9 @@ class TWizard {
     void ButtonNextClick();
     void ButtonBackClick();
     void ButtonCancelClick();
-    /// The user opened a folder of a folder list, or picked a drive.
+    /// A folder list is to show `Path` (the user opened a folder or picked a drive): when that
+    /// changes its directory, the window shows it, and for the source Next follows the folder.
+    /// Throws EInOutError when `Path` is not a folder.
     void OpenFolder(TFolderSide Side, const std::string& Path);
     /// The list's highlighted row changed; `Selected` is its package index, or nothing.
     void PackageListBoxSelectItem(std::optional<int> Selected);
@@ -116,7 +118,6 @@ class TWizard {
     void SetPageIndex(int Index);
     void PageControllerPageChanged();
     void SourceFolderListChange();
-    void SetFolder(TFolderSide Side, const std::string& Path);
     void TransferAndClose();
     TFolderList& FolderOf(TFolderSide Side);
 
