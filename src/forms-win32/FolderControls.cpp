@@ -52,7 +52,7 @@ void DrawFolder(HDC Context, int Left, int Top, int Size, bool Opened) {
 
 }  // namespace
 
-TFolderListBox::TFolderListBox(HWND ListBox, const TFolderList& Folder, const TScaler& Scale)
+TFolderListBox::TFolderListBox(HWND ListBox, const TFolderList& Folder, const TLayoutScale& Scale)
     : ListBox_(ListBox), Folder_(Folder), Scale_(Scale) {
     SendMessageA(ListBox_, LB_SETITEMHEIGHT, 0, Scale_(PageDesign::FolderItemHeight));
     SetWindowSubclass(ListBox_, OpenOnEnter, 0, 0);

@@ -16,7 +16,7 @@ namespace marrowgate {
 /// Enter open the highlighted entry: the list box then sends its parent LBN_DBLCLK.
 class TFolderListBox {
   public:
-    TFolderListBox(HWND ListBox, const TFolderList& Folder, const TScaler& Scale);
+    TFolderListBox(HWND ListBox, const TFolderList& Folder, const TLayoutScale& Scale);
     TFolderListBox(const TFolderListBox&) = delete;
     TFolderListBox& operator=(const TFolderListBox&) = delete;
 
@@ -30,7 +30,7 @@ class TFolderListBox {
   private:
     HWND ListBox_;
     const TFolderList& Folder_;
-    TScaler Scale_;
+    TLayoutScale Scale_;
     std::vector<TFolderEntry> Entries_;
 };
 

@@ -104,7 +104,7 @@ LRESULT CALLBACK PageProc(HWND Page, UINT Message, WPARAM WParam, LPARAM LParam)
 }
 
 /// The calculator's screen at the screen's scale: a two-colour bitmap, white and black.
-HBITMAP CreateCalculatorBitmap(const TScaler& Scale) {
+HBITMAP CreateCalculatorBitmap(const TLayoutScale& Scale) {
     const int Width = Scale(CalculatorPictureWidth), Height = Scale(CalculatorPictureHeight);
     struct {
         BITMAPINFOHEADER Header;
@@ -167,8 +167,8 @@ bool OpenInNotepad(const std::string& Path) {
 TMainForm::TMainForm(platform::FileSystem& Files, platform::TRegistry& Registry,
                      char DecimalSeparator)
     : DocumentOpener(OpenInNotepad),
-      Font_(CreateDesignFont(TScaler())),
-      Scale_(FittingScale(Font_, Controls, TScaler())),
+      Font_(CreateDesignFont(ScreenScale())),
+      Scale_(FittingScale(Font_, Controls, ScreenScale())),
       Picture_(CreateCalculatorBitmap(Scale_)),
       Wizard_(*this, Files, Registry, DecimalSeparator) {
     RegisterWindowClass(MainFormClass, WindowProc);

@@ -74,7 +74,7 @@ class TMainForm : private TWizardView {
     void Close(bool Completed) override;
 
     HFONT Font_;
-    TScaler Scale_;
+    TLayoutScale Scale_;
     HBITMAP Picture_ = nullptr;
     TWizard Wizard_;
     HWND Window_ = nullptr;

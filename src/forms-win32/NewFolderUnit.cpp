@@ -32,7 +32,7 @@ const TControlDesign Controls[] = {
 }  // namespace
 
 TNewFolderForm::TNewFolderForm()
-    : Font_(CreateDesignFont(TScaler())), Scale_(FittingScale(Font_, Controls, TScaler())) {
+    : Font_(CreateDesignFont(ScreenScale())), Scale_(FittingScale(Font_, Controls, ScreenScale())) {
     RegisterWindowClass(NewFolderFormClass, WindowProc);
     const RECT At = CentredWindowRect(NewFolderDesign::ClientWidth, NewFolderDesign::ClientHeight,
                                       DialogStyle, DialogExStyle, Scale_);

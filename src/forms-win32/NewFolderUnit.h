@@ -31,7 +31,7 @@ class TNewFolderForm {
     void Finish(bool Confirmed);
 
     HFONT Font_;
-    TScaler Scale_;
+    TLayoutScale Scale_;
     HWND Window_ = nullptr;
     HWND InputBox_ = nullptr;
     HWND ButtonOK_ = nullptr;

@@ -15,14 +15,14 @@ void SetText(HWND Window, const std::string& Text) {
     SetWindowTextA(Window, Text.c_str());
 }
 
-TScaler::TScaler() {
+TLayoutScale ScreenScale() {
     const HDC Screen = GetDC(nullptr);
-    Dpi_ = GetDeviceCaps(Screen, LOGPIXELSY);
+    const int Dpi = GetDeviceCaps(Screen, LOGPIXELSY);
     ReleaseDC(nullptr, Screen);
-    if (Dpi_ <= 0) Dpi_ = 96;
+    return TLayoutScale(Dpi > 0 ? Dpi : TLayoutScale::DesignDpi);
 }
 
-HFONT CreateDesignFont(const TScaler& Scale) {
+HFONT CreateDesignFont(const TLayoutScale& Scale) {
     return CreateFontA(-MulDiv(8, Scale.Dpi(), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
@@ -35,7 +35,7 @@ constexpr int ButtonPadding = 8;
 constexpr int CheckBoxPadding = 20;
 
 /// Whether the caption of `Design` fits its control when the layout has the scale `Scale`.
-bool CaptionFits(HDC Context, const TControlDesign& Design, const TScaler& Scale) {
+bool CaptionFits(HDC Context, const TControlDesign& Design, const TLayoutScale& Scale) {
     const TPlace& At = Design.Place;
     if (At.SizedToText() || Design.Caption == nullptr || *Design.Caption == '\0') return true;
     const bool IsButton = lstrcmpiA(Design.ClassName, "BUTTON") == 0;
@@ -55,22 +55,19 @@ bool CaptionFits(HDC Context, const TControlDesign& Design, const TScaler& Scale
 
 }  // namespace
 
-TScaler FittingScale(HFONT Font, const TControlDesign* Controls, std::size_t Count,
-                     const TScaler& Screen) {
+TLayoutScale FittingScale(HFONT Font, const TControlDesign* Controls, std::size_t Count,
+                          const TLayoutScale& Screen) {
     const HDC Context = GetDC(nullptr);
     const HGDIOBJ Old = SelectObject(Context, Font);
-    int Dpi = Screen.Dpi();
-    // Half again as large is as far as a layout may grow; a font wider than that is cut.
-    for (; Dpi < Screen.Dpi() * 3 / 2; Dpi += 2) {
-        const TScaler Scale(Dpi);
-        bool AllFit = true;
-        for (std::size_t I = 0; I < Count && AllFit; ++I)
-            AllFit = CaptionFits(Context, Controls[I], Scale);
-        if (AllFit) break;
-    }
+    const TLayoutScale Scale = marrowgate::FittingScale(Screen, [&](const TLayoutScale& Tried) {
+        for (std::size_t I = 0; I < Count; ++I) {
+            if (!CaptionFits(Context, Controls[I], Tried)) return false;
+        }
+        return true;
+    });
     SelectObject(Context, Old);
     ReleaseDC(nullptr, Context);
-    return TScaler(Dpi);
+    return Scale;
 }
 
 void SizeToText(HWND Control) {
@@ -87,7 +84,8 @@ void SizeToText(HWND Control) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND CreateControl(HWND Parent, const TControlDesign& Design, const TScaler& Scale, HFONT Font) {
+HWND CreateControl(HWND Parent, const TControlDesign& Design, const TLayoutScale& Scale,
+                   HFONT Font) {
     const TPlace& At = Design.Place;
     const HWND Control =
         CreateWindowExA(Design.ExStyle, Design.ClassName, Design.Caption, Design.Style,
@@ -100,7 +98,8 @@ HWND CreateControl(HWND Parent, const TControlDesign& Design, const TScaler& Sca
     return Control;
 }
 
-RECT CentredWindowRect(int Width, int Height, DWORD Style, DWORD ExStyle, const TScaler& Scale) {
+RECT CentredWindowRect(int Width, int Height, DWORD Style, DWORD ExStyle,
+                       const TLayoutScale& Scale) {
     RECT Window{0, 0, Scale(Width), Scale(Height)};
     AdjustWindowRectEx(&Window, Style, FALSE, ExStyle);
     RECT WorkArea;

@@ -8,29 +8,18 @@
 
 #include "forms-win32/UtilsWin.h"
 #include "wizard/FormDesign.h"
+#include "wizard/LayoutScale.h"
 
 namespace marrowgate {
 
 /// A window's text.
 std::string WindowText(HWND Window);
 
-/// Design pixels (96 dots per inch) to the screen's pixels: by the screen's dots per inch, and
-/// more where the font is wider than the design's (see FittingScale).
-class TScaler {
-  public:
-    /// The scale of the screen the program runs on.
-    TScaler();
-    explicit TScaler(int Dpi) : Dpi_(Dpi) {}
-
-    int operator()(int Pixels) const { return MulDiv(Pixels, Dpi_, 96); }
-    int Dpi() const { return Dpi_; }
-
-  private:
-    int Dpi_;
-};
+/// The scale of the screen the program runs on, by its dots per inch.
+TLayoutScale ScreenScale();
 
 /// The design's font, "MS Sans Serif" 8 pt, at the screen's scale. Owned by the caller.
-HFONT CreateDesignFont(const TScaler& Scale);
+HFONT CreateDesignFont(const TLayoutScale& Scale);
 
 /// One control of a window, as its design gives it.
 struct TControlDesign {
@@ -46,21 +35,23 @@ struct TControlDesign {
 
 /// Creates the control at its scaled place with the font. A control sized to its text is made
 /// as large as its caption needs.
-HWND CreateControl(HWND Parent, const TControlDesign& Design, const TScaler& Scale, HFONT Font);
+HWND CreateControl(HWND Parent, const TControlDesign& Design, const TLayoutScale& Scale,
+                   HFONT Font);
 
 /// The scale, at least `Screen`, at which every caption of `Controls` fits its control in
-/// `Font`: where the font is wider than the one the layout was drawn for, the whole layout grows
-/// by one factor, as Windows does for large fonts, rather than the text being cut.
+/// `Font`.
 template <std::size_t Count>
-TScaler FittingScale(HFONT Font, const TControlDesign (&Controls)[Count], const TScaler& Screen);
-TScaler FittingScale(HFONT Font, const TControlDesign* Controls, std::size_t Count,
-                     const TScaler& Screen);
+TLayoutScale FittingScale(HFONT Font, const TControlDesign (&Controls)[Count],
+                          const TLayoutScale& Screen);
+TLayoutScale FittingScale(HFONT Font, const TControlDesign* Controls, std::size_t Count,
+                          const TLayoutScale& Screen);
 
 /// Gives a control the size its text needs in its font.
 void SizeToText(HWND Control);
 
 template <std::size_t Count>
-TScaler FittingScale(HFONT Font, const TControlDesign (&Controls)[Count], const TScaler& Screen) {
+TLayoutScale FittingScale(HFONT Font, const TControlDesign (&Controls)[Count],
+                          const TLayoutScale& Screen) {
     return FittingScale(Font, Controls, Count, Screen);
 }
 
@@ -69,7 +60,8 @@ void SetText(HWND Window, const std::string& Text);
 
 /// The client rectangle `Width` x `Height` (scaled) of a window of these styles, centred in
 /// the work area of the screen: where to create it.
-RECT CentredWindowRect(int Width, int Height, DWORD Style, DWORD ExStyle, const TScaler& Scale);
+RECT CentredWindowRect(int Width, int Height, DWORD Style, DWORD ExStyle,
+                       const TLayoutScale& Scale);
 
 /// Runs a window's handler. No exception may cross a window procedure, so this is the one
 /// place where an error that escapes a handler reaches the user: the standard error display.

@@ -27,7 +27,7 @@ TWindowProgress::~TWindowProgress() {
 
 void TWindowProgress::Create() {
     RegisterWindowClass(ProgressClass, DefWindowProcA);
-    const TScaler Scale;
+    const TLayoutScale Scale = ScreenScale();
     const DWORD Style = WS_POPUP | WS_CAPTION | WS_BORDER;
     RECT At = CentredWindowRect(Width, Height, Style, WS_EX_DLGMODALFRAME, Scale);
     RECT OwnerAt;

@@ -2,35 +2,32 @@
 
 #include <QDir>
 #include <QStorageInfo>
-#include <algorithm>
 
 #include "forms/QtGlue.h"
+#include "wizard/Drives.h"
 #include "wizard/FolderList.h"
 
 namespace marrowgate {
 
 namespace {
 
-std::vector<std::string> DriveRoots() {
-    std::vector<std::string> Roots;
-#ifdef _WIN32
-    for (const QFileInfo& Drive : QDir::drives())
-        Roots.push_back(FromQString(QDir::toNativeSeparators(Drive.path()).toUpper()));
-#else
+std::vector<TDrive> Drives() {
+    std::vector<TMount> Mounts;
     for (const QStorageInfo& Volume : QStorageInfo::mountedVolumes()) {
-        if (Volume.isValid() && Volume.isReady()) Roots.push_back(FromQString(Volume.rootPath()));
+        if (!Volume.isValid() || !Volume.isReady()) continue;
+        Mounts.push_back({FromQString(Volume.rootPath()), Volume.fileSystemType().toStdString(),
+                          FromQString(Volume.name())});
     }
-    std::sort(Roots.begin(), Roots.end());
-    Roots.erase(std::unique(Roots.begin(), Roots.end()), Roots.end());
-#endif
-    return Roots;
+    return UserDrives(Mounts, FromQString(QDir::homePath()));
 }
 
 }  // namespace
 
-TDriveComboBox::TDriveComboBox(QWidget* Parent) : QComboBox(Parent), Roots_(DriveRoots()) {
-    for (const std::string& Root : Roots_)
-        addItem(ToQString(Root));
+TDriveComboBox::TDriveComboBox(QWidget* Parent) : QComboBox(Parent) {
+    const std::vector<TDrive> Offered = Drives();
+    for (const TDrive& Drive : Offered)
+        addItem(ToQString(Drive.Label));
+    Roots_ = DrivePaths(Offered);
     connect(this, &QComboBox::activated, this,
             [this](int Index) { emit DriveChosen(Roots_.at(static_cast<std::size_t>(Index))); });
 }

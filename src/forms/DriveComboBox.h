@@ -6,8 +6,8 @@
 
 namespace marrowgate {
 
-/// A drive selector: the drives on Windows, the mounted volumes' root folders elsewhere.
-/// Choosing one asks for its root folder through `DriveChosen`.
+/// A drive selector: the root, the home folder and the volumes a user keeps files on, each with
+/// a readable label. Choosing one asks for its folder through `DriveChosen`.
 class TDriveComboBox : public QComboBox {
     Q_OBJECT
 

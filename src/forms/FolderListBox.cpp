@@ -18,13 +18,17 @@ constexpr int LevelRole = Qt::UserRole + 1;
 /// Draws each entry indented by its depth in the folder tree.
 class IndentingDelegate : public QStyledItemDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    IndentingDelegate(const TLayoutScale& Scale, QObject* Parent)
+        : QStyledItemDelegate(Parent), Scale_(Scale) {}
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
                const QModelIndex& Index) const override {
         QStyleOptionViewItem Indented(Option);
-        Indented.rect.adjust(Index.data(LevelRole).toInt() * IndentPerLevel, 0, 0, 0);
+        Indented.rect.adjust(Scale_(Index.data(LevelRole).toInt() * IndentPerLevel), 0, 0, 0);
         QStyledItemDelegate::paint(Painter, Indented, Index);
     }
+
+  private:
+    const TLayoutScale& Scale_;
 };
 
 }  // namespace
@@ -32,7 +36,7 @@ class IndentingDelegate : public QStyledItemDelegate {
 TFolderListBox::TFolderListBox(const TFolderList& Folder, QWidget* Parent)
     : QListWidget(Parent), Folder_(Folder) {
     setUniformItemSizes(true);
-    setItemDelegate(new IndentingDelegate(this));  // owned by this list
+    setItemDelegate(new IndentingDelegate(Scale_, this));  // owned by this list
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* Item) {
         emit Opened(FromQString(Item->data(PathRole).toString()));
     });
@@ -49,6 +53,11 @@ void TFolderListBox::keyPressEvent(QKeyEvent* Event) {
     emit Opened(FromQString(currentItem()->data(PathRole).toString()));
 }
 
+void TFolderListBox::SetScale(const TLayoutScale& Scale) {
+    Scale_ = Scale;
+    Fill();
+}
+
 void TFolderListBox::Fill() {
     const QIcon OpenedIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon ClosedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
@@ -61,7 +70,7 @@ void TFolderListBox::Fill() {
                                          ToQString(Entry.Caption), this);  // the list owns it
         Item->setData(PathRole, ToQString(Entry.Path));
         Item->setData(LevelRole, Entry.Level);
-        Item->setSizeHint(QSize(0, PageDesign::FolderItemHeight));
+        Item->setSizeHint(QSize(0, Scale_(PageDesign::FolderItemHeight)));
     }
     setCurrentRow(static_cast<int>(CurrentEntry(Entries)));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "wizard/FolderList.h"
+#include "wizard/LayoutScale.h"
 
 namespace marrowgate {
 
@@ -17,6 +18,8 @@ class TFolderListBox : public QListWidget {
     TFolderListBox(const TFolderList& Folder, QWidget* Parent = nullptr);
 
     const std::string& Directory() const { return Folder_.Directory(); }
+    /// Rows and indents at the window's layout scale.
+    void SetScale(const TLayoutScale& Scale);
     /// Lists the folder's entries again.
     void Fill();
 
@@ -30,6 +33,7 @@ class TFolderListBox : public QListWidget {
 
   private:
     const TFolderList& Folder_;
+    TLayoutScale Scale_;
 };
 
 }  // namespace marrowgate

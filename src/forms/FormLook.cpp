@@ -9,18 +9,20 @@
 #include <QScreen>
 #include <QWidget>
 #include <climits>
+#include <optional>
 
 namespace marrowgate {
 
 namespace {
 
-// The layout was drawn for a font of 11 pixels; smaller than 8 is no longer comfortable.
+// The layout was drawn for the design's 8 pt, 11 pixels at 96 dots per inch; text is never drawn
+// smaller (a higher resolution is Qt's device pixel ratio).
 constexpr int DesignPixelSize = 11;
-constexpr int SmallestPixelSize = 8;
 // Room that a button's or check box's frame, box and margins take beside its caption.
 constexpr int ButtonPadding = 12;
 constexpr int CheckBoxPadding = 22;
 const char* const SizedToTextProperty = "sizedToText";
+const char* const DesignPlaceProperty = "designPlace";
 
 /// The desktop's sans-serif at the size the fixed layout was drawn for.
 QFont DesignFont() {
@@ -30,30 +32,35 @@ QFont DesignFont() {
     return Font;
 }
 
-bool CaptionFits(const QWidget& Control, const QFontMetrics& Metrics) {
-    if (Control.property(SizedToTextProperty).toBool()) return true;
+bool IsSizedToText(const QWidget& Control) {
+    return Control.property(SizedToTextProperty).toBool();
+}
+
+std::optional<QRect> DesignPlaceOf(const QWidget& Control) {
+    const QVariant Place = Control.property(DesignPlaceProperty);
+    if (!Place.isValid()) return std::nullopt;
+    return Place.toRect();
+}
+
+/// Whether the caption of `Control` fits it in the layout scaled by `Scale`.
+bool CaptionFits(const QWidget& Control, const QRect& Design, const QFontMetrics& Metrics,
+                 const TLayoutScale& Scale) {
+    if (IsSizedToText(Control)) return true;
+    const int Width = Scale(Design.width());
     if (const auto* Label = qobject_cast<const QLabel*>(&Control)) {
         const QString Text = Label->text();
         if (Text.isEmpty() || !Label->pixmap().isNull()) return true;
         if (Label->wordWrap()) {
             const QRect Needed =
-                Metrics.boundingRect(QRect(0, 0, Label->width(), INT_MAX), Qt::TextWordWrap, Text);
-            return Needed.height() <= Label->height();
+                Metrics.boundingRect(QRect(0, 0, Width, INT_MAX), Qt::TextWordWrap, Text);
+            return Needed.height() <= Scale(Design.height());
         }
-        return Metrics.horizontalAdvance(Text) <= Label->width();
+        return Metrics.horizontalAdvance(Text) <= Width;
     }
     if (const auto* Button = qobject_cast<const QAbstractButton*>(&Control)) {
         const int Padding = Button->inherits("QCheckBox") ? CheckBoxPadding : ButtonPadding;
-        return Metrics.horizontalAdvance(QString(Button->text()).remove('&')) + Padding <=
-               Button->width();
-    }
-    return true;
-}
-
-bool AllCaptionsFit(const QWidget& Form, const QFont& Font) {
-    const QFontMetrics Metrics(Font);
-    for (const QWidget* Control : Form.findChildren<QWidget*>()) {
-        if (!CaptionFits(*Control, Metrics)) return false;
+        return Metrics.horizontalAdvance(QString(Button->text()).remove('&')) + Scale(Padding) <=
+               Width;
     }
     return true;
 }
@@ -63,23 +70,52 @@ bool AllCaptionsFit(const QWidget& Form, const QFont& Font) {
 void ApplyDialogLook(QWidget& Dialog, QSize ClientSize) {
     Dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint);
+    Dialog.setProperty(DesignPlaceProperty, QRect(QPoint(0, 0), ClientSize));
     Dialog.setFixedSize(ClientSize);
     Dialog.setFont(DesignFont());
 }
 
-void SetSizedToText(QWidget& Label) {
-    Label.setProperty(SizedToTextProperty, true);
+void PlaceAtDesign(QWidget& Control, const TPlace& At) {
+    if (At.SizedToText()) {
+        Control.setProperty(SizedToTextProperty, true);
+        Control.setProperty(DesignPlaceProperty, QRect(At.Left, At.Top, 0, 0));
+        Control.move(At.Left, At.Top);
+        Control.adjustSize();
+    } else {
+        Control.setProperty(DesignPlaceProperty, QRect(At.Left, At.Top, At.Width, At.Height));
+        Control.setGeometry(At.Left, At.Top, At.Width, At.Height);
+    }
 }
 
-void FitFontToCaptions(QWidget& Form) {
-    QFont Font = Form.font();
-    for (int Size = DesignPixelSize; Size > SmallestPixelSize; --Size) {
-        Font.setPixelSize(Size);
-        if (AllCaptionsFit(Form, Font)) break;
+TLayoutScale FitLayoutToCaptions(QWidget& Form) {
+    const QFontMetrics Metrics(Form.font());
+    const QList<QWidget*> Controls = Form.findChildren<QWidget*>();
+    const TLayoutScale Scale = FittingScale(TLayoutScale(), [&](const TLayoutScale& Tried) {
+        for (const QWidget* Control : Controls) {
+            const std::optional<QRect> Design = DesignPlaceOf(*Control);
+            if (Design && !CaptionFits(*Control, *Design, Metrics, Tried)) return false;
+        }
+        return true;
+    });
+    for (QWidget* Control : Controls) {
+        const std::optional<QRect> Design = DesignPlaceOf(*Control);
+        if (!Design) continue;
+        const TPlace At =
+            Scale(TPlace{Design->left(), Design->top(),
+                         IsSizedToText(*Control) ? -1 : Design->width(), Design->height()});
+        PlaceAtScaled(*Control, At);
     }
-    Form.setFont(Font);
-    for (QWidget* Control : Form.findChildren<QWidget*>()) {
-        if (Control->property(SizedToTextProperty).toBool()) Control->adjustSize();
+    if (const std::optional<QRect> Client = DesignPlaceOf(Form))
+        Form.setFixedSize(Scale(Client->width()), Scale(Client->height()));
+    return Scale;
+}
+
+void PlaceAtScaled(QWidget& Control, const TPlace& At) {
+    if (At.SizedToText()) {
+        Control.move(At.Left, At.Top);
+        Control.adjustSize();
+    } else {
+        Control.setGeometry(At.Left, At.Top, At.Width, At.Height);
     }
 }
 

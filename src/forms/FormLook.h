@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+#include "wizard/LayoutScale.h"
+
 class QWidget;
 
 namespace marrowgate {
@@ -10,13 +12,17 @@ namespace marrowgate {
 /// the close button in its title bar, and the program's font.
 void ApplyDialogLook(QWidget& Dialog, QSize ClientSize);
 
-/// Gives `Form` the largest size of its font, up to the designed one, at which every caption
-/// fits its control's fixed size (desktop fonts are often wider than the one the layout was
-/// drawn for), then sizes the labels that follow their text.
-void FitFontToCaptions(QWidget& Form);
+/// Places a control at its design place (96 dots per inch) and remembers that place, so that
+/// FitLayoutToCaptions can scale it. A place sized to its text makes the control follow it.
+void PlaceAtDesign(QWidget& Control, const TPlace& At);
 
-/// Marks a label as sized to its text: FitFontToCaptions resizes it rather than testing it.
-void SetSizedToText(QWidget& Label);
+/// Places a control at an already scaled place.
+void PlaceAtScaled(QWidget& Control, const TPlace& At);
+
+/// Scales the layout of `Form` (its size and every control placed by PlaceAtDesign) by the
+/// smallest factor at which every caption fits its control at the design's font size (desktop
+/// fonts are often wider than the one the layout was drawn for), and returns that scale.
+TLayoutScale FitLayoutToCaptions(QWidget& Form);
 
 /// Places a window in the middle of the screen it is on.
 void CentreOnScreen(QWidget& Window);

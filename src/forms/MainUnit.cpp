@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "forms/CalculatorPicture.h"
+#include "forms/Collation.h"
 #include "forms/DriveComboBox.h"
 #include "forms/FolderListBox.h"
 #include "forms/FormLook.h"
@@ -17,6 +18,7 @@
 #include "forms/OpenDocument.h"
 #include "forms/PackageList.h"
 #include "forms/QtGlue.h"
+#include "forms/TextViewer.h"
 #include "forms/WindowProgress.h"
 #include "utils/UtilsWin.h"
 #include "wizard/CalculatorScreen.h"
@@ -29,13 +31,7 @@ namespace {
 template <typename Widget>
 Widget* Place(Widget* Created, const char* Name, const TPlace& At) {
     Created->setObjectName(QString::fromLatin1(Name));
-    Created->move(At.Left, At.Top);
-    if (At.SizedToText()) {
-        SetSizedToText(*Created);
-        Created->adjustSize();
-    } else {
-        Created->resize(At.Width, At.Height);
-    }
+    PlaceAtDesign(*Created, At);
     return Created;
 }
 
@@ -64,21 +60,22 @@ QFrame* Rule(QWidget* Parent, QFrame::Shape Shape) {
 
 QListWidget* SortedList(QWidget* Parent) {
     auto* List = new QListWidget(Parent);  // owned by Parent
-    List->setSortingEnabled(true);
     List->setUniformItemSizes(true);
     return List;
 }
 
-void FillListBox(QListWidget& List, const std::vector<std::string>& Items) {
+/// Fills a sorted list box in one batch, then sorts it once.
+void FillListBox(QListWidget& List, const std::vector<std::string>& Items, int ItemHeight,
+                 const QCollator& Collator) {
     const UpdatesSuspended Batch(List);
+    List.setSortingEnabled(false);
     List.clear();
-    QStringList Texts;
-    Texts.reserve(static_cast<qsizetype>(Items.size()));
-    for (const std::string& Item : Items)
-        Texts << ToQString(Item);
-    List.addItems(Texts);
-    for (int I = 0; I < List.count(); ++I)
-        List.item(I)->setSizeHint(QSize(0, PageDesign::VariableItemHeight));
+    for (const std::string& Item : Items) {
+        auto* Row = new TCollatedListItem(ToQString(Item), Collator);
+        Row->setSizeHint(QSize(0, ItemHeight));
+        List.addItem(Row);  // the list takes it
+    }
+    List.setSortingEnabled(true);
 }
 
 void ShowSizedText(QLabel& Label, const std::string& Text) {
@@ -92,13 +89,15 @@ TMainForm::TMainForm(platform::FileSystem& Files, platform::TRegistry& Registry,
                      char DecimalSeparator, QWidget* Parent)
     : QDialog(Parent),
       DocumentOpener(marrowgate::OpenDocument),
+      Files_(Files),
+      Collator_(CaptionCollator(QLocale())),
       Wizard_(*this, Files, Registry, DecimalSeparator) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(ToQString(MainDesign::Caption));
     ApplyDialogLook(*this, QSize(MainDesign::ClientWidth, MainDesign::ClientHeight));
     CreateControls();
     CreatePages();
-    FitFontToCaptions(*this);
+    ApplyScale(FitLayoutToCaptions(*this));
     ConnectHandlers();
     Wizard_.FormCreate();
 }
@@ -120,6 +119,16 @@ void TMainForm::FocusFirstControlOf(QWidget& Page) {
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::ApplyScale(const TLayoutScale& Scale) {
+    // What the layout holds besides the controls' places.
+    Scale_ = Scale;
+    Image1->setScaledContents(true);
+    PackageListBox->setColumnWidth(0, Scale_(PageDesign::NameColumnWidth));
+    PackageListBox->setColumnWidth(1, Scale_(PageDesign::SizeColumnWidth));
+    SourceFolderList->SetScale(Scale_);
+    DestinationFolderList->SetScale(Scale_);
+}
 
 void TMainForm::CreateControls() {
     using namespace MainDesign;
@@ -190,8 +199,6 @@ void TMainForm::CreatePages() {
     PackageListBox->setColumnCount(2);
     PackageListBox->setHeaderLabels({ToQString(NameColumn), ToQString(SizeColumn)});
     PackageListBox->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    PackageListBox->setColumnWidth(0, NameColumnWidth);
-    PackageListBox->setColumnWidth(1, SizeColumnWidth);
     PackageListBox->setRootIsDecorated(false);
     PackageListBox->setUniformRowHeights(true);
     PackageListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -263,8 +270,7 @@ void TMainForm::ShowPage(int Index, const TPageLook& Look) {
     const bool FocusWasOnOldPage = Old->isAncestorOf(focusWidget());
     PageController->setCurrentIndex(Index);
     if (FocusWasOnOldPage) FocusFirstControlOf(*PageController->currentWidget());
-    const TPlace& At = Look.PageController;
-    PageController->setGeometry(At.Left, At.Top, At.Width, At.Height);
+    PlaceAtScaled(*PageController, Scale_(Look.PageController));
     setWindowTitle(ToQString(Look.Caption));
     ButtonBack->setEnabled(Look.BackEnabled);
     ButtonNext->setText(ToQString(Look.NextCaption));
@@ -286,7 +292,7 @@ void TMainForm::SetIndexEnabled(bool Enabled) {
 }
 
 void TMainForm::ShowPackageRows(const std::vector<TPackageRow>& Rows) {
-    FillPackageList(*PackageListBox, Rows);
+    FillPackageList(*PackageListBox, Rows, Collator_);
 }
 
 void TMainForm::ShowTotals(const std::string& Total, const std::string& Additional) {
@@ -295,11 +301,11 @@ void TMainForm::ShowTotals(const std::string& Total, const std::string& Addition
 }
 
 void TMainForm::ShowDeleteList(const std::vector<std::string>& Variables) {
-    FillListBox(*DeleteBox, Variables);
+    FillListBox(*DeleteBox, Variables, Scale_(PageDesign::VariableItemHeight), Collator_);
 }
 
 void TMainForm::ShowNoArchiveList(const std::vector<std::string>& Variables) {
-    FillListBox(*NoArchiveBox, Variables);
+    FillListBox(*NoArchiveBox, Variables, Scale_(PageDesign::VariableItemHeight), Collator_);
 }
 
 bool TMainForm::ReinstallChecked() {
@@ -311,7 +317,11 @@ std::unique_ptr<TProgress> TMainForm::StartProgress(const std::string& Label) {
 }
 
 bool TMainForm::OpenDocument(const std::string& Path) {
-    return DocumentOpener(Path);
+    if (DocumentOpener(Path)) return true;
+    // The desktop has no viewer for it: show it in our own.
+    auto* Viewer = new TTextViewer(ToQString(Path), Files_.ReadFile(Path), this);  // deletes itself
+    Viewer->show();
+    return true;
 }
 
 int TMainForm::ShowMessageKind(const std::string& Text, const std::string& Caption,

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QCollator>
 #include <QDialog>
 #include <functional>
 #include <string>
 
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "wizard/LayoutScale.h"
 #include "wizard/Wizard.h"
 
 class QCheckBox;
@@ -36,10 +38,13 @@ class TMainForm : public QDialog, private TWizardView {
     /// The dialog that "New Folder..." shows; created after this window, so set afterwards.
     void SetNewFolderForm(TNewFolderForm& Form) { NewFolderForm_ = &Form; }
 
-    /// Shows a package's "Index.txt"; returns false when it cannot. Tests replace it.
+    /// Shows a package's "Index.txt" in the desktop's viewer; returns false when there is none
+    /// (the window then shows it itself). Tests replace it.
     std::function<bool(const std::string& Path)> DocumentOpener;
 
     const TWizard& Wizard() const { return Wizard_; }
+    /// The factor the design's layout was scaled by so that every caption fits.
+    const TLayoutScale& LayoutScale() const { return Scale_; }
 
   protected:
     void showEvent(QShowEvent* Event) override;
@@ -49,6 +54,8 @@ class TMainForm : public QDialog, private TWizardView {
     /// Gives the keyboard focus to the first control of `Page` in tab order.
     void FocusFirstControlOf(QWidget& Page);
     void CreatePages();
+    /// Takes the scale of the fitted layout for what it holds besides the controls' places.
+    void ApplyScale(const TLayoutScale& Scale);
     void ConnectHandlers();
 
     // What the rules ask of the window.
@@ -68,8 +75,11 @@ class TMainForm : public QDialog, private TWizardView {
     std::optional<std::string> AskNewFolderName() override;
     void Close(bool Completed) override;
 
+    platform::FileSystem& Files_;
+    QCollator Collator_;
     TWizard Wizard_;
     TNewFolderForm* NewFolderForm_ = nullptr;
+    TLayoutScale Scale_;
 
     // Widgets, owned by their Qt parents.
     QFrame* Bevel1;

@@ -32,22 +32,19 @@ TNewFolderForm::TNewFolderForm(QWidget* Parent)
 
     // As wide as there is room before the edit box, so that the font is fitted to it.
     const TPlace& LabelAt = NewFolderDesign::Label1;
-    Label1->setGeometry(LabelAt.Left, LabelAt.Top,
-                        NewFolderDesign::InputBox.Left - 2 - LabelAt.Left, 13);
+    PlaceAtDesign(*Label1, {LabelAt.Left, LabelAt.Top,
+                            NewFolderDesign::InputBox.Left - 2 - LabelAt.Left, 13});
     Label1->setBuddy(InputBox);
-    auto PlaceAt = [](QWidget& Widget, const TPlace& At) {
-        Widget.setGeometry(At.Left, At.Top, At.Width, At.Height);
-    };
-    PlaceAt(*Bevel1, NewFolderDesign::Bevel1);
+    PlaceAtDesign(*Bevel1, NewFolderDesign::Bevel1);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    PlaceAt(*InputBox, NewFolderDesign::InputBox);
-    PlaceAt(*ButtonOK, NewFolderDesign::ButtonOK);
+    PlaceAtDesign(*InputBox, NewFolderDesign::InputBox);
+    PlaceAtDesign(*ButtonOK, NewFolderDesign::ButtonOK);
     ButtonOK->setDefault(true);
     ButtonOK->setEnabled(false);
-    PlaceAt(*ButtonCancel, NewFolderDesign::ButtonCancel);
+    PlaceAtDesign(*ButtonCancel, NewFolderDesign::ButtonCancel);
 
-    FitFontToCaptions(*this);
+    FitLayoutToCaptions(*this);
     setTabOrder(InputBox, ButtonOK);
     setTabOrder(ButtonOK, ButtonCancel);
     InputBox->setFocus();

@@ -1,5 +1,6 @@
 #include "forms/PackageList.h"
 
+#include <QCollator>
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -11,11 +12,11 @@ namespace {
 
 constexpr int PackageRole = Qt::UserRole;
 
-/// A row of the package list; sorts by caption with the platform's case-sensitive,
-/// locale-aware comparison.
+/// A row of the package list; sorts by caption with the window's collator.
 class TPackageItem : public QTreeWidgetItem {
   public:
-    explicit TPackageItem(const TPackageRow& Row) : QTreeWidgetItem(UserType) {
+    TPackageItem(const TPackageRow& Row, const QCollator& Collator)
+        : QTreeWidgetItem(UserType), Collator_(Collator) {
         setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         setText(0, ToQString(Row.Caption));
         setText(1, ToQString(Row.SizeText));
@@ -26,20 +27,24 @@ class TPackageItem : public QTreeWidgetItem {
     }
 
     bool operator<(const QTreeWidgetItem& Other) const override {
-        return QString::localeAwareCompare(text(0), Other.text(0)) < 0;
+        return Collator_.compare(text(0), Other.text(0)) < 0;
     }
+
+  private:
+    const QCollator& Collator_;
 };
 
 }  // namespace
 
-void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows) {
+void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows,
+                     const QCollator& Collator) {
     const UpdatesSuspended Batch(List);
     List.setSortingEnabled(false);
     List.clear();
     QList<QTreeWidgetItem*> Items;
     Items.reserve(static_cast<qsizetype>(Rows.size()));
     for (const TPackageRow& Row : Rows)
-        Items << new TPackageItem(Row);  // the list takes them
+        Items << new TPackageItem(Row, Collator);  // the list takes them
     List.addTopLevelItems(Items);
     List.setSortingEnabled(true);  // sorts once, now
     List.header()->setSectionsClickable(false);

@@ -5,6 +5,7 @@
 
 #include "wizard/Wizard.h"
 
+class QCollator;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -12,8 +13,9 @@ namespace marrowgate {
 
 /// Fills the package list in one batch (repainting and sorting suspended): one checkable row
 /// per package row, caption in the first column and size in the second. The list then sorts
-/// once by caption, case-sensitively and locale-aware.
-void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows);
+/// once by caption with `Collator`, which must outlive the rows.
+void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows,
+                     const QCollator& Collator);
 
 /// The catalogue index of the package a row stands for.
 int PackageOf(const QTreeWidgetItem& Row);

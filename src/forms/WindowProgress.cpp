@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 
+#include "forms/FormLook.h"
+
 namespace marrowgate {
 
 namespace {
@@ -30,6 +32,12 @@ void TWindowProgress::Advance(int Done, int Total) {
         Dialog_->setMinimumDuration(0);
         Dialog_->setAutoClose(false);
         Dialog_->setAutoReset(false);
+        // Before the window it belongs to is up (a restore at start-up), where that window will
+        // be rather than alone in a corner of the screen.
+        if (!Parent_.isVisible()) {
+            Dialog_->adjustSize();
+            CentreOnScreen(*Dialog_);
+        }
         Dialog_->show();
     }
     Dialog_->setMaximum(Total);

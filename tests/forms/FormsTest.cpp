@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "forms/Collation.h"
 #include "forms/FolderListBox.h"
 #include "forms/MainUnit.h"
 #include "forms/NewFolderUnit.h"
@@ -31,6 +33,7 @@ namespace {
 /// What a modal box said before the test closed it.
 struct SeenBox {
     QString Title, Text;
+    QMessageBox::Icon Icon;
 };
 
 /// Answers the next modal dialog as soon as it is up: `Answer` gets it, and must close it.
@@ -49,7 +52,7 @@ void WhenModal(std::function<void(QDialog&)> Answer) {
 void AcceptNextMessage(std::optional<SeenBox>& Seen) {
     WhenModal([&Seen](QDialog& Dialog) {
         auto& Box = static_cast<QMessageBox&>(Dialog);
-        Seen = SeenBox{Box.windowTitle(), Box.text()};
+        Seen = SeenBox{Box.windowTitle(), Box.text(), Box.icon()};
         Box.accept();
     });
 }
@@ -74,6 +77,13 @@ class FormsTest : public QObject {
         Store.OpenKey("\\Software\\Brindlewick\\Marrowgate");
         Store.WriteString("Source Folder", Source);
         if (!Destination.empty()) Store.WriteString("Destination Folder", Destination);
+        Store.CloseKey();
+    }
+
+    void StoreStamp(const char* Package, const char* Stamp) {
+        platform::TRegistryFile Store(StorePath());
+        Store.OpenKey("\\Software\\Brindlewick\\Marrowgate\\Packages");
+        Store.WriteString(Package, Stamp);
         Store.CloseKey();
     }
 
@@ -111,6 +121,12 @@ class FormsTest : public QObject {
             if (List->topLevelItem(I)->text(0) == Caption) return List->topLevelItem(I);
         }
         qFatal("no row %s", qPrintable(Caption));
+    }
+
+    /// A design rectangle in the form's scaled layout.
+    static QRect Scaled(const TMainForm& Form, const TPlace& At) {
+        const TPlace Place = Form.LayoutScale()(At);
+        return {Place.Left, Place.Top, Place.Width, Place.Height};
     }
 
     static QStringList Items(QListWidget& List) {
@@ -180,7 +196,31 @@ class FormsTest : public QObject {
         QCOMPARE(Form->windowTitle(), QStringLiteral("Select Packages"));
         QVERIFY(Find<QPushButton>(*Form, "ButtonBack")->isEnabled());
         QCOMPARE(Find<QTreeWidget>(*Form, "PackageListBox")->topLevelItemCount(), 3);
-        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->geometry(), QRect(8, 8, 409, 225));
+        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->geometry(),
+                 Scaled(*Form, {8, 8, 409, 225}));
+    }
+
+    void EveryCaptionFitsAtTheDesignFontSize() {
+        const auto Form = RestoredForm();
+        QCOMPARE(Form->font().pixelSize(), 11);
+        QCOMPARE(Form->size(), Scaled(*Form, {0, 0, 425, 286}).size());
+        const QFontMetrics Metrics(Form->font());
+        for (const QLabel* Label : Form->findChildren<QLabel*>()) {
+            if (Label->text().isEmpty()) continue;
+            const QRect Needed = Metrics.boundingRect(
+                QRect(0, 0, Label->width(), 1000),
+                Label->wordWrap() ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine), Label->text());
+            QVERIFY2(Needed.width() <= Label->width() && Needed.height() <= Label->height(),
+                     qPrintable(Label->objectName()));
+        }
+        for (const QAbstractButton* Button : Form->findChildren<QAbstractButton*>()) {
+            if (Button->text().isEmpty()) continue;
+            QVERIFY2(
+                Metrics.horizontalAdvance(QString(Button->text()).remove('&')) < Button->width(),
+                qPrintable(Button->objectName()));
+        }
+        const auto* Folders = Find<TFolderListBox>(*Form, "SourceFolderList");
+        QCOMPARE(Folders->item(0)->sizeHint().height(), Form->LayoutScale()(16));
     }
 
     void FocusStartsOnTheFirstControlOfTheShowingPage() {
@@ -226,7 +266,7 @@ class FormsTest : public QObject {
         QCOMPARE(Next->text(), QStringLiteral("&Finish"));
         QCOMPARE(Form->windowTitle(), QStringLiteral("Transfer Files"));
         QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->geometry(),
-                 QRect(208, 8, 201, 225));
+                 Scaled(*Form, {208, 8, 201, 225}));
         Click(*Form, "ButtonBack");
         QCOMPARE(Next->text(), QStringLiteral("&Next  >>"));
     }
@@ -256,6 +296,18 @@ class FormsTest : public QObject {
         QCOMPARE(Form->Wizard().Packages().front()->Name, "Zeta");
     }
 
+    void ListsSortLinguisticallyEvenInTheCLocale() {
+        QLocale::setDefault(QLocale::c());
+        Folder->WriteFile("dist/Additional Packages/aardvark/aardvark.89p", "a");
+        Folder->WriteFile("dist/Additional Packages/YAK/yak.89p", "y");
+        const auto Form = RestoredForm();
+        QLocale::setDefault(QLocale::system());
+        QCOMPARE(Captions(*Find<QTreeWidget>(*Form, "PackageListBox")),
+                 (QStringList{"aardvark", "Alpha", "Group\\Beta", "YAK", "Zeta (Required)"}));
+        const QCollator German = CaptionCollator(QLocale(QLocale::German));
+        QVERIFY(German.compare(QStringLiteral("\u00e4rger"), QStringLiteral("Zorn")) < 0);
+    }
+
     void ViewInfoOpensTheIndexOrSaysThereIsNone() {
         const auto Form = RestoredForm();
         std::vector<std::string> Opened;
@@ -280,14 +332,26 @@ class FormsTest : public QObject {
         QCOMPARE(Seen->Title, QStringLiteral("File Not Found"));
         QCOMPARE(Seen->Text, QStringLiteral("The information is not available. There is no index "
                                             "file for this package."));
+        QCOMPARE(Seen->Icon, QMessageBox::Critical);
         QCOMPARE(Opened.size(), std::size_t(1));
+    }
 
+    void WithoutADesktopViewerTheIndexShowsInOurs() {
+        const auto Form = RestoredForm();
+        Folder->WriteFile("dist/Additional Packages/Alpha/Index.txt",
+                          "Alpha\r\n\r\n\x93Keys\x94\r\n");
         Form->DocumentOpener = [](const std::string&) { return false; };
-        List->setCurrentItem(Row(*Form, QStringLiteral("Alpha")));
-        Seen.reset();
-        AcceptNextMessage(Seen);
+        Find<QTreeWidget>(*Form, "PackageListBox")
+            ->setCurrentItem(Row(*Form, QStringLiteral("Alpha")));
         Click(*Form, "ButtonIndex");
-        QVERIFY2(Seen.has_value(), "a viewer that fails shows the same box");
+        const auto Viewers = Form->findChildren<QDialog*>(QStringLiteral("TextViewer"));
+        QCOMPARE(Viewers.size(), 1);
+        QVERIFY(Viewers.front()->isVisible());
+        auto* Text = Find<QPlainTextEdit>(*Viewers.front(), "Text");
+        QVERIFY(Text->isReadOnly());
+        QCOMPARE(Text->toPlainText(), QString::fromUtf8("Alpha\n\n\u201cKeys\u201d\n"));
+        Viewers.front()->close();  // and it goes
+        QTRY_VERIFY(Form->findChildren<QDialog*>(QStringLiteral("TextViewer")).isEmpty());
     }
 
     void NewFolderDialogCreatesAndRemembers() {
@@ -332,19 +396,14 @@ class FormsTest : public QObject {
 
     void ListsAreBuiltWhenLeavingThePackagePage() {
         StoreFolders(Dist(), Dst());
-        {
-            platform::TRegistryFile Store(StorePath());
-            Store.OpenKey("\\Software\\Brindlewick\\Marrowgate\\Packages");
-            Store.WriteString("Group\\Beta", "45000");
-            Store.CloseKey();
-        }
+        StoreStamp("Group\\Beta", "45000");
         const auto Form = NewForm();
         Row(*Form, QStringLiteral("Group\\Beta"))->setCheckState(0, Qt::Unchecked);
         Click(*Form, "ButtonNext");
         auto* Delete = Find<QListWidget>(*Form, "DeleteBox");
         QCOMPARE(Items(*Delete), QStringList{"beta"});
         QCOMPARE(Items(*Find<QListWidget>(*Form, "NoArchiveBox")), QStringList{"zeta"});
-        QCOMPARE(Delete->visualItemRect(Delete->item(0)).height(), 13);
+        QCOMPARE(Delete->visualItemRect(Delete->item(0)).height(), Form->LayoutScale()(13));
     }
 
     void FinishTransfersAndCloses() {
@@ -389,6 +448,52 @@ class FormsTest : public QObject {
         QVERIFY(!std::filesystem::exists(*Folder / "config"));
     }
 
+    void EscAndTheCloseButtonWriteNothing() {
+        const std::pair<const char*, std::function<void(TMainForm&)>> Ways[] = {
+            {"Esc", [](TMainForm& Form) { QTest::keyClick(&Form, Qt::Key_Escape); }},
+            {"close button", [](TMainForm& Form) { Form.close(); }}};
+        for (const auto& [Way, CloseIt] : Ways) {
+            const auto Form = NewForm();
+            Form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+            Click(*Form, "ButtonNext");
+            Click(*Form, "ButtonNext");  // the package page, folders chosen
+            CloseIt(*Form);
+            QVERIFY2(!Form->isVisible(), Way);
+            QCOMPARE(Form->result(), int(QDialog::Rejected));
+            QVERIFY2(!std::filesystem::exists(*Folder / "config"), Way);
+        }
+    }
+
+    void BackIsEnabledFromTheSecondPage() {
+        const auto Form = NewForm();
+        auto* Back = Find<QPushButton>(*Form, "ButtonBack");
+        QVERIFY(!Back->isEnabled());
+        Click(*Form, "ButtonNext");
+        QVERIFY(Back->isEnabled());
+        Click(*Form, "ButtonBack");
+        QVERIFY(!Back->isEnabled());
+    }
+
+    void ARestoredSourceWithoutAReadmeOpensOnThePackagePageWithNextDisabled() {
+        Folder->MakeFolder("old");
+        std::filesystem::current_path(*Folder / "elsewhere");
+        StoreFolders(*Folder / "old", Dst());
+        const auto Form = NewForm();
+        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->currentIndex(), 2);
+        QVERIFY(!Find<QPushButton>(*Form, "ButtonNext")->isEnabled());
+    }
+
+    void TheAdditionalLabelIsEmptyWhenSpaceIsFreed() {
+        StoreFolders(Dist(), Dst());
+        StoreStamp("Alpha", "45000");
+        const auto Form = NewForm();
+        for (const char* Caption : {"Zeta (Required)", "Group\\Beta", "Alpha"})
+            Row(*Form, QString::fromLatin1(Caption))->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(Find<QLabel>(*Form, "LabelTotal")->text(), QStringLiteral("0 Bytes Selected"));
+        QCOMPARE(Find<QLabel>(*Form, "LabelAdditional")->text(), QString());
+    }
+
     void ProgressShowsOnlyWhenWorkTakesLong() {
         QWidget Parent;
         {
@@ -401,6 +506,9 @@ class FormsTest : public QObject {
             QCOMPARE(Dialogs.size(), 1);
             QVERIFY(Dialogs.front()->isVisible());
             QCOMPARE(Dialogs.front()->value(), 5);
+            // The window it belongs to is not up yet: it shows where that window will be.
+            const QPoint Centre = Parent.screen()->availableGeometry().center();
+            QVERIFY((Dialogs.front()->frameGeometry().center() - Centre).manhattanLength() <= 8);
         }
         QVERIFY2(Parent.findChildren<QProgressDialog*>().isEmpty(), "gone with the work");
     }

@@ -1,0 +1,39 @@
+#include "wizard/DocumentText.h"
+
+#include <cstdint>
+
+#include "platform/CaseFold.h"
+
+namespace marrowgate {
+
+namespace {
+
+constexpr char32_t Undefined = 0xFFFD;
+
+/// Code page 1252 from 0x80 to 0x9F; every other byte is the code point of the same number.
+constexpr char32_t WindowsHighControls[32] = {
+    0x20AC,    Undefined, 0x201A, 0x0192, 0x201E, 0x2026,    0x2020, 0x2021,
+    0x02C6,    0x2030,    0x0160, 0x2039, 0x0152, Undefined, 0x017D, Undefined,
+    Undefined, 0x2018,    0x2019, 0x201C, 0x201D, 0x2022,    0x2013, 0x2014,
+    0x02DC,    0x2122,    0x0161, 0x203A, 0x0153, Undefined, 0x017E, 0x0178};
+
+}  // namespace
+
+std::string DocumentText(std::string_view Bytes) {
+    std::string Text;
+    Text.reserve(Bytes.size());
+    for (std::size_t I = 0; I < Bytes.size(); ++I) {
+        const auto Byte = static_cast<std::uint8_t>(Bytes[I]);
+        if (Byte == '\r') {
+            if (I + 1 < Bytes.size() && Bytes[I + 1] == '\n') ++I;
+            Text += '\n';
+        } else if (Byte >= 0x80 && Byte < 0xA0) {
+            platform::AppendUtf8(Text, WindowsHighControls[Byte - 0x80]);
+        } else {
+            platform::AppendUtf8(Text, Byte);
+        }
+    }
+    return Text;
+}
+
+}  // namespace marrowgate

@@ -1,0 +1,35 @@
+#include "wizard/DocumentText.h"
+
+#include <gtest/gtest.h>
+
+namespace marrowgate {
+namespace {
+
+struct DocumentCase {
+    const char* Name;
+    std::string_view Bytes;
+    std::string_view Text;
+};
+
+class DocumentTextTest : public testing::TestWithParam<DocumentCase> {};
+
+TEST_P(DocumentTextTest, ReadsAsWindowsShowsIt) {
+    EXPECT_EQ(DocumentText(GetParam().Bytes), GetParam().Text);
+}
+
+using namespace std::string_view_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentTextTest,
+    testing::Values(DocumentCase{"CrLf", "Blocks\r\n\r\nKeys:\r\n", "Blocks\n\nKeys:\n"},
+                    DocumentCase{"LoneEnds", "a\rb\nc", "a\nb\nc"},
+                    DocumentCase{"CrBeforeCrLf", "a\r\r\nb", "a\n\nb"},
+                    DocumentCase{"Latin1", "caf\xe9 \xa9 \xff", "caf\u00e9 \u00a9 \u00ff"},
+                    DocumentCase{"WindowsPunctuation", "\x93quoted\x94 \x80 \x85",
+                                 "\u201cquoted\u201d \u20ac \u2026"},
+                    DocumentCase{"Undefined", "\x81", "\ufffd"},
+                    DocumentCase{"Nul", "a\0b"sv, "a\0b"sv}),
+    [](const testing::TestParamInfo<DocumentCase>& Info) { return Info.param.Name; });
+
+}  // namespace
+}  // namespace marrowgate
