@@ -1,0 +1,28 @@
+#include "wizard/LayoutScale.h"
+
+#include <gtest/gtest.h>
+
+namespace marrowgate {
+namespace {
+
+TEST(LayoutScaleTest, RoundsEachLengthToTheNearestPixel) {
+    const TLayoutScale Large(120);
+    EXPECT_EQ(Large(73), 91);  // 91.25
+    EXPECT_EQ(Large(2), 3);    // 2.5 rounds away from zero, as Windows rounds
+    EXPECT_EQ(Large(-1), -1);  // -1.25
+    const TPlace Sized = Large(TPlace{8, 192, -1, -1});
+    EXPECT_EQ((std::vector<int>{Sized.Left, Sized.Top, Sized.Width}),
+              (std::vector<int>{10, 240, -1}));
+}
+
+TEST(LayoutScaleTest, GrowsOnlyAsFarAsTheCaptionsNeed) {
+    // A caption 120 pixels wide in a control drawn 100 wide.
+    const auto Fits = [](const TLayoutScale& Scale) { return Scale(100) >= 120; };
+    EXPECT_EQ(FittingScale(TLayoutScale(), Fits).Dpi(), 116);  // 100 * 116 / 96 = 120.8
+    EXPECT_EQ(FittingScale(TLayoutScale(144), Fits).Dpi(), 144) << "the screen's scale suffices";
+    const auto Never = [](const TLayoutScale&) { return false; };
+    EXPECT_EQ(FittingScale(TLayoutScale(), Never).Dpi(), 144) << "half again as large at most";
+}
+
+}  // namespace
+}  // namespace marrowgate
