@@ -5,7 +5,8 @@ set -eu
 help=$("$1" --help)
 page=$(sed 's/\\-/-/g' "$2")
 missing=0
-for word in scan lists install $(printf '%s\n' "$help" | grep -o -- '--[a-z-]*' | sort -u); do
+for word in $(printf '%s\n' "$help" | sed -n 's/^  \([a-z][a-z]*\) [A-Z].*/\1/p') \
+    $(printf '%s\n' "$help" | grep -o -- '--[a-z-]*' | sort -u); do
   if ! printf '%s\n' "$page" | grep -q -- "$word"; then
     echo "the man page does not mention $word" >&2
     missing=1

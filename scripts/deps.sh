@@ -5,7 +5,8 @@
 # package: what building and checking the Debian package needs besides)
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev nlohmann-json3-dev)
+# libtifiles-dev documents the calculator file format for the tests of our reader.
+packages=(cmake ninja-build g++ libgtest-dev nlohmann-json3-dev pkg-config libtifiles-dev)
 case "${1:-gui}" in
   gui) packages+=(qt6-base-dev xvfb xauth python3) ;;
   package)

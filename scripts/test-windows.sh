@@ -46,6 +46,10 @@ echo "Unattended install under Wine, as the registry now shows it:"
 "$wine" reg query 'HKCU\Software\Brindlewick\Marrowgate\Packages' | tr -d '\r' | tee "$staging/reg.txt"
 grep -q 'MathLib' "$staging/reg.txt"
 [ -f "$staging/mlcore.89p" ]
+# The author's check reads the demo's calculator files alike on Windows.
+"$wine" build-windows/src/cli/marrowgate.exe check "$(windows_path "$PWD/demo")" | tr -d '\r' |
+  tee "$staging/check.txt"
+grep -q ': 0 errors, 0 warnings, 0 notes$' "$staging/check.txt"
 
 # A real peer for the store file of other systems: Wine's registry editor imports what the Linux
 # build writes, and its export reads back as the same folders and stamps.

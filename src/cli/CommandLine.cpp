@@ -9,6 +9,7 @@
 
 #include "Version.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/DistributionCheck.h"
 #include "catalogue/NumberText.h"
 #include "catalogue/Store.h"
 #include "catalogue/Transfer.h"
@@ -41,6 +42,11 @@ Commands:
       --reinstall), records the folders and install stamps, and prints what was copied, what
       could not be, and both lists of variables. With --dry-run it prints what it would
       delete, copy and record, and changes nothing.
+  check SOURCE [--json]
+      For authors: finds what would make the wizard fail or surprise users in the
+      distribution SOURCE (no Readme.txt, empty packages, files it never installs, damaged or
+      misnamed calculator files, clashing variables, a NoArchive.txt it cannot read) and
+      prints each finding with its severity (error, warning, note), kind, path and meaning.
 
 SOURCE is a distribution folder (it holds "Readme.txt"); DESTINATION an existing folder.
 Without options the selection is what the wizard would offer: new and installed packages
@@ -56,9 +62,10 @@ Options:
   --help            show this text
   --version         show the version
 
-Exit status: 0 on success, 1 when the transfer stopped on an error or the output could not
-be written (the reason on stderr), 2 for a usage error, 3 when the install completed but some
-files could not be copied (listed with the reason; their packages are offered again next time).
+Exit status: 0 on success, 1 when the transfer stopped on an error, check found an error or
+the output could not be written (the reason on stderr), 2 for a usage error, 3 when the
+install completed but some files could not be copied (listed with the reason; their packages
+are offered again next time).
 )";
 
 /// A mistake in the command line; its text is the one line shown.
@@ -89,6 +96,7 @@ constexpr CommandShape Commands[] = {
     {"scan", 1, false, false},
     {"lists", 1, true, false},
     {"install", 2, true, true},
+    {"check", 1, false, false},
 };
 
 Options Parse(const Strings& Arguments) {
@@ -295,9 +303,44 @@ void PrintPlan(TCommandLineContext& Context, const Options& Parsed, const Transf
     PrintListsText(Context.Out, In.Delete, In.NoArchive);
 }
 
+/// Prints the findings of `check`; an error among them fails the command.
+int RunCheck(const Options& Parsed, TCommandLineContext& Context, const std::string& Source) {
+    const TCheckReport Report = CheckDistribution(Source, Context.Files);
+    if (Parsed.Json) {
+        Json Findings = Json::array();
+        for (const TFinding& F : Report.Findings) {
+            Findings.push_back({{"severity", SeverityWord(F.Severity)},
+                                {"kind", F.Kind},
+                                {"path", F.Path},
+                                {"message", F.Message}});
+        }
+        PrintJson(Context.Out,
+                  {{"findings", Findings}, {"packages", Report.Packages}, {"files", Report.Files}});
+    } else {
+        std::size_t Counts[3] = {};
+        for (const TFinding& F : Report.Findings) {
+            ++Counts[static_cast<int>(F.Severity)];
+            Context.Out << Printable(F.Path) << ": " << SeverityWord(F.Severity) << ": "
+                        << Printable(F.Message) << " [" << F.Kind << "]\n";
+        }
+        const auto Counted = [](std::size_t Count, const char* Word) {
+            return std::to_string(Count) + " " + Word + (Count == 1 ? "" : "s");
+        };
+        Context.Out << Counted(Report.Packages, "package") << ", " << Counted(Report.Files, "file")
+                    << ": " << Counted(Counts[0], "error") << ", " << Counted(Counts[1], "warning")
+                    << ", " << Counted(Counts[2], "note") << "\n";
+    }
+    return Report.HasErrors() ? ExitFailure : ExitSuccess;
+}
+
 int Run(const Options& Parsed, TCommandLineContext& Context) {
     platform::FileSystem& Files = Context.Files;
     const std::string Source = NormalFolderPath(Files, Parsed.Folders[0]);
+    if (Parsed.Command == "check") {
+        if (!Files.DirectoryExists(Source))
+            throw UsageError("no such folder: " + Parsed.Folders[0]);
+        return RunCheck(Parsed, Context, Source);
+    }
     if (!IsDistributionFolder(Files, Source)) {
         throw UsageError("not a distribution folder (no Readme.txt): " + Parsed.Folders[0]);
     }

@@ -12,6 +12,7 @@ extern char** environ;
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "Version.h"
@@ -125,6 +126,9 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
         {"scan", ""},  // an empty path is not the current folder
         {"install", Source(), ""},
         {"lists", Source(), "--select", "no\x1b]0;owned\x07such"},
+        {"check"},
+        {"check", Folder / "missing"},
+        {"check", Source(), "--select", "Base"},
     };
     for (const Strings& Arguments : Cases) {
         const Outcome Result = Run(Arguments);
@@ -146,10 +150,46 @@ TEST_F(CommandLineTest, VersionIsTheProjects) {
 TEST_F(CommandLineTest, HelpDescribesEveryCommandAndOption) {
     const Outcome Result = Run({"--help"});
     EXPECT_EQ(Result.Status, ExitSuccess);
-    for (const char* Word : {"scan", "lists", "install", "--select", "--deselect", "--reinstall",
-                             "--dry-run", "--json", "--version", "Exit status"}) {
+    for (const char* Word : {"scan", "lists", "install", "check", "--select", "--deselect",
+                             "--reinstall", "--dry-run", "--json", "--version", "Exit status"}) {
         EXPECT_NE(Result.Out.find(Word), std::string::npos) << Word;
     }
+}
+
+TEST_F(CommandLineTest, CheckFindsTheMistakesOfTheBrokenExampleAndFailsOnThem) {
+    const std::string Broken = MARROWGATE_SOURCE_DIR "/tests/data/broken-distribution";
+    const Outcome Result = Run({"check", Broken, "--json"});
+    EXPECT_EQ(Result.Status, ExitFailure);
+    const Json Answer = Json::parse(Result.Out);
+    std::set<std::string> Kinds;
+    for (const Json& Finding : Answer["findings"]) {
+        Kinds.insert(Finding["kind"].get<std::string>());
+        for (const char* Field : {"severity", "path", "message"})
+            EXPECT_FALSE(Finding[Field].get<std::string>().empty()) << Field;
+    }
+    EXPECT_EQ(Kinds, (std::set<std::string>{"bad-variable-name", "checksum", "empty-package",
+                                            "files-in-group", "hidden-folder", "name-mismatch",
+                                            "noarchive-lf", "not-calculator-file", "shared-stamp",
+                                            "variable-clash"}));
+    EXPECT_EQ(Answer["packages"], 5);
+    EXPECT_EQ(Answer["files"], 7);
+
+    const Outcome Text = Run({"check", Broken});
+    EXPECT_EQ(Text.Status, ExitFailure);
+    EXPECT_NE(Text.Out.find("tetris.89p: error: the stored checksum"), std::string::npos);
+    EXPECT_TRUE(Text.Out.ends_with("5 packages, 7 files: 4 errors, 5 warnings, 1 note\n"))
+        << Text.Out;
+}
+
+TEST_F(CommandLineTest, CheckPassesTheDemoAndAFolderWithoutReadmeFails) {
+    const Outcome Demo = Run({"check", MARROWGATE_SOURCE_DIR "/demo"});
+    EXPECT_EQ(Demo.Status, ExitSuccess) << Demo.Out;
+    EXPECT_TRUE(Demo.Out.ends_with(": 0 errors, 0 warnings, 0 notes\n")) << Demo.Out;
+
+    const Outcome Bare = Run({"check", Destination()});
+    EXPECT_EQ(Bare.Status, ExitFailure);
+    EXPECT_NE(Bare.Out.find("[no-readme]"), std::string::npos) << Bare.Out;
+    EXPECT_EQ(Bare.Err, "");
 }
 
 TEST_F(CommandLineTest, ScanPrintsAlignedColumnsInCatalogueOrder) {

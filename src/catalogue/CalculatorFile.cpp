@@ -1,0 +1,142 @@
+#include "catalogue/CalculatorFile.h"
+
+#include <algorithm>
+
+namespace marrowgate {
+
+namespace {
+
+// The layout of a TI-89 variable file.
+constexpr std::string_view VariableSignature = "**TI89**";
+constexpr std::string_view FlashSignature = "**TIFL**";
+constexpr std::size_t DefaultFolderAt = 10;
+constexpr std::size_t EntryCountAt = 58;
+constexpr std::size_t EntryTableAt = 60;
+constexpr std::size_t EntrySize = 16;
+constexpr std::size_t NameSize = 8;
+/// After the entry table: the file's size (4 bytes) and a two-byte mark.
+constexpr std::size_t TableTrailerSize = 6;
+/// Before a variable's data: four zero bytes; after it: the two-byte checksum.
+constexpr std::size_t DataLead = 4;
+constexpr std::size_t ChecksumSize = 2;
+constexpr std::uint8_t FolderType = 0x1F;
+
+std::uint32_t LittleEndian(std::string_view Bytes, std::size_t At, std::size_t Count) {
+    std::uint32_t Value = 0;
+    for (std::size_t I = Count; I-- > 0;)
+        Value = (Value << 8) | static_cast<std::uint8_t>(Bytes[At + I]);
+    return Value;
+}
+
+/// A name field: up to eight bytes, ending at the first NUL.
+std::string NameAt(std::string_view Bytes, std::size_t At) {
+    const std::string_view Field = Bytes.substr(At, NameSize);
+    return std::string(Field.substr(0, Field.find('\0')));
+}
+
+TCalculatorFile Broken(std::string Fault) {
+    TCalculatorFile File;
+    File.Fault = std::move(Fault);
+    return File;
+}
+
+struct TEntry {
+    std::uint32_t Offset;
+    TCalculatorVariable Variable;
+};
+
+}  // namespace
+
+bool TCalculatorFile::Valid() const {
+    return Kind == TKind::Variables &&
+           std::all_of(Variables.begin(), Variables.end(),
+                       [](const TCalculatorVariable& V) { return V.ChecksumMatches; });
+}
+
+TCalculatorFile ReadCalculatorFile(std::string_view Bytes) {
+    if (Bytes.starts_with(FlashSignature)) {
+        TCalculatorFile Flash;
+        Flash.Kind = TCalculatorFile::TKind::Flash;
+        return Flash;
+    }
+    if (Bytes.size() >= VariableSignature.size() && !Bytes.starts_with(VariableSignature))
+        return Broken("it does not begin with the TI-89 signature \"**TI89**\"");
+    if (Bytes.size() < EntryTableAt) return Broken("it ends inside its header (truncated?)");
+    const std::size_t Count = LittleEndian(Bytes, EntryCountAt, 2);
+    if (Count == 0) return Broken("its entry table is empty");
+    const std::size_t TableEnd = EntryTableAt + Count * EntrySize;
+    if (Bytes.size() < TableEnd + TableTrailerSize)
+        return Broken("it ends inside its entry table (truncated?)");
+    const std::size_t DeclaredSize = LittleEndian(Bytes, TableEnd, 4);
+    if (DeclaredSize > Bytes.size()) {
+        return Broken("it is shorter than its header says (" + std::to_string(Bytes.size()) +
+                      " of " + std::to_string(DeclaredSize) + " bytes; truncated?)");
+    }
+
+    // A variable's data runs from its entry's offset to the next entry's, folder entries
+    // included, or to the end of the file.
+    std::vector<TEntry> Entries;
+    std::vector<std::size_t> Ends;
+    std::string Folder = NameAt(Bytes, DefaultFolderAt);
+    for (std::size_t I = 0; I < Count; ++I) {
+        const std::size_t At = EntryTableAt + I * EntrySize;
+        const std::uint32_t Offset = LittleEndian(Bytes, At, 4);
+        const std::string Name = NameAt(Bytes, At + 4);
+        const auto Type = static_cast<std::uint8_t>(Bytes[At + 12]);
+        if (Ends.size() < Entries.size()) Ends.push_back(Offset);
+        if (Type == FolderType) {
+            if (Offset > DeclaredSize)
+                return Broken("the entry of folder \"" + Name + "\" points past the file's end");
+            Folder = Name;
+            continue;
+        }
+        TEntry Entry{Offset, {}};
+        Entry.Variable.Folder = Folder;
+        Entry.Variable.Name = Name;
+        Entry.Variable.Type = Type;
+        Entries.push_back(std::move(Entry));
+    }
+    if (Entries.empty()) return Broken("its entry table holds folders but no variable");
+    if (Ends.size() < Entries.size()) Ends.push_back(DeclaredSize);
+
+    TCalculatorFile File;
+    File.Kind = TCalculatorFile::TKind::Variables;
+    for (std::size_t I = 0; I < Entries.size(); ++I) {
+        const std::size_t Start = Entries[I].Offset;
+        const std::size_t End = Ends[I];
+        if (Start < TableEnd + TableTrailerSize || End > DeclaredSize ||
+            End < Start + DataLead + ChecksumSize) {
+            return Broken("the entry of \"" + Entries[I].Variable.Name +
+                          "\" places its data outside the file's data");
+        }
+        TCalculatorVariable& Variable = Entries[I].Variable;
+        const std::string_view Data =
+            Bytes.substr(Start + DataLead, End - Start - DataLead - ChecksumSize);
+        Variable.Size = static_cast<std::uint32_t>(Data.size());
+        std::uint32_t Sum = 0;
+        for (const char Byte : Data)
+            Sum += static_cast<std::uint8_t>(Byte);
+        Variable.ChecksumMatches =
+            (Sum & 0xFFFF) == LittleEndian(Bytes, End - ChecksumSize, ChecksumSize);
+        File.Variables.push_back(std::move(Variable));
+    }
+    return File;
+}
+
+std::string VariableNameFault(std::string_view Name) {
+    if (Name.empty()) return "it is empty";
+    if (Name.size() > 8) return "it has more than 8 characters";
+    if (Name[0] >= '0' && Name[0] <= '9') return "it begins with a digit";
+    for (const char C : Name) {
+        const auto Byte = static_cast<std::uint8_t>(C);
+        const bool Allowed = (Byte >= 'a' && Byte <= 'z') || (Byte >= 'A' && Byte <= 'Z') ||
+                             (Byte >= '0' && Byte <= '9') || Byte == '_' ||
+                             (Byte >= 0x80 && Byte <= 0x94) ||                // Greek letters
+                             Byte == 0xB5 ||                                  // micro sign
+                             (Byte >= 0xC0 && Byte != 0xD7 && Byte != 0xF7);  // accented letters
+        if (!Allowed) return "it holds a character the calculator does not allow in names";
+    }
+    return {};
+}
+
+}  // namespace marrowgate

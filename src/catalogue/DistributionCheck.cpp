@@ -1,0 +1,315 @@
+#include "catalogue/DistributionCheck.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "catalogue/CalculatorFile.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/Store.h"
+#include "catalogue/VariableLists.h"
+#include "platform/AsciiText.h"
+#include "platform/CaseFold.h"
+#include "platform/Registry.h"
+
+namespace marrowgate {
+
+namespace {
+
+/// Larger than any calculator file or "NoArchive.txt": what is bigger is not read whole.
+constexpr std::size_t LargestCalculatorFile = 16 * 1024 * 1024;
+/// The lines of "NoArchive.txt" before the variables: a heading the wizard skips.
+constexpr std::size_t NoArchiveHeadingLines = 2;
+
+/// A registry with nothing recorded: the check sees every package as new and writes nothing.
+class TEmptyRegistry : public platform::TRegistry {
+  public:
+    bool OpenKeyReadOnly(const std::string&) override { return false; }
+    bool OpenKey(const std::string&) override { return false; }
+    void ReadString(std::string_view, std::string& Value) override { Value.clear(); }
+    void WriteString(std::string_view, const std::string&) override {}
+    void CloseKey() override {}
+};
+
+/// The variable name a file's name gives, with every character beyond ASCII (the file system's
+/// spelling of a letter of the calculator's) standing as one letter, so that the calculator's
+/// rules for names can judge it.
+std::string FileVariableName(const std::string& FileName) {
+    std::string Name;
+    for (const char C : VariableName(FileName)) {
+        const auto Byte = static_cast<unsigned char>(C);
+        if (Byte < 0x80) {
+            Name += C;
+        } else if ((Byte & 0xC0) != 0x80) {  // the first byte of a character
+            Name += 'a';
+        }
+    }
+    return Name;
+}
+
+class TChecker {
+  public:
+    TChecker(const std::string& Source, platform::FileSystem& Files)
+        : Source_(Source), Files_(Files), Inside_(CanonicalFolder(Files, Source)) {}
+
+    TCheckReport Run();
+
+  private:
+    void Add(TSeverity Severity, const char* Kind, const std::string& Path, std::string Message) {
+        Report_.Findings.push_back({Severity, Kind, Relative(Path), std::move(Message)});
+    }
+    std::string Relative(const std::string& Path) const;
+
+    void CheckPackage(const TFilePackage& Package);
+    void CheckFile(const std::string& Path, const std::string& FileName);
+    void CheckFolders();
+    void CheckFolder(const std::string& Folder, bool Group);
+    void CheckSharedStamps();
+    void CheckVariableClashes();
+    void CheckNoArchive();
+    /// A whole file; nothing, and an "unreadable" finding, when it cannot be read or is larger
+    /// than LargestCalculatorFile.
+    std::optional<std::string> ReadSmallFile(const std::string& Path);
+
+    const std::string& Source_;
+    platform::FileSystem& Files_;
+    const std::string Inside_;
+    TPackages Packages_;
+    TCheckReport Report_;
+};
+
+std::string TChecker::Relative(const std::string& Path) const {
+    const std::string Prefix = AddBackslash(Source_);
+    if (Path == Source_) return ".";
+    std::string Shown = Path.starts_with(Prefix) ? Path.substr(Prefix.size()) : Path;
+    if (Shown.size() > 1 && Shown.back() == platform::PathDelimiter) Shown.pop_back();
+    return Shown;
+}
+
+std::optional<std::string> TChecker::ReadSmallFile(const std::string& Path) {
+    std::string Bytes;
+    bool TooLarge = false;
+    try {
+        Files_.ReadFileInPieces(Path, [&](std::string_view Piece) {
+            Bytes += Piece;
+            TooLarge = Bytes.size() > LargestCalculatorFile;
+            return !TooLarge;
+        });
+    } catch (const std::exception& Error) {
+        Add(TSeverity::Error, "unreadable", Path, std::string("cannot be read: ") + Error.what());
+        return std::nullopt;
+    }
+    if (TooLarge) {
+        Add(TSeverity::Error, "unreadable", Path,
+            "larger than any file of a distribution (" +
+                std::to_string(LargestCalculatorFile >> 20) + " MiB): not read");
+        return std::nullopt;
+    }
+    return Bytes;
+}
+
+void TChecker::CheckFile(const std::string& Path, const std::string& FileName) {
+    const std::optional<std::string> Bytes = ReadSmallFile(Path);
+    if (!Bytes) return;
+    const TCalculatorFile File = ReadCalculatorFile(*Bytes);
+    if (File.Kind == TCalculatorFile::TKind::Broken) {
+        Add(TSeverity::Error, "not-calculator-file", Path,
+            "not a TI-89 variable file: " + File.Fault);
+        return;
+    }
+    bool NamesAccepted = true;
+    for (const TCalculatorVariable& Variable : File.Variables) {
+        if (!Variable.ChecksumMatches) {
+            Add(TSeverity::Error, "checksum", Path,
+                "the stored checksum of variable \"" + Variable.Name +
+                    "\" does not match its data: the file is damaged");
+        }
+        if (const std::string Fault = VariableNameFault(Variable.Name); !Fault.empty()) {
+            NamesAccepted = false;
+            Add(TSeverity::Error, "bad-variable-name", Path,
+                "the calculator does not accept the variable name \"" + Variable.Name +
+                    "\": " + Fault);
+        }
+    }
+    // A group file's name is the group's; a single variable's file should bear its name, since
+    // the wizard's lists give that name.
+    if (File.Variables.size() != 1 || !NamesAccepted) return;
+    if (const std::string Fault = VariableNameFault(FileVariableName(FileName)); !Fault.empty()) {
+        Add(TSeverity::Error, "bad-variable-name", Path,
+            "the wizard's lists name the variable \"" + VariableName(FileName) +
+                "\" after the file, a name the calculator does not accept: " + Fault);
+    } else if (AsciiLower(File.Variables.front().Name) != VariableName(FileName)) {
+        Add(TSeverity::Warning, "name-mismatch", Path,
+            "the file holds variable \"" + File.Variables.front().Name +
+                "\", but the wizard's lists name it \"" + VariableName(FileName) +
+                "\" after the file");
+    }
+}
+
+void TChecker::CheckPackage(const TFilePackage& Package) {
+    if (Package.Count() == 0) {
+        Add(TSeverity::Warning, "empty-package", Package.Directory(),
+            "the package holds no calculator file (*.89?): the wizard records it as declined");
+        return;
+    }
+    for (int I = 0; I < Package.Count(); ++I) {
+        const TFileReference& File = Package.Items(I);
+        CheckFile(File.FullName(), File.FileName());
+    }
+}
+
+void TChecker::CheckFolder(const std::string& Folder, bool Group) {
+    const auto Listing =
+        Files_.FindEntries(AddBackslash(Folder) + "*",
+                           platform::faDirectory | platform::faHidden | platform::faSysFile);
+    for (const platform::SearchRecord& Entry : Listing) {
+        const bool SelfOrParent = Entry.Name == "." || Entry.Name == "..";
+        if ((Entry.Attr & platform::faDirectory) != 0 && Entry.Name.starts_with('.') &&
+            !SelfOrParent) {
+            Add(TSeverity::Note, "hidden-folder", AddBackslash(Folder) + Entry.Name,
+                "the wizard never looks into a folder whose name begins with \".\"");
+        }
+    }
+    if (!Group) return;
+    for (const platform::SearchRecord& Entry :
+         Files_.FindEntriesIn(Listing, AddBackslash(Folder) + CalculatorFilePattern,
+                              platform::faHidden | platform::faSysFile)) {
+        if (Entry.Name.starts_with('.')) continue;
+        Add(TSeverity::Warning, "files-in-group", AddBackslash(Folder) + Entry.Name,
+            "a calculator file directly in a group folder (one with subfolders) is never "
+            "installed: move it into a package folder");
+    }
+}
+
+void TChecker::CheckFolders() {
+    // Group folders: the package trees, and every folder between a tree and a package.
+    std::set<std::string> Groups;
+    for (const char* Tree : {RequiredPackagesFolder, AdditionalPackagesFolder}) {
+        const std::string Path = PathOfFixedName(Files_, Source_, Tree);
+        if (Files_.DirectoryExists(Path) && LiesWithin(Files_, Path, Inside_)) Groups.insert(Path);
+    }
+    for (const auto& Package : Packages_) {
+        CheckFolder(Package->Directory(), false);
+        const std::string Tree = PathOfFixedName(
+            Files_, Source_, Package->Required ? RequiredPackagesFolder : AdditionalPackagesFolder);
+        std::string Name(Package->Name);
+        std::replace(Name.begin(), Name.end(), '\\', platform::PathDelimiter);
+        for (std::size_t Cut = Name.find(platform::PathDelimiter); Cut != std::string::npos;
+             Cut = Name.find(platform::PathDelimiter, Cut + 1)) {
+            Groups.insert(AddBackslash(Tree) + Name.substr(0, Cut));
+        }
+    }
+    for (const std::string& Group : Groups)
+        CheckFolder(Group, true);
+}
+
+void TChecker::CheckSharedStamps() {
+    std::map<std::string, const TFilePackage*> ByFoldedName;
+    for (const auto& Package : Packages_) {
+        const auto [First, New] =
+            ByFoldedName.emplace(platform::FoldCase(Package->Name), Package.get());
+        if (New) continue;
+        Add(TSeverity::Warning, "shared-stamp", Package->Directory(),
+            "package \"" + std::string(Package->Name) + "\" and package \"" +
+                std::string(First->second->Name) +
+                "\" have names equal apart from case: they share one install stamp");
+    }
+}
+
+void TChecker::CheckVariableClashes() {
+    std::map<std::string, const TFilePackage*> Holder;
+    for (const auto& Package : Packages_) {
+        for (int I = 0; I < Package->Count(); ++I) {
+            const TFileReference& File = Package->Items(I);
+            const auto [First, New] = Holder.emplace(VariableName(File.FileName()), Package.get());
+            if (New || First->second == Package.get()) continue;
+            Add(TSeverity::Warning, "variable-clash", File.FullName(),
+                "package \"" + std::string(First->second->Name) + "\" holds variable \"" +
+                    First->first +
+                    "\" too: only one of them can be on the calculator (the later copy wins), and "
+                    "both packages list it for deletion");
+        }
+    }
+}
+
+void TChecker::CheckNoArchive() {
+    const std::string Path = PathOfFixedName(Files_, Source_, NoArchiveFileName);
+    if (!Files_.FileExists(Path) || !LiesWithin(Files_, Path, Inside_)) return;
+    const std::optional<std::string> Text = ReadSmallFile(Path);
+    if (!Text) return;
+    if (Text->find('\n') != std::string::npos && Text->find('\r') == std::string::npos) {
+        Add(TSeverity::Error, "noarchive-lf", Path,
+            "the file has LF line ends only: the wizard ends lines at CR, so it reads no "
+            "variable from it (save it with CR LF line ends)");
+        return;
+    }
+    for (auto& Package : Packages_)
+        Package->Selected = true;
+    const TSelectedVariables Variables(Packages_);
+    const std::vector<std::string> Lines = ReadTextLines(*Text);
+    if (Lines.size() <= NoArchiveHeadingLines) {
+        Add(TSeverity::Note, "noarchive-short", Path,
+            "the file has fewer than three lines: the first two are a heading, so it names no "
+            "variable");
+        return;
+    }
+    for (std::size_t I = NoArchiveHeadingLines; I < Lines.size(); ++I) {
+        if (Lines[I].empty() || Variables.IsSelectedVariable(Lines[I])) continue;
+        Add(TSeverity::Warning, "noarchive-unknown", Path,
+            "line " + std::to_string(I + 1) + ", \"" + Lines[I] +
+                "\", names no variable of any package");
+    }
+}
+
+TCheckReport TChecker::Run() {
+    if (!IsDistributionFolder(Files_, Source_)) {
+        Add(TSeverity::Error, "no-readme", Source_,
+            "there is no Readme.txt: the wizard does not accept the folder as a distribution");
+    }
+    TEmptyRegistry NothingRecorded;
+    TStore Store(NothingRecorded, '.');
+    ScanPackages(Packages_, Source_, Files_, Store);
+    if (Packages_.empty()) {
+        Add(TSeverity::Error, "no-packages", Source_,
+            "neither \"Required Packages\" nor \"Additional Packages\" holds a package folder");
+    }
+    Report_.Packages = Packages_.size();
+    for (const auto& Package : Packages_) {
+        Report_.Files += static_cast<std::size_t>(Package->Count());
+        CheckPackage(*Package);
+    }
+    CheckFolders();
+    CheckSharedStamps();
+    CheckVariableClashes();
+    CheckNoArchive();
+    std::stable_sort(Report_.Findings.begin(), Report_.Findings.end(),
+                     [](const TFinding& A, const TFinding& B) { return A.Path < B.Path; });
+    return std::move(Report_);
+}
+
+}  // namespace
+
+const char* SeverityWord(TSeverity Severity) {
+    switch (Severity) {
+        case TSeverity::Error:
+            return "error";
+        case TSeverity::Warning:
+            return "warning";
+        case TSeverity::Note:
+            break;
+    }
+    return "note";
+}
+
+bool TCheckReport::HasErrors() const {
+    return std::any_of(Findings.begin(), Findings.end(),
+                       [](const TFinding& F) { return F.Severity == TSeverity::Error; });
+}
+
+TCheckReport CheckDistribution(const std::string& Source, platform::FileSystem& Files) {
+    return TChecker(Source, Files).Run();
+}
+
+}  // namespace marrowgate

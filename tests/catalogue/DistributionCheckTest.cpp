@@ -1,0 +1,182 @@
+#include "catalogue/DistributionCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <tuple>
+
+#include "platform/Errors.h"
+#include "support/CalculatorFiles.h"
+#include "support/FaultyFileSystem.h"
+#include "support/TempFolder.h"
+
+namespace marrowgate {
+namespace {
+
+using test::CalculatorFileBytes;
+using TSeen = std::tuple<TSeverity, std::string, std::string>;  // severity, kind, path
+
+std::string Native(std::string Path) {
+    for (char& C : Path) {
+        if (C == '/') C = platform::PathDelimiter;
+    }
+    return Path;
+}
+
+/// A small distribution with nothing wrong in it, for each case to break in its own way.
+class FixtureDistribution {
+  public:
+    FixtureDistribution() {
+        Folder.WriteFile("dist/Readme.txt", "");
+        Folder.WriteFile("dist/NoArchive.txt", "Keep these\r\n\r\nkeep\r\n");
+        Write("Required Packages/Base/base.89p", CalculatorFileBytes("base"));
+        Write("Additional Packages/Tools/tool.89p", CalculatorFileBytes("tool"));
+        Write("Additional Packages/Tools/keep.89p", CalculatorFileBytes("keep", "0", 0x0C));
+    }
+
+    void Write(const std::string& Relative, const std::string& Bytes) {
+        Folder.WriteFile("dist/" + Relative, Bytes);
+    }
+    void Remove(const std::string& Relative) {
+        std::filesystem::remove_all(Folder / ("dist/" + Relative));
+    }
+
+    std::vector<TSeen> Check(platform::FileSystem& Files) {
+        Report = CheckDistribution(Folder / "dist", Files);
+        std::vector<TSeen> Seen;
+        for (const TFinding& F : Report.Findings) {
+            EXPECT_FALSE(F.Message.empty()) << F.Kind;
+            Seen.emplace_back(F.Severity, F.Kind, F.Path);
+        }
+        return Seen;
+    }
+
+    test::TempFolder Folder;
+    TCheckReport Report;
+};
+
+TEST(DistributionCheckTest, ACleanDistributionHasNoFinding) {
+    FixtureDistribution Clean;
+    const auto Files = platform::CreateFileSystem();
+    EXPECT_EQ(Clean.Check(*Files), std::vector<TSeen>{});
+    EXPECT_EQ(Clean.Report.Packages, 2u);
+    EXPECT_EQ(Clean.Report.Files, 3u);
+    EXPECT_FALSE(Clean.Report.HasErrors());
+}
+
+TEST(DistributionCheckTest, FindsEachKindOfMistake) {
+    using S = TSeverity;
+    const struct {
+        const char* Name;
+        std::function<void(FixtureDistribution&)> Change;
+        std::vector<TSeen> Expected;
+    } Cases[] = {
+        {"no readme", [](auto& T) { T.Remove("Readme.txt"); }, {{S::Error, "no-readme", "."}}},
+        {"no packages",
+         [](auto& T) {
+             T.Remove("Required Packages");
+             T.Remove("Additional Packages/Tools");
+             T.Remove("NoArchive.txt");
+         },
+         {{S::Error, "no-packages", "."}}},
+        {"empty package",
+         [](auto& T) { T.Folder.MakeFolder("dist/Additional Packages/Empty"); },
+         {{S::Warning, "empty-package", "Additional Packages/Empty"}}},
+        {"files in group folders",
+         [](auto& T) {
+             T.Write("Additional Packages/Games/Sub/sub.89p", CalculatorFileBytes("sub"));
+             T.Write("Additional Packages/Games/stray.89p", CalculatorFileBytes("stray"));
+             T.Write("Required Packages/loose.89p", CalculatorFileBytes("loose"));
+         },
+         {{S::Warning, "files-in-group", "Additional Packages/Games/stray.89p"},
+          {S::Warning, "files-in-group", "Required Packages/loose.89p"}}},
+        {"hidden folders",
+         [](auto& T) {
+             T.Write("Additional Packages/.old/Pkg/old.89p", CalculatorFileBytes("old"));
+             T.Write("Additional Packages/Tools/.svn/entries", "");
+         },
+         {{S::Note, "hidden-folder", "Additional Packages/.old"},
+          {S::Note, "hidden-folder", "Additional Packages/Tools/.svn"}}},
+        {"names equal apart from case",
+         [](auto& T) {
+             T.Write("Additional Packages/BASE/other.89p", CalculatorFileBytes("other"));
+         },
+         {{S::Warning, "shared-stamp", "Additional Packages/BASE"}}},
+        {"one variable in two packages",
+         [](auto& T) {
+             T.Write("Additional Packages/More/TOOL.89s", CalculatorFileBytes("tool", "x", 0x0C));
+         },
+         {{S::Warning, "variable-clash", "Additional Packages/Tools/tool.89p"}}},  // the later
+        {"a text stand-in",
+         [](auto& T) { T.Write("Additional Packages/Tools/tool.89p", "tool stand-in\r\n"); },
+         {{S::Error, "not-calculator-file", "Additional Packages/Tools/tool.89p"}}},
+        {"a damaged checksum",
+         [](auto& T) {
+             std::string Bytes = CalculatorFileBytes("tool");
+             Bytes[test::ChecksumAt(Bytes) + 1] ^= 0x40;
+             T.Write("Additional Packages/Tools/tool.89p", Bytes);
+         },
+         {{S::Error, "checksum", "Additional Packages/Tools/tool.89p"}}},
+        {"a file named otherwise than its variable",
+         [](auto& T) {
+             T.Write("Additional Packages/Tools/keep.89p", CalculatorFileBytes("kept"));
+         },
+         {{S::Warning, "name-mismatch", "Additional Packages/Tools/keep.89p"}}},
+        {"names the calculator refuses",
+         [](auto& T) {
+             T.Write("Additional Packages/Tools/longprogram.89p", CalculatorFileBytes("longprog"));
+             T.Write("Additional Packages/Tools/1ab.89p", CalculatorFileBytes("1ab"));
+         },
+         {{S::Error, "bad-variable-name", "Additional Packages/Tools/1ab.89p"},
+          {S::Error, "bad-variable-name", "Additional Packages/Tools/longprogram.89p"}}},
+        {"NoArchive.txt with LF line ends",
+         [](auto& T) { T.Write("NoArchive.txt", "Keep these\n\nkeep\n"); },
+         {{S::Error, "noarchive-lf", "NoArchive.txt"}}},
+        {"NoArchive.txt naming a missing variable",
+         [](auto& T) { T.Write("NoArchive.txt", "Keep these\r\n\r\nkeep\r\n\r\ngone.89p\r\n"); },
+         {{S::Warning, "noarchive-unknown", "NoArchive.txt"}}},
+        {"NoArchive.txt with only a heading",
+         [](auto& T) { T.Write("NoArchive.txt", "Keep these\r\n"); },
+         {{S::Note, "noarchive-short", "NoArchive.txt"}}},
+    };
+    const auto Files = platform::CreateFileSystem();
+    for (const auto& C : Cases) {
+        FixtureDistribution Fresh;
+        C.Change(Fresh);
+        std::vector<TSeen> Expected = C.Expected;
+        for (auto& Seen : Expected)
+            std::get<2>(Seen) = Native(std::get<2>(Seen));
+        EXPECT_EQ(Fresh.Check(*Files), Expected) << C.Name;
+        const bool AnError = std::any_of(Expected.begin(), Expected.end(), [](const TSeen& Seen) {
+            return std::get<0>(Seen) == TSeverity::Error;
+        });
+        EXPECT_EQ(Fresh.Report.HasErrors(), AnError) << C.Name;
+    }
+}
+
+/// Fails to read the files whose path ends with `Suffix`, as a file the user may not read.
+class UnreadableFiles : public test::ForwardingFileSystem {
+  public:
+    explicit UnreadableFiles(std::string Suffix) : Suffix_(std::move(Suffix)) {}
+    void ReadFileInPieces(const std::string& Path,
+                          const std::function<bool(std::string_view)>& Piece) override {
+        if (Path.ends_with(Suffix_)) throw EInOutError("Permission denied");
+        ForwardingFileSystem::ReadFileInPieces(Path, Piece);
+    }
+
+  private:
+    std::string Suffix_;
+};
+
+TEST(DistributionCheckTest, AFileThatCannotBeReadIsAnError) {
+    FixtureDistribution Fixture;
+    UnreadableFiles Files("tool.89p");
+    EXPECT_EQ(Fixture.Check(Files),
+              (std::vector<TSeen>{
+                  {TSeverity::Error, "unreadable", Native("Additional Packages/Tools/tool.89p")}}));
+    EXPECT_NE(Fixture.Report.Findings.front().Message.find("Permission denied"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace marrowgate
