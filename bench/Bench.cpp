@@ -20,6 +20,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/Transfer.h"
 #include "catalogue/VariableLists.h"
+#include "forms/Collation.h"
 #include "forms/PackageList.h"
 #include "forms/QtGlue.h"
 #include "platform/RegistryFile.h"
@@ -220,12 +221,13 @@ int main(int argc, char** argv) {
         ShortCaseRepetitions);
 
     // fill: the list half of loading the packages.
+    const QCollator Collator = CaptionCollator(QLocale());
     Register(
         "fill/project",
         [&](benchmark::State&) {
             QTreeWidget List;
             List.setColumnCount(2);
-            FillPackageList(List, PackageRows(Catalogue));
+            FillPackageList(List, PackageRows(Catalogue), Collator);
         },
         ShortCaseRepetitions);
     Register(

@@ -205,7 +205,6 @@ void TMainForm::CreatePages() {
     PackageListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     // A long name keeps its end (" (Required)") in sight; the tooltip shows it whole.
     PackageListBox->setTextElideMode(Qt::ElideMiddle);
-    PackageListBox->sortByColumn(0, Qt::AscendingOrder);
     ButtonIndex = Place(Button(IndexCaption, Page), "ButtonIndex", PageDesign::ButtonIndex);
     ButtonIndex->setEnabled(false);
     LabelTotal = Place(new QLabel(Page), "LabelTotal", PageDesign::LabelTotal);

@@ -1,8 +1,8 @@
 #include "forms/PackageList.h"
 
 #include <QCollator>
-#include <QHeaderView>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "forms/QtGlue.h"
 
@@ -12,43 +12,49 @@ namespace {
 
 constexpr int PackageRole = Qt::UserRole;
 
-/// A row of the package list; sorts by caption with the window's collator.
+/// A row of the package list.
 class TPackageItem : public QTreeWidgetItem {
   public:
-    TPackageItem(const TPackageRow& Row, const QCollator& Collator)
-        : QTreeWidgetItem(UserType), Collator_(Collator) {
+    TPackageItem(const TPackageRow& Row, const QString& Caption) : QTreeWidgetItem(UserType) {
         setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        setText(0, ToQString(Row.Caption));
+        setText(0, Caption);
         setText(1, ToQString(Row.SizeText));
         setToolTip(0, ToQString(Row.ToolTip));
         setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         setData(0, PackageRole, Row.Package);
         setCheckState(0, Row.Checked ? Qt::Checked : Qt::Unchecked);
     }
-
-    bool operator<(const QTreeWidgetItem& Other) const override {
-        return Collator_.compare(text(0), Other.text(0)) < 0;
-    }
-
-  private:
-    const QCollator& Collator_;
 };
 
 }  // namespace
 
 void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows,
                      const QCollator& Collator) {
+    // Sorted here, by sort keys made once per caption, and added in order: cheaper than the
+    // list asking the collator at every comparison.
+    struct TKeyedRow {
+        QString Caption;
+        QCollatorSortKey Key;
+        const TPackageRow* Row;
+    };
+    std::vector<TKeyedRow> Sorted;
+    Sorted.reserve(Rows.size());
+    for (const TPackageRow& Row : Rows) {
+        QString Caption = ToQString(Row.Caption);
+        QCollatorSortKey Key = Collator.sortKey(Caption);
+        Sorted.push_back({std::move(Caption), std::move(Key), &Row});
+    }
+    std::stable_sort(Sorted.begin(), Sorted.end(), [](const TKeyedRow& A, const TKeyedRow& B) {
+        return A.Key.compare(B.Key) < 0;
+    });
+
     const UpdatesSuspended Batch(List);
-    List.setSortingEnabled(false);
     List.clear();
     QList<QTreeWidgetItem*> Items;
-    Items.reserve(static_cast<qsizetype>(Rows.size()));
-    for (const TPackageRow& Row : Rows)
-        Items << new TPackageItem(Row, Collator);  // the list takes them
+    Items.reserve(static_cast<qsizetype>(Sorted.size()));
+    for (const TKeyedRow& Keyed : Sorted)
+        Items << new TPackageItem(*Keyed.Row, Keyed.Caption);  // the list takes them
     List.addTopLevelItems(Items);
-    List.setSortingEnabled(true);  // sorts once, now
-    List.header()->setSectionsClickable(false);
-    List.header()->setSortIndicatorShown(false);
 }
 
 int PackageOf(const QTreeWidgetItem& Row) {

@@ -11,9 +11,9 @@ class QTreeWidgetItem;
 
 namespace marrowgate {
 
-/// Fills the package list in one batch (repainting and sorting suspended): one checkable row
-/// per package row, caption in the first column and size in the second. The list then sorts
-/// once by caption with `Collator`, which must outlive the rows.
+/// Fills the package list in one batch (repainting suspended): one checkable row per package
+/// row, caption in the first column and size in the second, in the order of the captions by
+/// `Collator`. The list itself does not sort.
 void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows,
                      const QCollator& Collator);
 
