@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QCollator>
-#include <QListWidgetItem>
 #include <QLocale>
+#include <QStringList>
+#include <vector>
 
 namespace marrowgate {
 
@@ -11,18 +12,8 @@ namespace marrowgate {
 /// letter, by English rules instead: Windows never sorts by code points.
 QCollator CaptionCollator(const QLocale& Locale);
 
-/// A row of a sorted list box, ordered by a collator that outlives it.
-class TCollatedListItem : public QListWidgetItem {
-  public:
-    TCollatedListItem(const QString& Text, const QCollator& Collator)
-        : QListWidgetItem(Text, nullptr, UserType), Collator_(Collator) {}
-
-    bool operator<(const QListWidgetItem& Other) const override {
-        return Collator_.compare(text(), Other.text()) < 0;
-    }
-
-  private:
-    const QCollator& Collator_;
-};
+/// The indexes of `Texts` in the order `Collator` puts them, equal texts in their given order.
+/// Sort keys are made once per text: cheaper than asking the collator at every comparison.
+std::vector<qsizetype> CollatedOrder(const QStringList& Texts, const QCollator& Collator);
 
 }  // namespace marrowgate

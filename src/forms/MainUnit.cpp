@@ -58,24 +58,25 @@ QFrame* Rule(QWidget* Parent, QFrame::Shape Shape) {
     return Line;
 }
 
-QListWidget* SortedList(QWidget* Parent) {
+QListWidget* VariableList(QWidget* Parent) {
     auto* List = new QListWidget(Parent);  // owned by Parent
     List->setUniformItemSizes(true);
     return List;
 }
 
-/// Fills a sorted list box in one batch, then sorts it once.
+/// Fills a list box in one batch, in the order of `Collator`.
 void FillListBox(QListWidget& List, const std::vector<std::string>& Items, int ItemHeight,
                  const QCollator& Collator) {
+    QStringList Texts;
+    Texts.reserve(static_cast<qsizetype>(Items.size()));
+    for (const std::string& Item : Items)
+        Texts << ToQString(Item);
     const UpdatesSuspended Batch(List);
-    List.setSortingEnabled(false);
     List.clear();
-    for (const std::string& Item : Items) {
-        auto* Row = new TCollatedListItem(ToQString(Item), Collator);
+    for (const qsizetype I : CollatedOrder(Texts, Collator)) {
+        auto* Row = new QListWidgetItem(Texts[I], &List);  // the list owns it
         Row->setSizeHint(QSize(0, ItemHeight));
-        List.addItem(Row);  // the list takes it
     }
-    List.setSortingEnabled(true);
 }
 
 void ShowSizedText(QLabel& Label, const std::string& Text) {
@@ -215,9 +216,9 @@ void TMainForm::CreatePages() {
     ReinstallBox = Place(new QCheckBox(ToQString(ReinstallCaption), Page), "ReinstallBox",
                          PageDesign::ReinstallBox);
     Label9 = Place(Label(Label9Caption, Page), "Label9", PageDesign::Label9);
-    DeleteBox = Place(SortedList(Page), "DeleteBox", PageDesign::DeleteBox);
+    DeleteBox = Place(VariableList(Page), "DeleteBox", PageDesign::DeleteBox);
     Label10 = Place(Label(Label10Caption, Page), "Label10", PageDesign::Label10);
-    NoArchiveBox = Place(SortedList(Page), "NoArchiveBox", PageDesign::NoArchiveBox);
+    NoArchiveBox = Place(VariableList(Page), "NoArchiveBox", PageDesign::NoArchiveBox);
 
     QWidget* const TabOrder[] = {SourceFolderList, SourceDriveBox,      DestinationFolderList,
                                  ButtonNewFolder,  DestinationDriveBox, PackageListBox,

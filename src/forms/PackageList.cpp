@@ -1,9 +1,8 @@
 #include "forms/PackageList.h"
 
-#include <QCollator>
 #include <QTreeWidget>
-#include <algorithm>
 
+#include "forms/Collation.h"
 #include "forms/QtGlue.h"
 
 namespace marrowgate {
@@ -30,30 +29,17 @@ class TPackageItem : public QTreeWidgetItem {
 
 void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows,
                      const QCollator& Collator) {
-    // Sorted here, by sort keys made once per caption, and added in order: cheaper than the
-    // list asking the collator at every comparison.
-    struct TKeyedRow {
-        QString Caption;
-        QCollatorSortKey Key;
-        const TPackageRow* Row;
-    };
-    std::vector<TKeyedRow> Sorted;
-    Sorted.reserve(Rows.size());
-    for (const TPackageRow& Row : Rows) {
-        QString Caption = ToQString(Row.Caption);
-        QCollatorSortKey Key = Collator.sortKey(Caption);
-        Sorted.push_back({std::move(Caption), std::move(Key), &Row});
-    }
-    std::stable_sort(Sorted.begin(), Sorted.end(), [](const TKeyedRow& A, const TKeyedRow& B) {
-        return A.Key.compare(B.Key) < 0;
-    });
-
+    QStringList Captions;
+    Captions.reserve(static_cast<qsizetype>(Rows.size()));
+    for (const TPackageRow& Row : Rows)
+        Captions << ToQString(Row.Caption);
     const UpdatesSuspended Batch(List);
     List.clear();
     QList<QTreeWidgetItem*> Items;
-    Items.reserve(static_cast<qsizetype>(Sorted.size()));
-    for (const TKeyedRow& Keyed : Sorted)
-        Items << new TPackageItem(*Keyed.Row, Keyed.Caption);  // the list takes them
+    Items.reserve(Captions.size());
+    for (const qsizetype I : CollatedOrder(Captions, Collator)) {
+        Items << new TPackageItem(Rows[static_cast<std::size_t>(I)], Captions[I]);  // for the list
+    }
     List.addTopLevelItems(Items);
 }
 
