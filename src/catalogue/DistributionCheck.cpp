@@ -245,6 +245,7 @@ void TChecker::CheckNoArchive() {
             "variable from it (save it with CR LF line ends)");
         return;
     }
+    // A line may name a variable of any package, ticked or not.
     for (auto& Package : Packages_)
         Package->Selected = true;
     const TSelectedVariables Variables(Packages_);
