@@ -21,7 +21,7 @@ struct TCommandLineContext {
 /// Exit statuses of `marrowgate`.
 enum : int { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2, ExitIncomplete = 3 };
 
-/// Runs `marrowgate` with `Arguments` (the program name left out): scan, lists or install,
+/// Runs `marrowgate` with `Arguments` (the program name left out): scan, lists, install or check,
 /// over the same store as the wizard. Returns the exit status; a usage error is one line on
 /// Err, a transfer that stopped on an error is its text on Err, an install that could not copy
 /// every file lists those files and exits with ExitIncomplete, output that could not be
