@@ -18,7 +18,7 @@
 namespace marrowgate {
 namespace {
 
-struct TVariableSpec {
+struct TWrittenVariable {
     const char* Folder;
     const char* Name;
     std::uint8_t Type;
@@ -43,19 +43,19 @@ class TiFiles {
     ~TiFiles() { tifiles_library_exit(); }
 
     /// Writes a file of `Variables` (a group file when there are several).
-    static void Write(const std::string& Path, const std::vector<TVariableSpec>& Variables) {
+    static void Write(const std::string& Path, const std::vector<TWrittenVariable>& Variables) {
         FileContent* Content = tifiles_content_create_regular(CALC_TI89);
         std::uint8_t Seed = 1;
-        for (const TVariableSpec& Spec : Variables) {
+        for (const TWrittenVariable& Wanted : Variables) {
             VarEntry* Entry =
-                tifiles_ve_create_alloc_data(static_cast<std::uint32_t>(Spec.Length + 2));
-            std::strcpy(Entry->folder, Spec.Folder);
-            std::strcpy(Entry->name, Spec.Name);
-            Entry->type = Spec.Type;
-            Entry->size = static_cast<std::uint32_t>(Spec.Length + 2);
-            Entry->data[0] = static_cast<std::uint8_t>(Spec.Length >> 8);
-            Entry->data[1] = static_cast<std::uint8_t>(Spec.Length);
-            for (std::size_t I = 0; I < Spec.Length; ++I)
+                tifiles_ve_create_alloc_data(static_cast<std::uint32_t>(Wanted.Length + 2));
+            std::strcpy(Entry->folder, Wanted.Folder);
+            std::strcpy(Entry->name, Wanted.Name);
+            Entry->type = Wanted.Type;
+            Entry->size = static_cast<std::uint32_t>(Wanted.Length + 2);
+            Entry->data[0] = static_cast<std::uint8_t>(Wanted.Length >> 8);
+            Entry->data[1] = static_cast<std::uint8_t>(Wanted.Length);
+            for (std::size_t I = 0; I < Wanted.Length; ++I)
                 Entry->data[2 + I] = static_cast<std::uint8_t>(Seed * 31 + I * 7);
             ++Seed;
             tifiles_content_add_entry(Content, Entry);
@@ -118,7 +118,7 @@ std::vector<std::pair<std::string, std::string>> DamagedCopies(const std::string
 TEST(CalculatorFileCrossCheckTest, AgreesWithLibTiFilesOnWrittenAndDamagedFiles) {
     const TiFiles Library;
     const test::TempFolder Folder;
-    const std::vector<std::pair<const char*, std::vector<TVariableSpec>>> Files = {
+    const std::vector<std::pair<const char*, std::vector<TWrittenVariable>>> Files = {
         {"prog.89p", {{"main", "prog", 0x12, 6}}},
         {"hiscore.89s", {{"games", "hiscore", 0x0C, 11}}},
         {"empty.89t", {{"main", "empty", 0x0B, 0}}},
