@@ -40,11 +40,6 @@ TCalculatorFile Broken(std::string Fault) {
     return File;
 }
 
-struct TEntry {
-    std::uint32_t Offset;
-    TCalculatorVariable Variable;
-};
-
 }  // namespace
 
 bool TCalculatorFile::Valid() const {
@@ -75,51 +70,39 @@ TCalculatorFile ReadCalculatorFile(std::string_view Bytes) {
 
     // A variable's data runs from its entry's offset to the next entry's, folder entries
     // included, or to the end of the file.
-    std::vector<TEntry> Entries;
-    std::vector<std::size_t> Ends;
+    const auto OffsetOf = [Bytes](std::size_t Entry) -> std::size_t {
+        return LittleEndian(Bytes, EntryTableAt + Entry * EntrySize, 4);
+    };
+    TCalculatorFile File;
+    File.Kind = TCalculatorFile::TKind::Variables;
     std::string Folder = NameAt(Bytes, DefaultFolderAt);
     for (std::size_t I = 0; I < Count; ++I) {
         const std::size_t At = EntryTableAt + I * EntrySize;
-        const std::uint32_t Offset = LittleEndian(Bytes, At, 4);
-        const std::string Name = NameAt(Bytes, At + 4);
+        const std::size_t Start = OffsetOf(I);
+        std::string Name = NameAt(Bytes, At + 4);
         const auto Type = static_cast<std::uint8_t>(Bytes[At + 12]);
-        if (Ends.size() < Entries.size()) Ends.push_back(Offset);
         if (Type == FolderType) {
-            if (Offset > DeclaredSize)
+            if (Start > DeclaredSize)
                 return Broken("the entry of folder \"" + Name + "\" points past the file's end");
-            Folder = Name;
+            Folder = std::move(Name);
             continue;
         }
-        TEntry Entry{Offset, {}};
-        Entry.Variable.Folder = Folder;
-        Entry.Variable.Name = Name;
-        Entry.Variable.Type = Type;
-        Entries.push_back(std::move(Entry));
-    }
-    if (Entries.empty()) return Broken("its entry table holds folders but no variable");
-    if (Ends.size() < Entries.size()) Ends.push_back(DeclaredSize);
-
-    TCalculatorFile File;
-    File.Kind = TCalculatorFile::TKind::Variables;
-    for (std::size_t I = 0; I < Entries.size(); ++I) {
-        const std::size_t Start = Entries[I].Offset;
-        const std::size_t End = Ends[I];
+        const std::size_t End = I + 1 < Count ? OffsetOf(I + 1) : DeclaredSize;
         if (Start < TableEnd + TableTrailerSize || End > DeclaredSize ||
             End < Start + DataLead + ChecksumSize) {
-            return Broken("the entry of \"" + Entries[I].Variable.Name +
-                          "\" places its data outside the file's data");
+            return Broken("the entry of \"" + Name + "\" places its data outside the file's data");
         }
-        TCalculatorVariable& Variable = Entries[I].Variable;
         const std::string_view Data =
             Bytes.substr(Start + DataLead, End - Start - DataLead - ChecksumSize);
-        Variable.Size = static_cast<std::uint32_t>(Data.size());
         std::uint32_t Sum = 0;
         for (const char Byte : Data)
             Sum += static_cast<std::uint8_t>(Byte);
-        Variable.ChecksumMatches =
+        const bool ChecksumMatches =
             (Sum & 0xFFFF) == LittleEndian(Bytes, End - ChecksumSize, ChecksumSize);
-        File.Variables.push_back(std::move(Variable));
+        File.Variables.push_back({Folder, std::move(Name), Type,
+                                  static_cast<std::uint32_t>(Data.size()), ChecksumMatches});
     }
+    if (File.Variables.empty()) return Broken("its entry table holds folders but no variable");
     return File;
 }
 

@@ -18,10 +18,8 @@ namespace marrowgate {
 
 namespace {
 
-/// Larger than any calculator file or "NoArchive.txt": what is bigger is not read whole.
+/// Larger than any calculator file: what is bigger is not read whole.
 constexpr std::size_t LargestCalculatorFile = 16 * 1024 * 1024;
-/// The lines of "NoArchive.txt" before the variables: a heading the wizard skips.
-constexpr std::size_t NoArchiveHeadingLines = 2;
 
 /// A registry with nothing recorded: the check sees every package as new and writes nothing.
 class TEmptyRegistry : public platform::TRegistry {
@@ -60,6 +58,9 @@ class TChecker {
     void Add(TSeverity Severity, const char* Kind, const std::string& Path, std::string Message) {
         Report_.Findings.push_back({Severity, Kind, Relative(Path), std::move(Message)});
     }
+    void AddUnreadable(const std::string& Path, const std::string& Why) {
+        Add(TSeverity::Error, "unreadable", Path, Why);
+    }
     std::string Relative(const std::string& Path) const;
 
     void CheckPackage(const TFilePackage& Package);
@@ -69,8 +70,8 @@ class TChecker {
     void CheckSharedStamps();
     void CheckVariableClashes();
     void CheckNoArchive();
-    /// A whole file; nothing, and an "unreadable" finding, when it cannot be read or is larger
-    /// than LargestCalculatorFile.
+    /// A whole calculator file; nothing, and an "unreadable" finding, when it cannot be read or
+    /// is larger than LargestCalculatorFile.
     std::optional<std::string> ReadSmallFile(const std::string& Path);
 
     const std::string& Source_;
@@ -98,13 +99,12 @@ std::optional<std::string> TChecker::ReadSmallFile(const std::string& Path) {
             return !TooLarge;
         });
     } catch (const std::exception& Error) {
-        Add(TSeverity::Error, "unreadable", Path, std::string("cannot be read: ") + Error.what());
+        AddUnreadable(Path, std::string("cannot be read: ") + Error.what());
         return std::nullopt;
     }
     if (TooLarge) {
-        Add(TSeverity::Error, "unreadable", Path,
-            "larger than any file of a distribution (" +
-                std::to_string(LargestCalculatorFile >> 20) + " MiB): not read");
+        AddUnreadable(Path, "larger than any calculator file (" +
+                                std::to_string(LargestCalculatorFile >> 20) + " MiB): not read");
         return std::nullopt;
     }
     return Bytes;
@@ -185,15 +185,15 @@ void TChecker::CheckFolder(const std::string& Folder, bool Group) {
 
 void TChecker::CheckFolders() {
     // Group folders: the package trees, and every folder between a tree and a package.
+    const std::string Required = PathOfFixedName(Files_, Source_, RequiredPackagesFolder);
+    const std::string Additional = PathOfFixedName(Files_, Source_, AdditionalPackagesFolder);
     std::set<std::string> Groups;
-    for (const char* Tree : {RequiredPackagesFolder, AdditionalPackagesFolder}) {
-        const std::string Path = PathOfFixedName(Files_, Source_, Tree);
-        if (Files_.DirectoryExists(Path) && LiesWithin(Files_, Path, Inside_)) Groups.insert(Path);
+    for (const std::string& Tree : {Required, Additional}) {
+        if (Files_.DirectoryExists(Tree) && LiesWithin(Files_, Tree, Inside_)) Groups.insert(Tree);
     }
     for (const auto& Package : Packages_) {
         CheckFolder(Package->Directory(), false);
-        const std::string Tree = PathOfFixedName(
-            Files_, Source_, Package->Required ? RequiredPackagesFolder : AdditionalPackagesFolder);
+        const std::string& Tree = Package->Required ? Required : Additional;
         std::string Name(Package->Name);
         std::replace(Name.begin(), Name.end(), '\\', platform::PathDelimiter);
         for (std::size_t Cut = Name.find(platform::PathDelimiter); Cut != std::string::npos;
@@ -237,29 +237,47 @@ void TChecker::CheckVariableClashes() {
 void TChecker::CheckNoArchive() {
     const std::string Path = PathOfFixedName(Files_, Source_, NoArchiveFileName);
     if (!Files_.FileExists(Path) || !LiesWithin(Files_, Path, Inside_)) return;
-    const std::optional<std::string> Text = ReadSmallFile(Path);
-    if (!Text) return;
-    if (Text->find('\n') != std::string::npos && Text->find('\r') == std::string::npos) {
+    // A line may name a variable of any package, ticked or not.
+    for (auto& Package : Packages_)
+        Package->Selected = true;
+    const TSelectedVariables Variables(Packages_);
+    // Read as the wizard reads it, as a stream: runs of empty lines come counted, so a file of
+    // any size needs no more memory than its longest line.
+    std::size_t Lines = 0;
+    std::vector<std::pair<std::size_t, std::string>> Unknown;  // line number, line
+    TTextLineSplitter Splitter([&](const std::string& Line, std::size_t Times) {
+        const std::size_t First = Lines;
+        Lines += Times;
+        if (Lines > NoArchiveHeadingLines && !Line.empty() && !Variables.IsSelectedVariable(Line))
+            Unknown.emplace_back(First + 1, Line);  // a line with text comes alone
+    });
+    bool CarriageReturns = false, LineFeeds = false;
+    try {
+        Files_.ReadFileInPieces(Path, [&](std::string_view Piece) {
+            CarriageReturns = CarriageReturns || Piece.find('\r') != std::string_view::npos;
+            LineFeeds = LineFeeds || Piece.find('\n') != std::string_view::npos;
+            return Splitter.Feed(Piece);
+        });
+        Splitter.Finish();
+    } catch (const std::exception& Error) {
+        AddUnreadable(Path, std::string("cannot be read: ") + Error.what());
+        return;
+    }
+    if (LineFeeds && !CarriageReturns) {
         Add(TSeverity::Error, "noarchive-lf", Path,
             "the file has LF line ends only: the wizard ends lines at CR, so it reads no "
             "variable from it (save it with CR LF line ends)");
         return;
     }
-    // A line may name a variable of any package, ticked or not.
-    for (auto& Package : Packages_)
-        Package->Selected = true;
-    const TSelectedVariables Variables(Packages_);
-    const std::vector<std::string> Lines = ReadTextLines(*Text);
-    if (Lines.size() <= NoArchiveHeadingLines) {
+    if (Lines <= NoArchiveHeadingLines) {
         Add(TSeverity::Note, "noarchive-short", Path,
             "the file has fewer than three lines: the first two are a heading, so it names no "
             "variable");
         return;
     }
-    for (std::size_t I = NoArchiveHeadingLines; I < Lines.size(); ++I) {
-        if (Lines[I].empty() || Variables.IsSelectedVariable(Lines[I])) continue;
+    for (const auto& [Number, Line] : Unknown) {
         Add(TSeverity::Warning, "noarchive-unknown", Path,
-            "line " + std::to_string(I + 1) + ", \"" + Lines[I] +
+            "line " + std::to_string(Number) + ", \"" + Line +
                 "\", names no variable of any package");
     }
 }

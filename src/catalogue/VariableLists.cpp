@@ -13,8 +13,6 @@ namespace {
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 constexpr char EndOfFile = '\x1a';
-// The first lines of "NoArchive.txt" are a heading for people, not variables.
-constexpr std::size_t HeadingLines = 2;
 
 }  // namespace
 
@@ -113,8 +111,9 @@ std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPa
     TTextLineSplitter Splitter([&](const std::string& Line, std::size_t Times) {
         const std::size_t First = LineNumber;
         LineNumber += Times;
-        const std::size_t Counted =
-            LineNumber > HeadingLines ? LineNumber - std::max(First, HeadingLines) : 0;
+        const std::size_t Counted = LineNumber > NoArchiveHeadingLines
+                                        ? LineNumber - std::max(First, NoArchiveHeadingLines)
+                                        : 0;
         if (Counted > 0 && Selected.IsSelectedVariable(Line)) {
             List.insert(List.end(), Counted, AsciiLower(Line));
         }

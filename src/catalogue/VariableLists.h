@@ -12,6 +12,8 @@
 namespace marrowgate {
 
 inline constexpr const char* NoArchiveFileName = "NoArchive.txt";
+/// The first lines of "NoArchive.txt" are a heading for people, not variables.
+inline constexpr std::size_t NoArchiveHeadingLines = 2;
 
 /// The calculator variable a file or a line of "NoArchive.txt" names, as the lists compare it:
 /// FileNameWithoutExt, lower-cased.

@@ -21,7 +21,7 @@ constexpr int DesignPixelSize = 11;
 // Room that a button's or check box's frame, box and margins take beside its caption.
 constexpr int ButtonPadding = 12;
 constexpr int CheckBoxPadding = 22;
-const char* const SizedToTextProperty = "sizedToText";
+// A control's design place (TPlace as a rectangle; a width of -1 keeps "sized to its text").
 const char* const DesignPlaceProperty = "designPlace";
 
 /// The desktop's sans-serif at the size the fixed layout was drawn for.
@@ -32,28 +32,29 @@ QFont DesignFont() {
     return Font;
 }
 
-bool IsSizedToText(const QWidget& Control) {
-    return Control.property(SizedToTextProperty).toBool();
+void SetDesignPlace(QWidget& Control, const TPlace& At) {
+    Control.setProperty(DesignPlaceProperty, QRect(At.Left, At.Top, At.Width, At.Height));
 }
 
-std::optional<QRect> DesignPlaceOf(const QWidget& Control) {
+std::optional<TPlace> DesignPlaceOf(const QWidget& Control) {
     const QVariant Place = Control.property(DesignPlaceProperty);
     if (!Place.isValid()) return std::nullopt;
-    return Place.toRect();
+    const QRect Rect = Place.toRect();
+    return TPlace{Rect.left(), Rect.top(), Rect.width(), Rect.height()};
 }
 
 /// Whether the caption of `Control` fits it in the layout scaled by `Scale`.
-bool CaptionFits(const QWidget& Control, const QRect& Design, const QFontMetrics& Metrics,
+bool CaptionFits(const QWidget& Control, const TPlace& Design, const QFontMetrics& Metrics,
                  const TLayoutScale& Scale) {
-    if (IsSizedToText(Control)) return true;
-    const int Width = Scale(Design.width());
+    if (Design.SizedToText()) return true;
+    const int Width = Scale(Design.Width);
     if (const auto* Label = qobject_cast<const QLabel*>(&Control)) {
         const QString Text = Label->text();
         if (Text.isEmpty() || !Label->pixmap().isNull()) return true;
         if (Label->wordWrap()) {
             const QRect Needed =
                 Metrics.boundingRect(QRect(0, 0, Width, INT_MAX), Qt::TextWordWrap, Text);
-            return Needed.height() <= Scale(Design.height());
+            return Needed.height() <= Scale(Design.Height);
         }
         return Metrics.horizontalAdvance(Text) <= Width;
     }
@@ -70,21 +71,14 @@ bool CaptionFits(const QWidget& Control, const QRect& Design, const QFontMetrics
 void ApplyDialogLook(QWidget& Dialog, QSize ClientSize) {
     Dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint);
-    Dialog.setProperty(DesignPlaceProperty, QRect(QPoint(0, 0), ClientSize));
+    SetDesignPlace(Dialog, {0, 0, ClientSize.width(), ClientSize.height()});
     Dialog.setFixedSize(ClientSize);
     Dialog.setFont(DesignFont());
 }
 
 void PlaceAtDesign(QWidget& Control, const TPlace& At) {
-    if (At.SizedToText()) {
-        Control.setProperty(SizedToTextProperty, true);
-        Control.setProperty(DesignPlaceProperty, QRect(At.Left, At.Top, 0, 0));
-        Control.move(At.Left, At.Top);
-        Control.adjustSize();
-    } else {
-        Control.setProperty(DesignPlaceProperty, QRect(At.Left, At.Top, At.Width, At.Height));
-        Control.setGeometry(At.Left, At.Top, At.Width, At.Height);
-    }
+    SetDesignPlace(Control, At);
+    PlaceAtScaled(Control, At);
 }
 
 TLayoutScale FitLayoutToCaptions(QWidget& Form) {
@@ -92,21 +86,17 @@ TLayoutScale FitLayoutToCaptions(QWidget& Form) {
     const QList<QWidget*> Controls = Form.findChildren<QWidget*>();
     const TLayoutScale Scale = FittingScale(TLayoutScale(), [&](const TLayoutScale& Tried) {
         for (const QWidget* Control : Controls) {
-            const std::optional<QRect> Design = DesignPlaceOf(*Control);
+            const std::optional<TPlace> Design = DesignPlaceOf(*Control);
             if (Design && !CaptionFits(*Control, *Design, Metrics, Tried)) return false;
         }
         return true;
     });
     for (QWidget* Control : Controls) {
-        const std::optional<QRect> Design = DesignPlaceOf(*Control);
-        if (!Design) continue;
-        const TPlace At =
-            Scale(TPlace{Design->left(), Design->top(),
-                         IsSizedToText(*Control) ? -1 : Design->width(), Design->height()});
-        PlaceAtScaled(*Control, At);
+        if (const std::optional<TPlace> Design = DesignPlaceOf(*Control))
+            PlaceAtScaled(*Control, Scale(*Design));
     }
-    if (const std::optional<QRect> Client = DesignPlaceOf(Form))
-        Form.setFixedSize(Scale(Client->width()), Scale(Client->height()));
+    if (const std::optional<TPlace> Client = DesignPlaceOf(Form))
+        Form.setFixedSize(Scale(Client->Width), Scale(Client->Height));
     return Scale;
 }
 

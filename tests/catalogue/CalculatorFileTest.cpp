@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "support/CalculatorFiles.h"
 
 namespace marrowgate {
@@ -25,40 +23,33 @@ TEST(CalculatorFileTest, ReadsAVariableFile) {
     EXPECT_TRUE(File.Valid());
 }
 
+/// `Bytes` with the byte at `At` set to `Value`.
+std::string WithByte(std::string Bytes, std::size_t At, char Value) {
+    Bytes[At] = Value;
+    return Bytes;
+}
+
 TEST(CalculatorFileTest, TellsWhatIsWrongWithADamagedFile) {
     const std::string Good = CalculatorFileBytes("hello");
     const struct {
         const char* Name;
-        std::function<std::string()> Bytes;
+        std::string Bytes;
         TKind Kind;
         const char* Fault;  // a part of the explanation
     } Cases[] = {
-        {"text", [] { return std::string("Demo stand-in for hello\r\n"); }, TKind::Broken,
-         "signature"},
-        {"empty", [] { return std::string(); }, TKind::Broken, "header"},
-        {"cut in the header", [&] { return Good.substr(0, 40); }, TKind::Broken, "header"},
-        {"cut in the table", [&] { return Good.substr(0, 70); }, TKind::Broken, "entry table"},
-        {"cut in the data", [&] { return Good.substr(0, Good.size() - 1); }, TKind::Broken,
+        {"text", "Demo stand-in for hello\r\n", TKind::Broken, "signature"},
+        {"empty", "", TKind::Broken, "header"},
+        {"cut in the header", Good.substr(0, 40), TKind::Broken, "header"},
+        {"cut in the table", Good.substr(0, 70), TKind::Broken, "entry table"},
+        {"cut in the data", Good.substr(0, Good.size() - 1), TKind::Broken,
          "shorter than its header says"},
-        {"no entries",
-         [&] {
-             std::string Bytes = Good;
-             Bytes[58] = 0;
-             return Bytes;
-         },
-         TKind::Broken, "empty"},
-        {"entry inside the header",
-         [&] {
-             std::string Bytes = Good;
-             Bytes[60] = 0x10;
-             return Bytes;
-         },
-         TKind::Broken, "outside the file's data"},
-        {"flash application", [] { return std::string("**TIFL**") + std::string(80, '\0'); },
-         TKind::Flash, ""},
+        {"no entries", WithByte(Good, 58, 0), TKind::Broken, "empty"},
+        {"entry inside the header", WithByte(Good, 60, 0x10), TKind::Broken,
+         "outside the file's data"},
+        {"flash application", "**TIFL**" + std::string(80, '\0'), TKind::Flash, ""},
     };
     for (const auto& C : Cases) {
-        const TCalculatorFile File = ReadCalculatorFile(C.Bytes());
+        const TCalculatorFile File = ReadCalculatorFile(C.Bytes);
         EXPECT_EQ(File.Kind, C.Kind) << C.Name;
         EXPECT_NE(File.Fault.find(C.Fault), std::string::npos) << C.Name << ": " << File.Fault;
         EXPECT_FALSE(File.Valid()) << C.Name;
