@@ -23,7 +23,7 @@
 #include "forms/Collation.h"
 #include "forms/PackageList.h"
 #include "forms/QtGlue.h"
-#include "platform/RegistryFile.h"
+#include "platform/RegistryPosix.h"
 
 namespace fs = std::filesystem;
 using namespace marrowgate;
@@ -72,7 +72,7 @@ double PeakMiB(const std::string& Command) {
 
 struct Workspace {
     fs::path Root;
-    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
     std::unique_ptr<platform::TRegistryFile> Registry;
     std::unique_ptr<TStore> Store;
 

@@ -11,23 +11,24 @@ namespace marrowgate {
 namespace {
 
 /// What one scan carries from folder to folder.
-struct ScanContext {
+struct TScanContext {
     TPackages& Packages;
-    platform::FileSystem& Files;
+    platform::TFileSystem& Files;
     TStore& Store;
     TProgress* Progress;
     /// The source folder's CanonicalFolder: links that lead out of it are not followed.
-    std::string SourceInside;
+    std::optional<std::string> SourceInside;
     /// Folders already entered, by identity, so that links cannot make the scan loop.
     std::unordered_set<std::string> Visited;
     int FoldersEntered = 0;
 
-    bool FirstVisit(const std::string& Folder, const platform::SearchRecord* Record = nullptr) {
-        const std::string Identity = Record != nullptr && Record->FileId != 0
-                                         ? platform::IdentityText(Record->VolumeId, Record->FileId)
-                                         : Files.FolderIdentity(Folder);
+    bool FirstVisit(const std::string& Folder, const platform::TSearchRec* Record = nullptr) {
+        const std::optional<std::string> Identity =
+            Record != nullptr && Record->FileId != 0
+                ? platform::IdentityText(Record->VolumeId, Record->FileId)
+                : Files.FolderIdentity(Folder);
         if (Progress != nullptr) Progress->Advance(++FoldersEntered, 0);
-        return Identity.empty() || Visited.insert(Identity).second;
+        return !Identity || Visited.insert(*Identity).second;
     }
 
     /// Whether an entry may be read: anything but a link, and a link that stays in the source.
@@ -62,7 +63,7 @@ void ReadInitialState(TFilePackage& P, TStampReader& Stamps) {
 }
 
 void AddFiles(TFilePackage& P, const std::string& Folder,
-              const std::vector<platform::SearchRecord>& Listing, const ScanContext& Scan) {
+              const std::vector<platform::TSearchRec>& Listing, const TScanContext& Scan) {
     P.FindFilesIn(Listing, AddBackslash(Folder) + CalculatorFilePattern, AllFileAttributes);
     Scan.DropLinksOut(P);
     std::uint32_t Size = 0;
@@ -78,7 +79,7 @@ void AddFiles(TFilePackage& P, const std::string& Folder,
 
 /// Works the pending folders as a queue: groups are replaced by their subfolders at the end,
 /// packages are appended to the catalogue.
-void ScanFolders(TFileReferences& Pending, bool RequiredFlag, ScanContext& Scan) {
+void ScanFolders(TFileReferences& Pending, bool RequiredFlag, TScanContext& Scan) {
     TStampReader Stamps(Scan.Store);
     int I = 0;
     while (I < Pending.Count()) {
@@ -99,7 +100,7 @@ void ScanFolders(TFileReferences& Pending, bool RequiredFlag, ScanContext& Scan)
         Scan.DropLinksOut(*P);
         if (P->Count() > 0) {
             for (int S = 0; S < P->Count(); ++S) {
-                platform::SearchRecord Record = P->Items(S).RecData();
+                platform::TSearchRec Record = P->Items(S).RecData();
                 Record.Name = RelativePath + platform::PathDelimiter + Record.Name;
                 Pending.AddReference(Record);
             }
@@ -115,7 +116,7 @@ void ScanFolders(TFileReferences& Pending, bool RequiredFlag, ScanContext& Scan)
     }
 }
 
-void ScanTree(const std::string& Tree, bool RequiredFlag, ScanContext& Scan) {
+void ScanTree(const std::string& Tree, bool RequiredFlag, TScanContext& Scan) {
     if (!LiesWithin(Scan.Files, Tree, Scan.SourceInside)) return;  // missing, or linked elsewhere
     Scan.FirstVisit(Tree);
     TFileReferences Pending(Scan.Files);
@@ -143,15 +144,15 @@ std::uint32_t SumSizes(const TPackages& Packages, Condition Counts) {
 
 }  // namespace
 
-bool IsDistributionFolder(platform::FileSystem& Files, const std::string& Folder) {
+bool IsDistributionFolder(platform::TFileSystem& Files, const std::string& Folder) {
     return Files.FileExists(PathOfFixedName(Files, Folder, ReadmeFileName));
 }
 
-void ScanPackages(TPackages& Packages, const std::string& Source, platform::FileSystem& Files,
+void ScanPackages(TPackages& Packages, const std::string& Source, platform::TFileSystem& Files,
                   TStore& Store, TProgress* Progress) {
     while (!Packages.empty())
         Packages.pop_back();
-    ScanContext Scan{Packages, Files, Store, Progress, CanonicalFolder(Files, Source), {}, 0};
+    TScanContext Scan{Packages, Files, Store, Progress, CanonicalFolder(Files, Source), {}, 0};
     ScanTree(PathOfFixedName(Files, Source, RequiredPackagesFolder), true, Scan);
     ScanTree(PathOfFixedName(Files, Source, AdditionalPackagesFolder), false, Scan);
 }

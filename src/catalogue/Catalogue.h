@@ -18,7 +18,7 @@ inline constexpr const char* ReadmeFileName = "Readme.txt";
 inline constexpr const char* CalculatorFilePattern = "*.89?";
 
 /// True when `Folder` holds "Readme.txt" (spelt in any case): a distribution to install from.
-bool IsDistributionFolder(platform::FileSystem& Files, const std::string& Folder);
+bool IsDistributionFolder(platform::TFileSystem& Files, const std::string& Folder);
 
 /// Rebuilds `Packages` from the two package trees of `Source`: every package of "Required
 /// Packages", then every package of "Additional Packages", each tree breadth first. A folder
@@ -26,7 +26,7 @@ bool IsDistributionFolder(platform::FileSystem& Files, const std::string& Folder
 /// is not entered a second time. The state of each package comes from its stamp in `Store`.
 /// An error that escapes (none is expected) leaves the packages found so far. `Progress`, when
 /// given, is told of every folder entered.
-void ScanPackages(TPackages& Packages, const std::string& Source, platform::FileSystem& Files,
+void ScanPackages(TPackages& Packages, const std::string& Source, platform::TFileSystem& Files,
                   TStore& Store, TProgress* Progress = nullptr);
 
 /// Selected, and new or changed: the stamp and the newest file time fall into different

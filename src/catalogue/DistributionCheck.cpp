@@ -49,7 +49,7 @@ std::string FileVariableName(const std::string& FileName) {
 
 class TChecker {
   public:
-    TChecker(const std::string& Source, platform::FileSystem& Files)
+    TChecker(const std::string& Source, platform::TFileSystem& Files)
         : Source_(Source), Files_(Files), Inside_(CanonicalFolder(Files, Source)) {}
 
     TCheckReport Run();
@@ -75,8 +75,8 @@ class TChecker {
     std::optional<std::string> ReadSmallFile(const std::string& Path);
 
     const std::string& Source_;
-    platform::FileSystem& Files_;
-    const std::string Inside_;
+    platform::TFileSystem& Files_;
+    const std::optional<std::string> Inside_;
     TPackages Packages_;
     TCheckReport Report_;
 };
@@ -140,7 +140,7 @@ void TChecker::CheckFile(const std::string& Path, const std::string& FileName) {
         Add(TSeverity::Error, "bad-variable-name", Path,
             "the wizard's lists name the variable \"" + VariableName(FileName) +
                 "\" after the file, a name the calculator does not accept: " + Fault);
-    } else if (AsciiLower(File.Variables.front().Name) != VariableName(FileName)) {
+    } else if (platform::AsciiLower(File.Variables.front().Name) != VariableName(FileName)) {
         Add(TSeverity::Warning, "name-mismatch", Path,
             "the file holds variable \"" + File.Variables.front().Name +
                 "\", but the wizard's lists name it \"" + VariableName(FileName) +
@@ -164,7 +164,7 @@ void TChecker::CheckFolder(const std::string& Folder, bool Group) {
     const auto Listing =
         Files_.FindEntries(AddBackslash(Folder) + "*",
                            platform::faDirectory | platform::faHidden | platform::faSysFile);
-    for (const platform::SearchRecord& Entry : Listing) {
+    for (const platform::TSearchRec& Entry : Listing) {
         const bool SelfOrParent = Entry.Name == "." || Entry.Name == "..";
         if ((Entry.Attr & platform::faDirectory) != 0 && Entry.Name.starts_with('.') &&
             !SelfOrParent) {
@@ -173,7 +173,7 @@ void TChecker::CheckFolder(const std::string& Folder, bool Group) {
         }
     }
     if (!Group) return;
-    for (const platform::SearchRecord& Entry :
+    for (const platform::TSearchRec& Entry :
          Files_.FindEntriesIn(Listing, AddBackslash(Folder) + CalculatorFilePattern,
                               platform::faHidden | platform::faSysFile)) {
         if (Entry.Name.starts_with('.')) continue;
@@ -243,22 +243,19 @@ void TChecker::CheckNoArchive() {
     const TSelectedVariables Variables(Packages_);
     // Read as the wizard reads it, as a stream: runs of empty lines come counted, so a file of
     // any size needs no more memory than its longest line.
-    std::size_t Lines = 0;
     std::vector<std::pair<std::size_t, std::string>> Unknown;  // line number, line
-    TTextLineSplitter Splitter([&](const std::string& Line, std::size_t Times) {
-        const std::size_t First = Lines;
-        Lines += Times;
-        if (Lines > NoArchiveHeadingLines && !Line.empty() && !Variables.IsSelectedVariable(Line))
-            Unknown.emplace_back(First + 1, Line);  // a line with text comes alone
+    TNoArchiveReader Reader([&](const std::string& Line, std::size_t Number, std::size_t) {
+        if (!Line.empty() && !Variables.IsSelectedVariable(Line))
+            Unknown.emplace_back(Number, Line);  // a line with text comes alone
     });
     bool CarriageReturns = false, LineFeeds = false;
     try {
         Files_.ReadFileInPieces(Path, [&](std::string_view Piece) {
             CarriageReturns = CarriageReturns || Piece.find('\r') != std::string_view::npos;
             LineFeeds = LineFeeds || Piece.find('\n') != std::string_view::npos;
-            return Splitter.Feed(Piece);
+            return Reader.Feed(Piece);
         });
-        Splitter.Finish();
+        Reader.Finish();
     } catch (const std::exception& Error) {
         AddUnreadable(Path, std::string("cannot be read: ") + Error.what());
         return;
@@ -269,7 +266,7 @@ void TChecker::CheckNoArchive() {
             "variable from it (save it with CR LF line ends)");
         return;
     }
-    if (Lines <= NoArchiveHeadingLines) {
+    if (Reader.Lines() <= NoArchiveHeadingLines) {
         Add(TSeverity::Note, "noarchive-short", Path,
             "the file has fewer than three lines: the first two are a heading, so it names no "
             "variable");
@@ -327,7 +324,7 @@ bool TCheckReport::HasErrors() const {
                        [](const TFinding& F) { return F.Severity == TSeverity::Error; });
 }
 
-TCheckReport CheckDistribution(const std::string& Source, platform::FileSystem& Files) {
+TCheckReport CheckDistribution(const std::string& Source, platform::TFileSystem& Files) {
     return TChecker(Source, Files).Run();
 }
 

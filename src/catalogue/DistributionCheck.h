@@ -37,6 +37,6 @@ struct TCheckReport {
 /// scans it as the wizard does (with no install recorded), reads every calculator file and
 /// "NoArchive.txt", and looks at what the scan passes over (files in group folders, folders
 /// whose names begin with "."). Reads only; a file that cannot be read is a finding.
-TCheckReport CheckDistribution(const std::string& Source, platform::FileSystem& Files);
+TCheckReport CheckDistribution(const std::string& Source, platform::TFileSystem& Files);
 
 }  // namespace marrowgate

@@ -24,15 +24,15 @@ bool IsDigit(char C) {
 
 /// A positive number as its significant digits (no trailing zeros) and the power of ten of the
 /// first one.
-struct Decimal {
+struct TDecimal {
     char Digits[SignificantDigits];
     int Count = 0;
     int Exponent = 0;
 };
 
 /// Reads "d.ddde[+-]x", what std::to_chars writes in scientific format for a positive number.
-Decimal ReadScientific(const char* Begin, const char* End) {
-    Decimal Result;
+TDecimal ReadScientific(const char* Begin, const char* End) {
+    TDecimal Result;
     const char* E = std::find(Begin, End, 'e');
     for (const char* C = Begin; C < E; ++C) {
         if (IsDigit(*C)) Result.Digits[Result.Count++] = *C;
@@ -75,10 +75,10 @@ void WriteDigits(std::uint64_t Number, char* Digits) {
 }
 
 /// The 128-bit product of two 64-bit numbers.
-struct Product {
+struct TProduct {
     std::uint64_t High, Low;
 };
-Product Multiply(std::uint64_t A, std::uint64_t B) {
+TProduct Multiply(std::uint64_t A, std::uint64_t B) {
 #ifdef __SIZEOF_INT128__
     const unsigned __int128 Wide = static_cast<unsigned __int128>(A) * B;
     return {static_cast<std::uint64_t>(Wide >> 64), static_cast<std::uint64_t>(Wide)};
@@ -97,7 +97,7 @@ Product Multiply(std::uint64_t A, std::uint64_t B) {
 /// its exact value is a 53-bit integer divided by a power of two, so scaling it in 128-bit
 /// integers and rounding rounds exactly, ties to even, as std::to_chars does, at a fraction of
 /// the cost.
-bool RoundDecimalExactly(double Magnitude, Decimal& Result) {
+bool RoundDecimalExactly(double Magnitude, TDecimal& Result) {
     if (!(Magnitude >= 1 && Magnitude < 1e15)) return false;
     const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Magnitude);
     const int Shift = 1075 - static_cast<int>(Bits >> 52);  // from 3 (below 2^50) to 52 (1)
@@ -107,7 +107,7 @@ bool RoundDecimalExactly(double Magnitude, Decimal& Result) {
     int Exponent = 0;
     while (static_cast<double>(PowersOfTen[Exponent + 1]) <= Magnitude)
         ++Exponent;
-    const Product Scaled = Multiply(Mantissa, PowersOfTen[SignificantDigits - 1 - Exponent]);
+    const TProduct Scaled = Multiply(Mantissa, PowersOfTen[SignificantDigits - 1 - Exponent]);
     std::uint64_t Rounded = (Scaled.High << (64 - Shift)) | (Scaled.Low >> Shift);
     const std::uint64_t Remainder = Scaled.Low & ((std::uint64_t{1} << Shift) - 1);
     const std::uint64_t Half = std::uint64_t{1} << (Shift - 1);
@@ -123,8 +123,8 @@ bool RoundDecimalExactly(double Magnitude, Decimal& Result) {
 }
 
 /// `Magnitude` rounded to 15 significant digits, as the decimal digits of its exact value round.
-Decimal RoundedDecimal(double Magnitude) {
-    Decimal Result;
+TDecimal RoundedDecimal(double Magnitude) {
+    TDecimal Result;
     if (!RoundDecimalExactly(Magnitude, Result)) {
         char Buffer[64];
         const auto Written = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude,
@@ -137,7 +137,7 @@ Decimal RoundedDecimal(double Magnitude) {
 }
 
 [[noreturn]] void NotANumber(const std::string& Text) {
-    throw EConvertError("'" + Text + "' is not a valid floating point value");
+    throw platform::EConvertError("'" + Text + "' is not a valid floating point value");
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ void FloatToStr(double Value, char DecimalSeparator, std::string& Text) {
         return;
     }
 
-    const Decimal Rounded = RoundedDecimal(std::fabs(Value));
+    const TDecimal Rounded = RoundedDecimal(std::fabs(Value));
     const char* Digits = Rounded.Digits;
     const int Count = Rounded.Count, Exponent = Rounded.Exponent;
     char Buffer[32];  // "-0.0000" and 15 digits, or "-d." 14 digits "E-324", fit

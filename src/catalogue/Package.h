@@ -40,7 +40,7 @@ struct TPackageState {
 /// A package: a folder of calculator files (its entries) and its state in the catalogue.
 class TFilePackage : public TFileReferences, public TPackageState {
   public:
-    explicit TFilePackage(platform::FileSystem& Files)
+    explicit TFilePackage(platform::TFileSystem& Files)
         : TFileReferences(Files), TPackageState(&PackageMemory()) {}
 
     static void* operator new(std::size_t Size) {

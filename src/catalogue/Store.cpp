@@ -9,7 +9,7 @@ namespace {
 
 std::string ReadRequired(platform::TRegistry& Registry, const char* Name) {
     std::string Value = Registry.ReadString(Name);
-    if (Value.empty()) throw EAbort();
+    if (Value.empty()) throw platform::EAbort();
     return Value;
 }
 

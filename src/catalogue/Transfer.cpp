@@ -10,11 +10,11 @@ namespace {
 
 /// The package folders of the catalogue, as canonical paths.
 std::unordered_set<std::string> PackageFolders(const TPackages& Packages,
-                                               platform::FileSystem& Files) {
+                                               platform::TFileSystem& Files) {
     std::unordered_set<std::string> Folders;
     for (const auto& P : Packages) {
-        std::string Folder = Files.CanonicalPath(P->Directory());
-        if (!Folder.empty()) Folders.insert(std::move(Folder));
+        if (std::optional<std::string> Folder = Files.CanonicalPath(P->Directory()))
+            Folders.insert(std::move(*Folder));
     }
     return Folders;
 }
@@ -23,11 +23,10 @@ std::unordered_set<std::string> PackageFolders(const TPackages& Packages,
 /// compared as canonical paths. Package folders lie inside the source (the scan follows no link
 /// out of it), so only a destination inside the source needs the packages' paths resolved.
 bool InsidePackageFolder(const TPackages& Packages, const std::string& Source,
-                         const std::string& Destination, platform::FileSystem& Files) {
-    std::string Folder = Files.CanonicalPath(Destination);
-    if (Folder.empty() || !AddBackslash(Folder).starts_with(CanonicalFolder(Files, Source))) {
-        return false;
-    }
+                         const std::string& Destination, platform::TFileSystem& Files) {
+    const std::optional<std::string> Canonical = Files.CanonicalPath(Destination);
+    if (!Canonical || !LiesWithin(Files, *Canonical, CanonicalFolder(Files, Source))) return false;
+    std::string Folder = *Canonical;
     const std::unordered_set<std::string> Packaged = PackageFolders(Packages, Files);
     while (!Folder.empty()) {
         if (Packaged.count(Folder) != 0) return true;
@@ -39,8 +38,8 @@ bool InsidePackageFolder(const TPackages& Packages, const std::string& Source,
 }
 
 /// Adds the full names of the destination's entries that `Pattern` matches among `Listing`.
-void AddFound(const std::vector<platform::SearchRecord>& Listing, const std::string& Pattern,
-              platform::FileSystem& Files, std::vector<std::string>& Paths) {
+void AddFound(const std::vector<platform::TSearchRec>& Listing, const std::string& Pattern,
+              platform::TFileSystem& Files, std::vector<std::string>& Paths) {
     TFileReferences Found(Files);
     Found.FindFilesIn(Listing, Pattern, ArchiveAttributes);
     for (int I = 0; I < Found.Count(); ++I)
@@ -51,7 +50,7 @@ void AddFound(const std::vector<platform::SearchRecord>& Listing, const std::str
 
 TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
                            const std::string& Destination, bool Reinstall,
-                           platform::FileSystem& Files) {
+                           platform::TFileSystem& Files) {
     TTransferPlan Plan;
     const std::string Target = AddBackslash(Destination);
     Plan.IntoPackageFolder = InsidePackageFolder(Packages, Source, Destination, Files);
@@ -75,7 +74,7 @@ TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
 
 TTransferReport TransferFiles(const TPackages& Packages, const std::string& Source,
                               const std::string& Destination, bool Reinstall,
-                              platform::FileSystem& Files, TStore& Store, TProgress* Progress) {
+                              platform::TFileSystem& Files, TStore& Store, TProgress* Progress) {
     const TTransferPlan Plan = PlanTransfer(Packages, Source, Destination, Reinstall, Files);
     for (const std::string& Path : Plan.Delete)
         Files.DeleteFile(Path);
@@ -85,9 +84,9 @@ TTransferReport TransferFiles(const TPackages& Packages, const std::string& Sour
     const int Total = static_cast<int>(Plan.Copies.size());
     int Done = 0;
     for (const TPlannedCopy& Copy : Plan.Copies) {
-        const platform::CopyOutcome Outcome =
+        const platform::TCopyOutcome Outcome =
             Plan.IntoPackageFolder
-                ? platform::CopyOutcome{false, "the destination is a package folder"}
+                ? platform::TCopyOutcome{false, "the destination is a package folder"}
                 : Files.CopyFile(Copy.From, Copy.To);
         if (Outcome) {
             Report.Copied.push_back(Copy.To);

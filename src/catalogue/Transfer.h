@@ -49,13 +49,13 @@ struct TTransferPlan {
 /// What TransferFiles would delete and copy, from the catalogue of `Source`; changes nothing.
 TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
                            const std::string& Destination, bool Reinstall,
-                           platform::FileSystem& Files);
+                           platform::TFileSystem& Files);
 
 /// The transfer stopped while recording the state: what it copied and failed to copy before.
-class ETransferStopped : public EMarrowgateError {
+class ETransferStopped : public platform::EMarrowgateError {
   public:
     ETransferStopped(const std::string& Message, TTransferReport Done)
-        : EMarrowgateError(Message), Report(std::move(Done)) {}
+        : platform::EMarrowgateError(Message), Report(std::move(Done)) {}
     TTransferReport Report;
 };
 
@@ -75,7 +75,7 @@ class ETransferStopped : public EMarrowgateError {
 /// changed. `Progress`, when given, is told of every file copied.
 TTransferReport TransferFiles(const TPackages& Packages, const std::string& Source,
                               const std::string& Destination, bool Reinstall,
-                              platform::FileSystem& Files, TStore& Store,
+                              platform::TFileSystem& Files, TStore& Store,
                               TProgress* Progress = nullptr);
 
 }  // namespace marrowgate

@@ -17,7 +17,7 @@ constexpr char EndOfFile = '\x1a';
 }  // namespace
 
 std::string VariableName(const std::string& FileName) {
-    return AsciiLower(FileNameWithoutExt(FileName));
+    return platform::AsciiLower(FileNameWithoutExt(FileName));
 }
 
 std::vector<std::string> BuildDeleteList(const TPackages& Packages) {
@@ -93,6 +93,15 @@ void TTextLineSplitter::Finish() {
     Current_.clear();
 }
 
+TNoArchiveReader::TNoArchiveReader(TLineHandler Line)
+    : Line_(std::move(Line)), Splitter_([this](const std::string& Text, std::size_t Times) {
+          const std::size_t First = Lines_;
+          Lines_ += Times;
+          const std::size_t Heading =
+              First < NoArchiveHeadingLines ? std::min(Times, NoArchiveHeadingLines - First) : 0;
+          if (Times > Heading) Line_(Text, First + Heading + 1, Times - Heading);
+      }) {}
+
 std::vector<std::string> ReadTextLines(const std::string& Text) {
     std::vector<std::string> Lines;
     TTextLineSplitter Splitter([&Lines](const std::string& Line, std::size_t Times) {
@@ -104,27 +113,20 @@ std::vector<std::string> ReadTextLines(const std::string& Text) {
 }
 
 std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPackages& Packages,
-                                            platform::FileSystem& Files) {
+                                            platform::TFileSystem& Files) {
     const TSelectedVariables Selected(Packages);
     std::vector<std::string> List;
-    std::size_t LineNumber = 0;
-    TTextLineSplitter Splitter([&](const std::string& Line, std::size_t Times) {
-        const std::size_t First = LineNumber;
-        LineNumber += Times;
-        const std::size_t Counted = LineNumber > NoArchiveHeadingLines
-                                        ? LineNumber - std::max(First, NoArchiveHeadingLines)
-                                        : 0;
-        if (Counted > 0 && Selected.IsSelectedVariable(Line)) {
-            List.insert(List.end(), Counted, AsciiLower(Line));
-        }
+    TNoArchiveReader Reader([&](const std::string& Line, std::size_t, std::size_t Times) {
+        if (Selected.IsSelectedVariable(Line))
+            List.insert(List.end(), Times, platform::AsciiLower(Line));
     });
     try {
         const std::string Path = PathOfFixedName(Files, Source, NoArchiveFileName);
         // A link out of the distribution is not followed: as if there were no such file.
         if (!LiesWithin(Files, Path, CanonicalFolder(Files, Source))) return {};
-        Files.ReadFileInPieces(
-            Path, [&Splitter](std::string_view Piece) { return Splitter.Feed(Piece); });
-        Splitter.Finish();
+        Files.ReadFileInPieces(Path,
+                               [&Reader](std::string_view Piece) { return Reader.Feed(Piece); });
+        Reader.Finish();
     } catch (const std::exception&) {
         // The file is optional: without it, or without the rest of it, nothing more needs
         // keeping out of the archive.

@@ -60,6 +60,29 @@ class TTextLineSplitter {
     bool Ended_ = false;
 };
 
+/// Reads "NoArchive.txt" as the lists read it: splits it as TTextLineSplitter does and hands on
+/// only the lines after the heading, each with the number of the first line it stands for
+/// (counting from 1) and how many times it stands there in a row.
+class TNoArchiveReader {
+  public:
+    using TLineHandler =
+        std::function<void(const std::string& Line, std::size_t Number, std::size_t Times)>;
+    explicit TNoArchiveReader(TLineHandler Line);
+    TNoArchiveReader(const TNoArchiveReader&) = delete;
+    TNoArchiveReader& operator=(const TNoArchiveReader&) = delete;
+
+    /// As TTextLineSplitter::Feed and Finish.
+    bool Feed(std::string_view Piece) { return Splitter_.Feed(Piece); }
+    void Finish() { Splitter_.Finish(); }
+    /// The lines read so far, the heading's included.
+    std::size_t Lines() const { return Lines_; }
+
+  private:
+    TLineHandler Line_;
+    std::size_t Lines_ = 0;
+    TTextLineSplitter Splitter_;
+};
+
 /// The lines of "NoArchive.txt" text, as TTextLineSplitter splits them.
 std::vector<std::string> ReadTextLines(const std::string& Text);
 
@@ -68,6 +91,6 @@ std::vector<std::string> ReadTextLines(const std::string& Text);
 /// is read as a stream: memory is bounded by its longest line. A missing file gives an empty
 /// list, one that cannot be read to the end the lines accepted before.
 std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPackages& Packages,
-                                            platform::FileSystem& Files);
+                                            platform::TFileSystem& Files);
 
 }  // namespace marrowgate

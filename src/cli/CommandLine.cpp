@@ -14,6 +14,8 @@
 #include "catalogue/Store.h"
 #include "catalogue/Transfer.h"
 #include "catalogue/VariableLists.h"
+#include "wizard/FormDesign.h"
+#include "wizard/Wizard.h"
 
 namespace marrowgate {
 
@@ -69,12 +71,12 @@ are offered again next time).
 )";
 
 /// A mistake in the command line; its text is the one line shown.
-class UsageError : public std::runtime_error {
+class EUsageError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
-struct Options {
+struct TOptions {
     std::string Command;
     Strings Folders;
     /// Package names with the state to give them, in command-line order.
@@ -86,21 +88,21 @@ struct Options {
     bool ShowVersion = false;
 };
 
-struct CommandShape {
+struct TCommandShape {
     const char* Name;
     std::size_t Folders;
     bool TakesChoices;
     bool TakesReinstall;
 };
-constexpr CommandShape Commands[] = {
+constexpr TCommandShape Commands[] = {
     {"scan", 1, false, false},
     {"lists", 1, true, false},
     {"install", 2, true, true},
     {"check", 1, false, false},
 };
 
-Options Parse(const Strings& Arguments) {
-    Options Parsed;
+TOptions Parse(const Strings& Arguments) {
+    TOptions Parsed;
     if (std::find(Arguments.begin(), Arguments.end(), "--help") != Arguments.end() ||
         std::find(Arguments.begin(), Arguments.end(), "-h") != Arguments.end()) {
         Parsed.Help = true;
@@ -110,12 +112,12 @@ Options Parse(const Strings& Arguments) {
         Parsed.ShowVersion = true;
         return Parsed;
     }
-    if (Arguments.empty()) throw UsageError("missing command (try --help)");
+    if (Arguments.empty()) throw EUsageError("missing command (try --help)");
     Parsed.Command = Arguments[0];
     const auto Shape =
         std::find_if(std::begin(Commands), std::end(Commands),
-                     [&](const CommandShape& C) { return Parsed.Command == C.Name; });
-    if (Shape == std::end(Commands)) throw UsageError("unknown command: " + Parsed.Command);
+                     [&](const TCommandShape& C) { return Parsed.Command == C.Name; });
+    if (Shape == std::end(Commands)) throw EUsageError("unknown command: " + Parsed.Command);
 
     for (std::size_t I = 1; I < Arguments.size(); ++I) {
         std::string Argument = Arguments[I];
@@ -128,7 +130,8 @@ Options Parse(const Strings& Arguments) {
         }
         if ((Argument == "--select" || Argument == "--deselect") && Shape->TakesChoices) {
             if (!HasValue) {
-                if (I + 1 >= Arguments.size()) throw UsageError(Argument + " needs a package name");
+                if (I + 1 >= Arguments.size())
+                    throw EUsageError(Argument + " needs a package name");
                 Value = Arguments[++I];
             }
             Parsed.Choices.emplace_back(Value, Argument == "--select");
@@ -139,27 +142,28 @@ Options Parse(const Strings& Arguments) {
         } else if (Argument == "--json" && !HasValue) {
             Parsed.Json = true;
         } else if (Argument.size() > 1 && Argument[0] == '-') {
-            throw UsageError("unknown option for " + Parsed.Command + ": " + Arguments[I]);
+            throw EUsageError("unknown option for " + Parsed.Command + ": " + Arguments[I]);
         } else {
             Parsed.Folders.push_back(Argument);
         }
     }
     if (Parsed.Folders.size() < Shape->Folders) {
-        throw UsageError("missing argument: " + Parsed.Command +
-                         (Shape->Folders == 2 ? " needs SOURCE and DESTINATION" : " needs SOURCE"));
+        throw EUsageError(
+            "missing argument: " + Parsed.Command +
+            (Shape->Folders == 2 ? " needs SOURCE and DESTINATION" : " needs SOURCE"));
     }
     if (Parsed.Folders.size() > Shape->Folders) {
-        throw UsageError("unexpected argument: " + Parsed.Folders[Shape->Folders]);
+        throw EUsageError("unexpected argument: " + Parsed.Folders[Shape->Folders]);
     }
     // An empty path would mean the current folder, whose calculator files an install deletes.
     for (const std::string& Folder : Parsed.Folders) {
         if (Folder.empty())
-            throw UsageError("an empty path names no folder (write . for this one)");
+            throw EUsageError("an empty path names no folder (write . for this one)");
     }
     return Parsed;
 }
 
-void ApplyChoices(const Options& Parsed, TPackages& Packages) {
+void ApplyChoices(const TOptions& Parsed, TPackages& Packages) {
     for (const auto& [Name, Selected] : Parsed.Choices) {
         bool Found = false;
         for (auto& P : Packages) {
@@ -168,7 +172,7 @@ void ApplyChoices(const Options& Parsed, TPackages& Packages) {
                 Found = true;
             }
         }
-        if (!Found) throw UsageError("unknown package: " + Name);
+        if (!Found) throw EUsageError("unknown package: " + Name);
     }
 }
 
@@ -234,10 +238,9 @@ void PrintPackagesText(std::ostream& Out, const TPackages& Packages) {
     for (const auto& P : Packages) {
         Row(Printable(P->Name), P->Required ? "yes" : "no", StateWord(*P), std::to_string(P->Size));
     }
-    Out << SelectedBytes(Packages) << " Bytes Selected\n";
-    if (const std::int32_t Additional = AdditionalBytes(Packages); Additional > 0) {
-        Out << Additional << " Bytes Additional Space Needed\n";
-    }
+    Out << TotalText(Packages) << "\n";
+    if (const std::string Additional = AdditionalText(Packages); !Additional.empty())
+        Out << Additional << "\n";
 }
 
 void PrintListText(std::ostream& Out, const char* Heading, const Strings& List) {
@@ -247,12 +250,12 @@ void PrintListText(std::ostream& Out, const char* Heading, const Strings& List) 
 }
 
 void PrintListsText(std::ostream& Out, const Strings& Delete, const Strings& NoArchive) {
-    PrintListText(Out, "Delete the following variables:", Delete);
-    PrintListText(Out, "Do not archive these variables:", NoArchive);
+    PrintListText(Out, PageDesign::Label9Caption, Delete);
+    PrintListText(Out, PageDesign::Label10Caption, NoArchive);
 }
 
 /// What an install works on, for showing its plan.
-struct TransferInputs {
+struct TTransferInputs {
     const std::string& Source;
     const std::string& Destination;
     const TPackages& Packages;
@@ -261,7 +264,7 @@ struct TransferInputs {
 };
 
 /// Prints what install would delete, copy and record; changes nothing.
-void PrintPlan(TCommandLineContext& Context, const Options& Parsed, const TransferInputs& In) {
+void PrintPlan(TCommandLineContext& Context, const TOptions& Parsed, const TTransferInputs& In) {
     const TTransferPlan Plan =
         PlanTransfer(In.Packages, In.Source, In.Destination, Parsed.Reinstall, Context.Files);
     Strings Copies;
@@ -304,7 +307,10 @@ void PrintPlan(TCommandLineContext& Context, const Options& Parsed, const Transf
 }
 
 /// Prints the findings of `check`; an error among them fails the command.
-int RunCheck(const Options& Parsed, TCommandLineContext& Context, const std::string& Source) {
+int RunCheck(const TOptions& Parsed, TCommandLineContext& Context) {
+    const std::string Source = NormalFolderPath(Context.Files, Parsed.Folders[0]);
+    if (!Context.Files.DirectoryExists(Source))
+        throw EUsageError("no such folder: " + Parsed.Folders[0]);
     const TCheckReport Report = CheckDistribution(Source, Context.Files);
     if (Parsed.Json) {
         Json Findings = Json::array();
@@ -333,62 +339,83 @@ int RunCheck(const Options& Parsed, TCommandLineContext& Context, const std::str
     return Report.HasErrors() ? ExitFailure : ExitSuccess;
 }
 
-int Run(const Options& Parsed, TCommandLineContext& Context) {
-    platform::FileSystem& Files = Context.Files;
-    const std::string Source = NormalFolderPath(Files, Parsed.Folders[0]);
-    if (Parsed.Command == "check") {
-        if (!Files.DirectoryExists(Source))
-            throw UsageError("no such folder: " + Parsed.Folders[0]);
-        return RunCheck(Parsed, Context, Source);
-    }
-    if (!IsDistributionFolder(Files, Source)) {
-        throw UsageError("not a distribution folder (no Readme.txt): " + Parsed.Folders[0]);
-    }
+/// What every command but check works on: the distribution, the staging folder where the
+/// command takes one, and the catalogue with the options' choices applied.
+struct TCatalogueInputs {
+    std::string Source;
     std::string Destination;
-    if (Parsed.Folders.size() > 1) {
-        Destination = NormalFolderPath(Files, Parsed.Folders[1]);
-        if (!Files.DirectoryExists(Destination)) {
-            throw UsageError("no such folder: " + Parsed.Folders[1]);
-        }
-    }
-
-    TStore Store(Context.Registry, Context.DecimalSeparator);
+    TStore Store;
     TPackages Packages;
-    ScanPackages(Packages, Source, Files, Store);
-    ApplyChoices(Parsed, Packages);
+};
 
-    if (Parsed.Command == "scan") {
-        if (Parsed.Json) {
-            PrintJson(Context.Out, {{"packages", PackagesJson(Packages)},
-                                    {"selected_bytes", SelectedBytes(Packages)},
-                                    {"additional_bytes", AdditionalBytes(Packages)}});
-        } else {
-            PrintPackagesText(Context.Out, Packages);
-        }
-        return ExitSuccess;
+TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Context) {
+    platform::TFileSystem& Files = Context.Files;
+    TCatalogueInputs In{NormalFolderPath(Files, Parsed.Folders[0]),
+                        {},
+                        TStore(Context.Registry, Context.DecimalSeparator),
+                        {}};
+    if (!IsDistributionFolder(Files, In.Source)) {
+        throw EUsageError("not a distribution folder (no Readme.txt): " + Parsed.Folders[0]);
     }
-
-    const Strings Delete = Sorted(BuildDeleteList(Packages));
-    const Strings NoArchive = Sorted(BuildNoArchiveList(Source, Packages, Files));
-    if (Parsed.Command == "lists") {
-        if (Parsed.Json) {
-            PrintJson(Context.Out, {{"delete", Delete}, {"no_archive", NoArchive}});
-        } else {
-            PrintListsText(Context.Out, Delete, NoArchive);
+    if (Parsed.Folders.size() > 1) {
+        In.Destination = NormalFolderPath(Files, Parsed.Folders[1]);
+        if (!Files.DirectoryExists(In.Destination)) {
+            throw EUsageError("no such folder: " + Parsed.Folders[1]);
         }
-        return ExitSuccess;
     }
+    ScanPackages(In.Packages, In.Source, Files, In.Store);
+    ApplyChoices(Parsed, In.Packages);
+    return In;
+}
 
+int RunScan(const TOptions& Parsed, TCommandLineContext& Context) {
+    const TCatalogueInputs In = LoadCatalogue(Parsed, Context);
+    if (Parsed.Json) {
+        PrintJson(Context.Out, {{"packages", PackagesJson(In.Packages)},
+                                {"selected_bytes", SelectedBytes(In.Packages)},
+                                {"additional_bytes", AdditionalBytes(In.Packages)}});
+    } else {
+        PrintPackagesText(Context.Out, In.Packages);
+    }
+    return ExitSuccess;
+}
+
+/// Both lists of variables, sorted, for the catalogue as the options left it.
+struct TVariableLists {
+    Strings Delete, NoArchive;
+};
+
+TVariableLists BuildLists(const TCatalogueInputs& In, platform::TFileSystem& Files) {
+    return {Sorted(BuildDeleteList(In.Packages)),
+            Sorted(BuildNoArchiveList(In.Source, In.Packages, Files))};
+}
+
+int RunLists(const TOptions& Parsed, TCommandLineContext& Context) {
+    const TCatalogueInputs In = LoadCatalogue(Parsed, Context);
+    const TVariableLists Lists = BuildLists(In, Context.Files);
+    if (Parsed.Json) {
+        PrintJson(Context.Out, {{"delete", Lists.Delete}, {"no_archive", Lists.NoArchive}});
+    } else {
+        PrintListsText(Context.Out, Lists.Delete, Lists.NoArchive);
+    }
+    return ExitSuccess;
+}
+
+int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
+    TCatalogueInputs In = LoadCatalogue(Parsed, Context);
+    const TVariableLists Lists = BuildLists(In, Context.Files);
     if (Parsed.DryRun) {
-        PrintPlan(Context, Parsed,
-                  TransferInputs{Source, Destination, Packages, Delete, NoArchive});
+        PrintPlan(
+            Context, Parsed,
+            TTransferInputs{In.Source, In.Destination, In.Packages, Lists.Delete, Lists.NoArchive});
         return ExitSuccess;
     }
 
     TTransferReport Report;
     std::string Stopped;
     try {
-        Report = TransferFiles(Packages, Source, Destination, Parsed.Reinstall, Files, Store);
+        Report = TransferFiles(In.Packages, In.Source, In.Destination, Parsed.Reinstall,
+                               Context.Files, In.Store);
     } catch (const ETransferStopped& Error) {
         Report = Error.Report;
         Stopped = Error.what();
@@ -403,9 +430,9 @@ int Run(const Options& Parsed, TCommandLineContext& Context) {
             Failed.push_back({{"from", F.From}, {"to", F.To}, {"reason", F.Reason}});
         Json Answer = {{"copied", Report.Copied},
                        {"failed", Failed},
-                       {"delete", Delete},
-                       {"no_archive", NoArchive},
-                       {"packages", PackagesJson(Packages)}};  // the transfer changes no package
+                       {"delete", Lists.Delete},
+                       {"no_archive", Lists.NoArchive},
+                       {"packages", PackagesJson(In.Packages)}};  // the transfer changes no package
         if (!Stopped.empty()) Answer["error"] = Stopped;
         PrintJson(Context.Out, Answer);
     } else if (Stopped.empty()) {
@@ -414,17 +441,24 @@ int Run(const Options& Parsed, TCommandLineContext& Context) {
         for (const TFailedCopy& F : Report.Failed)
             NotCopied.push_back(F.To + ": " + F.Reason);
         if (!NotCopied.empty()) PrintListText(Context.Out, "Not copied:", NotCopied);
-        PrintListsText(Context.Out, Delete, NoArchive);
+        PrintListsText(Context.Out, Lists.Delete, Lists.NoArchive);
     }
     if (!Stopped.empty()) return ExitFailure;
     return Report.Failed.empty() ? ExitSuccess : ExitIncomplete;
+}
+
+int Run(const TOptions& Parsed, TCommandLineContext& Context) {
+    if (Parsed.Command == "scan") return RunScan(Parsed, Context);
+    if (Parsed.Command == "lists") return RunLists(Parsed, Context);
+    if (Parsed.Command == "install") return RunInstall(Parsed, Context);
+    return RunCheck(Parsed, Context);
 }
 
 }  // namespace
 
 int RunCommandLine(const Strings& Arguments, TCommandLineContext& Context) {
     try {
-        const Options Parsed = Parse(Arguments);
+        const TOptions Parsed = Parse(Arguments);
         int Status = ExitSuccess;
         if (Parsed.Help) {
             Context.Out << HelpText;
@@ -439,7 +473,7 @@ int RunCommandLine(const Strings& Arguments, TCommandLineContext& Context) {
             return ExitFailure;
         }
         return Status;
-    } catch (const UsageError& Error) {
+    } catch (const EUsageError& Error) {
         Context.Err << "marrowgate: " << Printable(Error.what()) << "\n";
         return ExitUsage;
     }

@@ -11,7 +11,7 @@ namespace marrowgate {
 
 /// What the command line works with: the machine's services and its two output streams.
 struct TCommandLineContext {
-    platform::FileSystem& Files;
+    platform::TFileSystem& Files;
     platform::TRegistry& Registry;
     char DecimalSeparator;
     std::ostream& Out;

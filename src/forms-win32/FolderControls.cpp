@@ -100,7 +100,7 @@ TDriveComboBox::TDriveComboBox(HWND ComboBox) : ComboBox_(ComboBox) {
     const DWORD Length = GetLogicalDriveStringsA(sizeof Drives, Drives);
     for (const char* Root = Drives; Length < sizeof Drives && *Root != '\0';
          Root += std::strlen(Root) + 1) {
-        Roots_.push_back(AsciiUpper(Root));
+        Roots_.push_back(platform::AsciiUpper(Root));
         const std::string Shown = Roots_.back().substr(0, 2);  // "C:"
         SendMessageA(ComboBox_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Shown.c_str()));
     }

@@ -164,7 +164,7 @@ bool OpenInNotepad(const std::string& Path) {
     return reinterpret_cast<INT_PTR>(Result) > 32;
 }
 
-TMainForm::TMainForm(platform::FileSystem& Files, platform::TRegistry& Registry,
+TMainForm::TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry,
                      char DecimalSeparator)
     : DocumentOpener(OpenInNotepad),
       Font_(CreateDesignFont(ScreenScale())),

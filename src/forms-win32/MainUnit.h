@@ -24,7 +24,7 @@ class TMainForm : private TWizardView {
   public:
     /// Builds the window, hidden, and restores the last run from the store (see
     /// TWizard::FormCreate).
-    TMainForm(platform::FileSystem& Files, platform::TRegistry& Registry, char DecimalSeparator);
+    TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry, char DecimalSeparator);
     ~TMainForm() override;
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;

@@ -16,11 +16,12 @@ int ShowMessageBox(const std::string& Text, const std::string& Caption, std::uin
 int ShowMessageKind(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
                     bool Alternative, bool Help, std::int32_t DefaultButton) {
     const TMessageKindCodes Codes = MessageKindCodes(Kind, Alternative);
-    return ShowMessageBox(Text, Caption, Codes.Buttons, Codes.Icon, 0, Help, DefaultButton, 0);
+    return ShowMessageBox(Text, Caption, Codes.Buttons, Codes.Icon, mmApplication, Help,
+                          DefaultButton, 0);
 }
 
 void ShowErrorMessage(const std::string& Text) {
-    ShowMessageBox(Text, ApplicationTitle, 0, 6, 0, false, 0, 0);
+    ShowMessageBox(Text, ApplicationTitle, mbOk, miError, mmApplication, false, 0, 0);
 }
 
 }  // namespace marrowgate

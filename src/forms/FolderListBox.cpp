@@ -16,9 +16,9 @@ constexpr int PathRole = Qt::UserRole;
 constexpr int LevelRole = Qt::UserRole + 1;
 
 /// Draws each entry indented by its depth in the folder tree.
-class IndentingDelegate : public QStyledItemDelegate {
+class TIndentingDelegate : public QStyledItemDelegate {
   public:
-    IndentingDelegate(const TLayoutScale& Scale, QObject* Parent)
+    TIndentingDelegate(const TLayoutScale& Scale, QObject* Parent)
         : QStyledItemDelegate(Parent), Scale_(Scale) {}
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
                const QModelIndex& Index) const override {
@@ -36,7 +36,7 @@ class IndentingDelegate : public QStyledItemDelegate {
 TFolderListBox::TFolderListBox(const TFolderList& Folder, QWidget* Parent)
     : QListWidget(Parent), Folder_(Folder) {
     setUniformItemSizes(true);
-    setItemDelegate(new IndentingDelegate(Scale_, this));  // owned by this list
+    setItemDelegate(new TIndentingDelegate(Scale_, this));  // owned by this list
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* Item) {
         emit Opened(FromQString(Item->data(PathRole).toString()));
     });
@@ -63,7 +63,7 @@ void TFolderListBox::Fill() {
     const QIcon ClosedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const std::vector<TFolderEntry> Entries = Folder_.Entries();
 
-    const UpdatesSuspended Batch(*this);
+    const TUpdatesSuspended Batch(*this);
     clear();
     for (const TFolderEntry& Entry : Entries) {
         auto* Item = new QListWidgetItem(Entry.Opened ? OpenedIcon : ClosedIcon,

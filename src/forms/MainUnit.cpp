@@ -19,8 +19,8 @@
 #include "forms/PackageList.h"
 #include "forms/QtGlue.h"
 #include "forms/TextViewer.h"
+#include "forms/UtilsWin.h"
 #include "forms/WindowProgress.h"
-#include "utils/UtilsWin.h"
 #include "wizard/CalculatorScreen.h"
 
 namespace marrowgate {
@@ -71,7 +71,7 @@ void FillListBox(QListWidget& List, const std::vector<std::string>& Items, int I
     Texts.reserve(static_cast<qsizetype>(Items.size()));
     for (const std::string& Item : Items)
         Texts << ToQString(Item);
-    const UpdatesSuspended Batch(List);
+    const TUpdatesSuspended Batch(List);
     List.clear();
     for (const qsizetype I : CollatedOrder(Texts, Collator)) {
         auto* Row = new QListWidgetItem(Texts[I], &List);  // the list owns it
@@ -86,7 +86,7 @@ void ShowSizedText(QLabel& Label, const std::string& Text) {
 
 }  // namespace
 
-TMainForm::TMainForm(platform::FileSystem& Files, platform::TRegistry& Registry,
+TMainForm::TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry,
                      char DecimalSeparator, QWidget* Parent)
     : QDialog(Parent),
       DocumentOpener(marrowgate::OpenDocument),

@@ -31,7 +31,7 @@ class TMainForm : public QDialog, private TWizardView {
 
   public:
     /// Builds the window and restores the last run from the store (see TWizard::FormCreate).
-    TMainForm(platform::FileSystem& Files, platform::TRegistry& Registry, char DecimalSeparator,
+    TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry, char DecimalSeparator,
               QWidget* Parent = nullptr);
     ~TMainForm() override;
 
@@ -75,7 +75,7 @@ class TMainForm : public QDialog, private TWizardView {
     std::optional<std::string> AskNewFolderName() override;
     void Close(bool Completed) override;
 
-    platform::FileSystem& Files_;
+    platform::TFileSystem& Files_;
     QCollator Collator_;
     TWizard Wizard_;
     TNewFolderForm* NewFolderForm_ = nullptr;

@@ -33,7 +33,7 @@ void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows,
     Captions.reserve(static_cast<qsizetype>(Rows.size()));
     for (const TPackageRow& Row : Rows)
         Captions << ToQString(Row.Caption);
-    const UpdatesSuspended Batch(List);
+    const TUpdatesSuspended Batch(List);
     List.clear();
     QList<QTreeWidgetItem*> Items;
     Items.reserve(Captions.size());

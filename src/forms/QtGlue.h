@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "utils/UtilsWin.h"
+#include "forms/UtilsWin.h"
 
 namespace marrowgate {
 
@@ -21,14 +21,14 @@ inline std::string FromQString(const QString& Text) {
 }
 
 /// Turns a widget's repainting off for a batch of changes, and on again however the batch ends.
-class UpdatesSuspended {
+class TUpdatesSuspended {
   public:
-    explicit UpdatesSuspended(QWidget& Widget) : Widget_(Widget) {
+    explicit TUpdatesSuspended(QWidget& Widget) : Widget_(Widget) {
         Widget_.setUpdatesEnabled(false);
     }
-    ~UpdatesSuspended() { Widget_.setUpdatesEnabled(true); }
-    UpdatesSuspended(const UpdatesSuspended&) = delete;
-    UpdatesSuspended& operator=(const UpdatesSuspended&) = delete;
+    ~TUpdatesSuspended() { Widget_.setUpdatesEnabled(true); }
+    TUpdatesSuspended(const TUpdatesSuspended&) = delete;
+    TUpdatesSuspended& operator=(const TUpdatesSuspended&) = delete;
 
   private:
     QWidget& Widget_;

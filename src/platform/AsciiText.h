@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace marrowgate {
+namespace marrowgate::platform {
 
 /// `C` made lower case when it is one of the ASCII letters A to Z; any other byte unchanged.
 inline char AsciiLowerChar(char C) {
@@ -27,4 +27,4 @@ inline std::string AsciiUpper(std::string_view S) {
     return Result;
 }
 
-}  // namespace marrowgate
+}  // namespace marrowgate::platform

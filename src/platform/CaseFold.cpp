@@ -9,21 +9,21 @@ namespace marrowgate::platform {
 
 namespace {
 
-struct FoldingRun {
+struct TFoldingRun {
     char32_t First, Last;
     int Stride, Delta;
 };
 
-constexpr FoldingRun Foldings[] = {
+constexpr TFoldingRun Foldings[] = {
 #include "platform/CaseFolding.inc"
 };
 
 char32_t FoldCodePoint(char32_t C) {
     const auto Run =
         std::upper_bound(std::begin(Foldings), std::end(Foldings), C,
-                         [](char32_t Code, const FoldingRun& R) { return Code < R.First; });
+                         [](char32_t Code, const TFoldingRun& R) { return Code < R.First; });
     if (Run == std::begin(Foldings)) return C;
-    const FoldingRun& R = *std::prev(Run);
+    const TFoldingRun& R = *std::prev(Run);
     if (C > R.Last || (C - R.First) % static_cast<char32_t>(R.Stride) != 0) return C;
     return static_cast<char32_t>(static_cast<int>(C) + R.Delta);
 }

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace marrowgate {
+namespace marrowgate::platform {
 
 /// Base of every error the program raises itself; `what()` is the text shown to the user.
 class EMarrowgateError : public std::runtime_error {
@@ -41,4 +41,4 @@ class EAbort : public EMarrowgateError {
     EAbort() : EMarrowgateError("Operation aborted") {}
 };
 
-}  // namespace marrowgate
+}  // namespace marrowgate::platform

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +52,7 @@ inline constexpr std::uint32_t PassedOverBits(std::uint32_t Asked) {
 }
 
 /// One entry of a directory search, as the OS reports it.
-struct SearchRecord {
+struct TSearchRec {
     std::string Name;
     std::int32_t Size = 0;  ///< low 32 bits of the file size, read as signed
     std::uint32_t Attr = 0;
@@ -67,7 +68,7 @@ struct SearchRecord {
 };
 
 /// What a copy did: when it failed, why, in the system's words.
-struct CopyOutcome {
+struct TCopyOutcome {
     bool Copied = false;
     std::string Reason;
     explicit operator bool() const { return Copied; }
@@ -89,17 +90,16 @@ inline constexpr const char* PathNameDelimiters = "/";
 
 /// The file services the core needs. Abstract so that tests can wrap the real one and break a
 /// single call; one implementation per OS (see CreateFileSystem).
-class FileSystem {
+class TFileSystem {
   public:
-    virtual ~FileSystem() = default;
+    virtual ~TFileSystem() = default;
 
     /// Lists the entries that `Pattern` (a full path whose last component may hold the wild cards
     /// "*" and "?") matches, sorted by name without regard to case. Entries with any of the
     /// PassedOverBits(Attr) are passed over, and so is anything but a file or a folder (a pipe, a
     /// socket, a device, a dangling link). A folder that is missing or cannot be listed gives no
     /// entries.
-    virtual std::vector<SearchRecord> FindEntries(const std::string& Pattern,
-                                                  std::uint32_t Attr) = 0;
+    virtual std::vector<TSearchRec> FindEntries(const std::string& Pattern, std::uint32_t Attr) = 0;
 
     /// The entries of `Listing` that FindEntries(Pattern, Attr) would give. `Listing` holds the
     /// entries of Pattern's folder as FindEntries gave them for the wild card "*" with at least
@@ -107,9 +107,9 @@ class FileSystem {
     /// system's search matches names by rules of its own (on Windows it matches short names too,
     /// and lets a final "?" match nothing), it is asked again, so that every walk of the program
     /// matches names alike.
-    virtual std::vector<SearchRecord> FindEntriesIn(const std::vector<SearchRecord>& Listing,
-                                                    const std::string& Pattern,
-                                                    std::uint32_t Attr) = 0;
+    virtual std::vector<TSearchRec> FindEntriesIn(const std::vector<TSearchRec>& Listing,
+                                                  const std::string& Pattern,
+                                                  std::uint32_t Attr) = 0;
 
     /// `Path` as an absolute path against the current directory, with "." and ".." resolved
     /// lexically and repeated separators collapsed.
@@ -123,20 +123,20 @@ class FileSystem {
     virtual bool FileExists(const std::string& Path) = 0;
     virtual bool DirectoryExists(const std::string& Path) = 0;
 
-    /// Text that is equal for two paths exactly when they reach the same folder, whatever links
-    /// lie on the way; empty when `Path` cannot be reached. For an entry whose search record
-    /// has a FileId, it is the text IdentityText(VolumeId, FileId) gives.
-    virtual std::string FolderIdentity(const std::string& Path) = 0;
+    /// Text that is equal for two paths exactly when they reach the same file or folder, whatever
+    /// links lie on the way; nothing when `Path` cannot be reached. For an entry whose search
+    /// record has a FileId, it is the text IdentityText(VolumeId, FileId) gives.
+    virtual std::optional<std::string> FolderIdentity(const std::string& Path) = 0;
 
-    /// `Path` with every link resolved; empty when it cannot be reached.
-    virtual std::string CanonicalPath(const std::string& Path) = 0;
+    /// `Path` with every link resolved; nothing when it cannot be reached.
+    virtual std::optional<std::string> CanonicalPath(const std::string& Path) = 0;
 
     /// Copies the file `From` to `To`, replacing a file of that name. The copy is written to `To`
     /// + PartialCopySuffix and then renamed to `To`, so that a copy stopped part-way never
     /// leaves a truncated file under `To`, and a link named `To` is replaced, never written
     /// through. Fails, saying why, when `From` is not a file, when `To` is read-only or a folder
     /// or is `From` itself, and on any error.
-    virtual CopyOutcome CopyFile(const std::string& From, const std::string& To) = 0;
+    virtual TCopyOutcome CopyFile(const std::string& From, const std::string& To) = 0;
     /// Returns false when the file cannot be deleted or is read-only.
     virtual bool DeleteFile(const std::string& Path) = 0;
     /// Creates one folder (its parent must exist). Throws EInOutError on failure.
@@ -164,6 +164,6 @@ inline std::string IdentityText(std::uint64_t VolumeId, std::uint64_t FileId) {
 }
 
 /// The file system of the machine the program runs on.
-std::unique_ptr<FileSystem> CreateFileSystem();
+std::unique_ptr<TFileSystem> CreateFileSystem();
 
 }  // namespace marrowgate::platform

@@ -55,8 +55,8 @@ std::string ErrorText(int Error) {
     return std::strerror(Error);
 }
 
-SearchRecord MakeRecord(std::string Name, const struct statx& Info) {
-    SearchRecord Record;
+TSearchRec MakeRecord(std::string Name, const struct statx& Info) {
+    TSearchRec Record;
     Record.Attr = AttributeBits(Name, Info);
     Record.Name = std::move(Name);
     if (!S_ISDIR(Info.stx_mode)) {
@@ -93,7 +93,7 @@ bool CopyContents(int From, int To) {
 }
 
 /// Copies the open file `In` to `To` by way of a temporary file beside it.
-CopyOutcome CopyOpenFile(int In, const std::string& To) {
+TCopyOutcome CopyOpenFile(int In, const std::string& To) {
     struct stat Source, Target;
     if (::fstat(In, &Source) != 0) return {false, ErrorText(errno)};
     if (!S_ISREG(Source.st_mode)) return {false, "not a file"};
@@ -133,14 +133,14 @@ CopyOutcome CopyOpenFile(int In, const std::string& To) {
     return {false, ErrorText(Error)};
 }
 
-class PosixFileSystem : public FileSystem {
+class TPosixFileSystem : public TFileSystem {
   public:
-    std::vector<SearchRecord> FindEntries(const std::string& Pattern, std::uint32_t Attr) override {
+    std::vector<TSearchRec> FindEntries(const std::string& Pattern, std::uint32_t Attr) override {
         const std::size_t Slash = Pattern.find_last_of('/');
         const std::string Folder = Slash == std::string::npos ? "." : Pattern.substr(0, Slash + 1);
-        const WildCardMatcher Matcher(Slash == std::string::npos ? Pattern
-                                                                 : Pattern.substr(Slash + 1));
-        std::vector<SearchRecord> Found;
+        const TWildCardMatcher Matcher(Slash == std::string::npos ? Pattern
+                                                                  : Pattern.substr(Slash + 1));
+        std::vector<TSearchRec> Found;
         DIR* Dir = ::opendir(Folder.c_str());
         if (Dir == nullptr) return Found;
         const std::uint32_t Skipped = PassedOverBits(Attr);
@@ -148,7 +148,7 @@ class PosixFileSystem : public FileSystem {
             if (!Matcher.Matches(Entry->d_name)) continue;
             struct statx Info;
             if (!StatEntry(::dirfd(Dir), Entry->d_name, Info)) continue;
-            SearchRecord Record = MakeRecord(Entry->d_name, Info);
+            TSearchRec Record = MakeRecord(Entry->d_name, Info);
             Record.IsLink = IsLink(::dirfd(Dir), *Entry);
             if ((Record.Attr & Skipped) == 0) Found.push_back(std::move(Record));
         }
@@ -157,9 +157,8 @@ class PosixFileSystem : public FileSystem {
         return Found;
     }
 
-    std::vector<SearchRecord> FindEntriesIn(const std::vector<SearchRecord>& Listing,
-                                            const std::string& Pattern,
-                                            std::uint32_t Attr) override {
+    std::vector<TSearchRec> FindEntriesIn(const std::vector<TSearchRec>& Listing,
+                                          const std::string& Pattern, std::uint32_t Attr) override {
         const std::size_t Slash = Pattern.find_last_of('/');
         return FilterListing(
             Listing, Slash == std::string::npos ? Pattern : Pattern.substr(Slash + 1), Attr);
@@ -207,25 +206,25 @@ class PosixFileSystem : public FileSystem {
         return ::stat(Path.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
     }
 
-    std::string FolderIdentity(const std::string& Path) override {
+    std::optional<std::string> FolderIdentity(const std::string& Path) override {
         struct stat Info;
-        if (::stat(Path.c_str(), &Info) != 0) return {};
+        if (::stat(Path.c_str(), &Info) != 0) return std::nullopt;
         return IdentityText(Info.st_dev, Info.st_ino);
     }
 
-    std::string CanonicalPath(const std::string& Path) override {
+    std::optional<std::string> CanonicalPath(const std::string& Path) override {
         char* Resolved = ::realpath(Path.c_str(), nullptr);
-        if (Resolved == nullptr) return {};
+        if (Resolved == nullptr) return std::nullopt;
         std::string Result(Resolved);
         std::free(Resolved);
         return Result;
     }
 
-    CopyOutcome CopyFile(const std::string& From, const std::string& To) override {
+    TCopyOutcome CopyFile(const std::string& From, const std::string& To) override {
         // Without waiting on a pipe: only a file is copied.
         const int In = ::open(From.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (In < 0) return {false, ErrorText(errno)};
-        CopyOutcome Outcome = CopyOpenFile(In, To);
+        TCopyOutcome Outcome = CopyOpenFile(In, To);
         ::close(In);
         return Outcome;
     }
@@ -254,8 +253,8 @@ class PosixFileSystem : public FileSystem {
 
 }  // namespace
 
-std::unique_ptr<FileSystem> CreateFileSystem() {
-    return std::make_unique<PosixFileSystem>();
+std::unique_ptr<TFileSystem> CreateFileSystem() {
+    return std::make_unique<TPosixFileSystem>();
 }
 
 }  // namespace marrowgate::platform

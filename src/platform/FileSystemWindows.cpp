@@ -22,10 +22,10 @@ HANDLE OpenForQuery(const std::string& Path) {
                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-class WindowsFileSystem : public FileSystem {
+class TWindowsFileSystem : public TFileSystem {
   public:
-    std::vector<SearchRecord> FindEntries(const std::string& Pattern, std::uint32_t Attr) override {
-        std::vector<SearchRecord> Found;
+    std::vector<TSearchRec> FindEntries(const std::string& Pattern, std::uint32_t Attr) override {
+        std::vector<TSearchRec> Found;
         WIN32_FIND_DATAA Data;
         const HANDLE Search = FindFirstFileA(Pattern.c_str(), &Data);
         if (Search == INVALID_HANDLE_VALUE) return Found;
@@ -33,7 +33,7 @@ class WindowsFileSystem : public FileSystem {
         const DWORD Skipped = PassedOverBits(Attr);
         do {
             if ((Data.dwFileAttributes & Skipped) != 0) continue;
-            SearchRecord Record;
+            TSearchRec Record;
             Record.Name = Data.cFileName;
             Record.Size = static_cast<std::int32_t>(Data.nFileSizeLow);
             Record.Attr = Data.dwFileAttributes;
@@ -49,9 +49,8 @@ class WindowsFileSystem : public FileSystem {
         return Found;
     }
 
-    std::vector<SearchRecord> FindEntriesIn(const std::vector<SearchRecord>&,
-                                            const std::string& Pattern,
-                                            std::uint32_t Attr) override {
+    std::vector<TSearchRec> FindEntriesIn(const std::vector<TSearchRec>&,
+                                          const std::string& Pattern, std::uint32_t Attr) override {
         // Only Windows' own search matches names as the clean-up's search does.
         return FindEntries(Pattern, Attr);
     }
@@ -88,36 +87,37 @@ class WindowsFileSystem : public FileSystem {
                (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     }
 
-    std::string FolderIdentity(const std::string& Path) override {
+    std::optional<std::string> FolderIdentity(const std::string& Path) override {
         const HANDLE File = OpenForQuery(Path);
-        if (File == INVALID_HANDLE_VALUE) return {};
+        if (File == INVALID_HANDLE_VALUE) return std::nullopt;
         BY_HANDLE_FILE_INFORMATION Info;
         const bool Known = GetFileInformationByHandle(File, &Info) != 0;
         CloseHandle(File);
-        if (!Known) return {};
+        if (!Known) return std::nullopt;
         return IdentityText(
             Info.dwVolumeSerialNumber,
             (static_cast<std::uint64_t>(Info.nFileIndexHigh) << 32) | Info.nFileIndexLow);
     }
 
-    std::string CanonicalPath(const std::string& Path) override {
+    std::optional<std::string> CanonicalPath(const std::string& Path) override {
         const HANDLE File = OpenForQuery(Path);
-        if (File == INVALID_HANDLE_VALUE) return {};
+        if (File == INVALID_HANDLE_VALUE) return std::nullopt;
         char Buffer[MAX_PATH * 4];
         const DWORD Length =
             GetFinalPathNameByHandleA(File, Buffer, sizeof Buffer, FILE_NAME_NORMALIZED);
         CloseHandle(File);
-        if (Length == 0 || Length >= sizeof Buffer) return {};
+        if (Length == 0 || Length >= sizeof Buffer) return std::nullopt;
         return std::string(Buffer, Length);
     }
 
-    CopyOutcome CopyFile(const std::string& From, const std::string& To) override {
+    TCopyOutcome CopyFile(const std::string& From, const std::string& To) override {
         // Windows refuses to replace a read-only file; Wine run by root lets it through.
         const DWORD Existing = GetFileAttributesA(To.c_str());
         if (Existing != INVALID_FILE_ATTRIBUTES && (Existing & FILE_ATTRIBUTE_READONLY) != 0) {
             return {false, WindowsErrorText(ERROR_ACCESS_DENIED)};
         }
-        if (Existing != INVALID_FILE_ATTRIBUTES && FolderIdentity(From) == FolderIdentity(To)) {
+        if (const auto Identity = FolderIdentity(From);
+            Existing != INVALID_FILE_ATTRIBUTES && Identity && Identity == FolderIdentity(To)) {
             return {false, "the file there is the file to copy"};
         }
         const std::string Partial = To + PartialCopySuffix;
@@ -125,7 +125,7 @@ class WindowsFileSystem : public FileSystem {
             MoveFileExA(Partial.c_str(), To.c_str(), MOVEFILE_REPLACE_EXISTING)) {
             return {true, {}};
         }
-        CopyOutcome Failed{false, LastErrorText()};
+        TCopyOutcome Failed{false, LastErrorText()};
         DeleteFileA(Partial.c_str());  // never leave half a file behind
         return Failed;
     }
@@ -159,8 +159,8 @@ class WindowsFileSystem : public FileSystem {
 
 }  // namespace
 
-std::unique_ptr<FileSystem> CreateFileSystem() {
-    return std::make_unique<WindowsFileSystem>();
+std::unique_ptr<TFileSystem> CreateFileSystem() {
+    return std::make_unique<TWindowsFileSystem>();
 }
 
 }  // namespace marrowgate::platform

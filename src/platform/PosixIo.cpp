@@ -46,8 +46,8 @@ bool WriteFully(int Fd, const char* Data, std::size_t Size) {
     return true;
 }
 
-ErrnoKeeper::ErrnoKeeper() : Saved_(errno) {}
-ErrnoKeeper::~ErrnoKeeper() {
+TErrnoKeeper::TErrnoKeeper() : Saved_(errno) {}
+TErrnoKeeper::~TErrnoKeeper() {
     errno = Saved_;
 }
 

@@ -18,12 +18,12 @@ int ReadWholeFile(const std::string& Path, std::string& Text);
 bool WriteFully(int Fd, const char* Data, std::size_t Size);
 
 /// Keeps errno as it was when made, through clean-up calls that may change it.
-class ErrnoKeeper {
+class TErrnoKeeper {
   public:
-    ErrnoKeeper();
-    ~ErrnoKeeper();
-    ErrnoKeeper(const ErrnoKeeper&) = delete;
-    ErrnoKeeper& operator=(const ErrnoKeeper&) = delete;
+    TErrnoKeeper();
+    ~TErrnoKeeper();
+    TErrnoKeeper(const TErrnoKeeper&) = delete;
+    TErrnoKeeper& operator=(const TErrnoKeeper&) = delete;
 
   private:
     int Saved_;

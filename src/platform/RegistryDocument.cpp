@@ -134,9 +134,9 @@ std::string HexBytes(std::string_view Data) {
 
 /// Reads the lines of a file one by one, ended by CR LF, LF or CR alone, without the blanks at
 /// either end of a line.
-class LineReader {
+class TLineReader {
   public:
-    explicit LineReader(const std::string& Text) : Text_(Text) {}
+    explicit TLineReader(const std::string& Text) : Text_(Text) {}
 
     bool Next(std::string& Line) {
         if (Pos_ >= Text_.size()) return false;
@@ -237,7 +237,7 @@ std::uint32_t ParseHexNumber(std::string_view Digits, std::size_t LineNumber, co
     return Number;
 }
 
-std::string ParseHexList(std::string Data, LineReader& Lines, std::size_t LineNumber) {
+std::string ParseHexList(std::string Data, TLineReader& Lines, std::size_t LineNumber) {
     std::string Bytes;
     for (;;) {
         bool Continued = !Data.empty() && Data.back() == '\\';
@@ -260,9 +260,9 @@ std::string ParseHexList(std::string Data, LineReader& Lines, std::size_t LineNu
     }
 }
 
-RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
+TRegistryValue ParseValueLine(const std::string& Line, TLineReader& Lines) {
     const std::size_t LineNumber = Lines.Number();
-    RegistryValue Value;
+    TRegistryValue Value;
     std::size_t Pos = 0;
     if (Line[0] == '@') {
         Pos = 1;
@@ -282,25 +282,25 @@ RegistryValue ParseValueLine(const std::string& Line, LineReader& Lines) {
     const std::string Type = AsciiLower(Data.substr(0, Data.find(':') + 1));
     if (!Data.empty() && Data[0] == '"') {
         std::size_t DataPos = 0;
-        Value.Type = RegString;
+        Value.Type = rtString;
         Value.Data = ParseQuoted(Data, DataPos, LineNumber);
         if (DataPos != Data.size()) Fail(LineNumber, "text after a string");
     } else if (Type == "dword:") {
         if (Data.size() != 14) Fail(LineNumber, "bad dword");
         const std::uint32_t Number =
             ParseHexNumber(std::string_view(Data).substr(6), LineNumber, "bad dword");
-        Value.Type = RegDword;
+        Value.Type = rtDword;
         for (int I = 0; I < 4; ++I)
             Value.Data += static_cast<char>((Number >> (8 * I)) & 0xff);
     } else if (Type == "hex:") {
-        Value.Type = RegBinary;
+        Value.Type = rtBinary;
         Value.Data = ParseHexList(Data.substr(4), Lines, LineNumber);
     } else if (Type.rfind("hex(", 0) == 0 && Type.size() > 6 && Type.ends_with("):")) {
         Value.Type = ParseHexNumber(std::string_view(Type).substr(4, Type.size() - 6), LineNumber,
                                     "bad type");
         Value.Data = ParseHexList(Data.substr(Type.size()), Lines, LineNumber);
         // A string's data ends with its NUL, which the document does not keep.
-        if (Value.Type == RegString && !Value.Data.empty() && Value.Data.back() == '\0') {
+        if (Value.Type == rtString && !Value.Data.empty() && Value.Data.back() == '\0') {
             Value.Data.pop_back();
         }
     } else {
@@ -319,7 +319,7 @@ const std::string& LowerCased(std::string_view S) {
 
 }  // namespace
 
-std::size_t RegistryKeyData::PositionOf(std::string_view Name) const {
+std::size_t TRegistryKeyData::PositionOf(std::string_view Name) const {
     std::size_t Position = Values_.size();
     if (Next_ < Values_.size() && SameFoldedName(Values_[Next_].Name, Name)) {
         Position = Next_;
@@ -330,14 +330,14 @@ std::size_t RegistryKeyData::PositionOf(std::string_view Name) const {
     return Position;
 }
 
-const RegistryValue* RegistryKeyData::Find(std::string_view Name) const {
+const TRegistryValue* TRegistryKeyData::Find(std::string_view Name) const {
     const std::size_t Position = PositionOf(Name);
     return Position < Values_.size() ? &Values_[Position] : nullptr;
 }
 
-void RegistryKeyData::Set(std::string_view Name, std::uint32_t Type, std::string_view Data) {
+void TRegistryKeyData::Set(std::string_view Name, std::uint32_t Type, std::string_view Data) {
     if (const std::size_t Position = PositionOf(Name); Position < Values_.size()) {
-        RegistryValue& Old = Values_[Position];
+        TRegistryValue& Old = Values_[Position];
         Old.Type = Type;
         Old.Data.assign(Data);  // in the old text's room where it fits
         Old.Unsaved = true;
@@ -348,17 +348,17 @@ void RegistryKeyData::Set(std::string_view Name, std::uint32_t Type, std::string
         {std::pmr::string(Name, &Texts_), Type, std::pmr::string(Data, &Texts_), true});
 }
 
-const RegistryKeyData* RegistryDocument::FindKey(const std::string& Path) const {
+const TRegistryKeyData* TRegistryDocument::FindKey(const std::string& Path) const {
     auto It = Index_.find(LowerCased(Path));
     return It == Index_.end() ? nullptr : &Keys_[It->second];
 }
 
-RegistryKeyData* RegistryDocument::FindKey(const std::string& Path) {
+TRegistryKeyData* TRegistryDocument::FindKey(const std::string& Path) {
     auto It = Index_.find(LowerCased(Path));
     return It == Index_.end() ? nullptr : &Keys_[It->second];
 }
 
-bool RegistryDocument::KeyExists(const std::string& Path) const {
+bool TRegistryDocument::KeyExists(const std::string& Path) const {
     if (FindKey(Path) != nullptr) return true;
     const std::string Prefix = FoldCase(Path) + "\\";
     for (const auto& Entry : Index_) {
@@ -367,37 +367,37 @@ bool RegistryDocument::KeyExists(const std::string& Path) const {
     return false;
 }
 
-RegistryKeyData& RegistryDocument::AddKey(const std::string& Path) {
+TRegistryKeyData& TRegistryDocument::AddKey(const std::string& Path) {
     auto [It, Added] = Index_.try_emplace(FoldCase(Path), Keys_.size());
     if (Added) Keys_.emplace_back(Path);
     return Keys_[It->second];
 }
 
-void RegistryDocument::MarkSaved() {
-    for (RegistryKeyData& Key : Keys_) {
+void TRegistryDocument::MarkSaved() {
+    for (TRegistryKeyData& Key : Keys_) {
         Key.Unsaved_ = false;
-        for (RegistryValue& Value : Key.Values_)
+        for (TRegistryValue& Value : Key.Values_)
             Value.Unsaved = false;
     }
 }
 
-void RegistryDocument::Apply(const RegistryDocument& Changes) {
-    for (const RegistryKeyData& Key : Changes.Keys_) {
+void TRegistryDocument::Apply(const TRegistryDocument& Changes) {
+    for (const TRegistryKeyData& Key : Changes.Keys_) {
         const bool ValuesChanged = std::any_of(Key.Values().begin(), Key.Values().end(),
-                                               [](const RegistryValue& V) { return V.Unsaved; });
+                                               [](const TRegistryValue& V) { return V.Unsaved; });
         if (!Key.Unsaved() && !ValuesChanged) continue;
-        RegistryKeyData& Here = AddKey(Key.Path());
-        for (const RegistryValue& Value : Key.Values()) {
+        TRegistryKeyData& Here = AddKey(Key.Path());
+        for (const TRegistryValue& Value : Key.Values()) {
             if (Value.Unsaved) Here.Set(Value.Name, Value.Type, Value.Data);
         }
     }
 }
 
-RegistryDocument RegistryDocument::Parse(const std::string& Text, std::size_t* UnreadableLines) {
-    RegistryDocument Document;
+TRegistryDocument TRegistryDocument::Parse(const std::string& Text, std::size_t* UnreadableLines) {
+    TRegistryDocument Document;
     std::size_t Unreadable = 0;
     const std::string Decoded = ExportText(Text);
-    LineReader Lines(Decoded);
+    TLineReader Lines(Decoded);
     std::string Line;
     while (Lines.Next(Line) && Line.empty()) {
     }
@@ -406,7 +406,7 @@ RegistryDocument RegistryDocument::Parse(const std::string& Text, std::size_t* U
         if (UnreadableLines != nullptr) *UnreadableLines = std::max<std::size_t>(Lines.Number(), 1);
         return Document;
     }
-    RegistryKeyData* Current = nullptr;
+    TRegistryKeyData* Current = nullptr;
     while (Lines.Next(Line)) {
         if (Line.empty() || Line[0] == ';') continue;
         try {
@@ -417,7 +417,7 @@ RegistryDocument RegistryDocument::Parse(const std::string& Text, std::size_t* U
                 Current = &Document.AddKey(Line.substr(1, Line.size() - 2));
             } else if (Line[0] == '"' || Line[0] == '@') {
                 if (Current == nullptr) Fail(Lines.Number(), "value outside a key");
-                const RegistryValue Value = ParseValueLine(Line, Lines);
+                const TRegistryValue Value = ParseValueLine(Line, Lines);
                 Current->Set(Value.Name, Value.Type, Value.Data);
             } else {
                 Fail(Lines.Number(), "unknown line");
@@ -431,26 +431,26 @@ RegistryDocument RegistryDocument::Parse(const std::string& Text, std::size_t* U
     return Document;
 }
 
-std::string RegistryDocument::Serialize() const {
+std::string TRegistryDocument::Serialize() const {
     std::string Text;
     Serialize([&Text](std::string_view Piece) { Text += Piece; });
     return Text;
 }
 
-void RegistryDocument::Serialize(const std::function<void(std::string_view)>& Sink) const {
+void TRegistryDocument::Serialize(const std::function<void(std::string_view)>& Sink) const {
     constexpr std::size_t PieceSize = 64 * 1024;
     std::string Out = Header;
     Out += LineEnd;
     Out.reserve(PieceSize * 2);
-    auto AppendValue = [&Out](const RegistryValue& Value) {
+    auto AppendValue = [&Out](const TRegistryValue& Value) {
         AppendQuotedOrDefault(Out, Value.Name);
         Out += '=';
-        if (Value.Type == RegString && !HasControlCharacters(Value.Data)) {
+        if (Value.Type == rtString && !HasControlCharacters(Value.Data)) {
             AppendQuoted(Out, Value.Data);
-        } else if (Value.Type == RegString) {
+        } else if (Value.Type == rtString) {
             // The registry editor has no escape for these in a string: as bytes, NUL ended.
             Out += "hex(1):" + HexBytes(std::string(Value.Data) + '\0');
-        } else if (Value.Type == RegDword && Value.Data.size() == 4) {
+        } else if (Value.Type == rtDword && Value.Data.size() == 4) {
             std::uint32_t Number = 0;
             for (int I = 3; I >= 0; --I) {
                 Number = Number * 256 + static_cast<unsigned char>(Value.Data[I]);
@@ -458,7 +458,7 @@ void RegistryDocument::Serialize(const std::function<void(std::string_view)>& Si
             char Buffer[16];
             std::snprintf(Buffer, sizeof Buffer, "dword:%08x", Number);
             Out += Buffer;
-        } else if (Value.Type == RegBinary) {
+        } else if (Value.Type == rtBinary) {
             Out += "hex:" + HexBytes(Value.Data);
         } else {
             char Buffer[16];
@@ -467,9 +467,9 @@ void RegistryDocument::Serialize(const std::function<void(std::string_view)>& Si
         }
         Out += LineEnd;
     };
-    for (const RegistryKeyData& Key : Keys_) {
+    for (const TRegistryKeyData& Key : Keys_) {
         Out += std::string(LineEnd) + "[" + Key.Path() + "]" + LineEnd;
-        const std::vector<RegistryValue>& Values = Key.Values();
+        const std::vector<TRegistryValue>& Values = Key.Values();
         for (std::size_t I = 0; I < Values.size(); ++I) {
             AppendValue(Values[I]);
             if (Out.size() >= PieceSize) {

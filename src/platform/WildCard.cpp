@@ -6,10 +6,10 @@
 
 namespace marrowgate::platform {
 
-WildCardMatcher::WildCardMatcher(std::string_view WildCard)
+TWildCardMatcher::TWildCardMatcher(std::string_view WildCard)
     : Lower_(AsciiLower(WildCard)), Everything_(Lower_ == "*" || Lower_ == "*.*") {}
 
-bool WildCardMatcher::Matches(std::string_view Name) const {
+bool TWildCardMatcher::Matches(std::string_view Name) const {
     if (Everything_) return true;
     // Greedy match with one back-tracking point: the last "*" seen.
     std::size_t P = 0, N = 0, StarP = std::string::npos, StarN = 0;
@@ -32,18 +32,18 @@ bool WildCardMatcher::Matches(std::string_view Name) const {
     return P == Lower_.size();
 }
 
-std::vector<SearchRecord> FilterListing(const std::vector<SearchRecord>& Listing,
-                                        std::string_view WildCard, std::uint32_t Attr) {
-    const WildCardMatcher Matcher(WildCard);
+std::vector<TSearchRec> FilterListing(const std::vector<TSearchRec>& Listing,
+                                      std::string_view WildCard, std::uint32_t Attr) {
+    const TWildCardMatcher Matcher(WildCard);
     const std::uint32_t Skipped = PassedOverBits(Attr);
-    std::vector<SearchRecord> Found;
-    for (const SearchRecord& Entry : Listing) {
+    std::vector<TSearchRec> Found;
+    for (const TSearchRec& Entry : Listing) {
         if ((Entry.Attr & Skipped) == 0 && Matcher.Matches(Entry.Name)) Found.push_back(Entry);
     }
     return Found;
 }
 
-void SortByName(std::vector<SearchRecord>& Entries) {
+void SortByName(std::vector<TSearchRec>& Entries) {
     std::vector<std::pair<std::string, std::size_t>> Keys;
     Keys.reserve(Entries.size());
     // NTFS orders names by their upper-case form, which puts "_" after the letters.
@@ -53,7 +53,7 @@ void SortByName(std::vector<SearchRecord>& Entries) {
         if (A.first != B.first) return A.first < B.first;
         return Entries[A.second].Name < Entries[B.second].Name;
     });
-    std::vector<SearchRecord> Sorted;
+    std::vector<TSearchRec> Sorted;
     Sorted.reserve(Entries.size());
     for (const auto& Key : Keys)
         Sorted.push_back(std::move(Entries[Key.second]));

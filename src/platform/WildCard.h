@@ -10,9 +10,9 @@ namespace marrowgate::platform {
 
 /// Matches names against a wild card as Windows file searches do, without regard to case: "*"
 /// matches any run of characters, "?" exactly one, and "*.*" every name, with or without a dot.
-class WildCardMatcher {
+class TWildCardMatcher {
   public:
-    explicit WildCardMatcher(std::string_view WildCard);
+    explicit TWildCardMatcher(std::string_view WildCard);
     bool Matches(std::string_view Name) const;
 
   private:
@@ -22,10 +22,10 @@ class WildCardMatcher {
 
 /// The entries of `Listing` whose names match `WildCard` and that carry none of the
 /// PassedOverBits(Attr).
-std::vector<SearchRecord> FilterListing(const std::vector<SearchRecord>& Listing,
-                                        std::string_view WildCard, std::uint32_t Attr);
+std::vector<TSearchRec> FilterListing(const std::vector<TSearchRec>& Listing,
+                                      std::string_view WildCard, std::uint32_t Attr);
 
 /// Sorts entries by name compared without regard to case, the order NTFS lists a folder in.
-void SortByName(std::vector<SearchRecord>& Entries);
+void SortByName(std::vector<TSearchRec>& Entries);
 
 }  // namespace marrowgate::platform

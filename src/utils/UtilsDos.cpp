@@ -12,18 +12,20 @@ constexpr std::int64_t SecondsPerDay = 86400;
 // Days from 1899-12-30 (TDateTime zero) to 1970-01-01 (POSIX zero).
 constexpr std::int64_t UnixDateDelta = 25569;
 
-struct AttributeBit {
+struct TAttributeBit {
     TFileAttribute Element;
     std::uint32_t Bit;
 };
-constexpr AttributeBit AttributeTable[] = {
+constexpr TAttributeBit AttributeTable[] = {
     {atDirectory, platform::faDirectory}, {atArchive, platform::faArchive},
     {atReadOnly, platform::faReadOnly},   {atHidden, platform::faHidden},
     {atSystem, platform::faSysFile},
 };
 
 // The search bits that FullShortName uses to find a folder whatever its flags.
-constexpr std::uint32_t AnyFolderEntry = 0x37;
+constexpr std::uint32_t AnyFolderEntry = platform::faReadOnly | platform::faHidden |
+                                         platform::faSysFile | platform::faDirectory |
+                                         platform::faArchive;
 
 std::int64_t FloorDiv(std::int64_t A, std::int64_t B) {
     return A / B - ((A % B != 0) && ((A < 0) != (B < 0)));
@@ -40,7 +42,7 @@ std::int64_t DaysFromCivil(std::int64_t Year, unsigned Month, unsigned Day) {
 }
 
 /// The short name of a search record where it has one, else its name.
-const std::string& ShortNameOf(const platform::SearchRecord& Record) {
+const std::string& ShortNameOf(const platform::TSearchRec& Record) {
     return Record.AlternateName.empty() ? Record.Name : Record.AlternateName;
 }
 
@@ -94,7 +96,7 @@ TDateTime FileTimeToDateTime(platform::FileTime FileTime) {
 
 TFileAttributes AttrToFileAttributes(std::uint32_t Attr) {
     TFileAttributes Set;
-    for (const AttributeBit& Entry : AttributeTable) {
+    for (const TAttributeBit& Entry : AttributeTable) {
         if ((Attr & Entry.Bit) != 0) Set = Set + TFileAttributes{Entry.Element};
     }
     return Set;
@@ -102,30 +104,35 @@ TFileAttributes AttrToFileAttributes(std::uint32_t Attr) {
 
 std::uint32_t FileAttributesToAttr(TFileAttributes Attributes) {
     std::uint32_t Attr = 0;
-    for (const AttributeBit& Entry : AttributeTable) {
+    for (const TAttributeBit& Entry : AttributeTable) {
         if (Attributes.Contains(Entry.Element)) Attr |= Entry.Bit;
     }
     return Attr;
 }
 
-std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Folder,
+std::string PathOfFixedName(platform::TFileSystem& Files, const std::string& Folder,
                             const std::string& Name) {
     const std::string Path = AddBackslash(Folder) + Name;
     const auto Found =
         Files.FindEntries(Path, platform::faDirectory | platform::faHidden | platform::faSysFile);
-    for (const platform::SearchRecord& Entry : Found) {
+    for (const platform::TSearchRec& Entry : Found) {
         if (Entry.Name == Name) return Path;
     }
     return Found.empty() ? Path : AddBackslash(Folder) + Found.front().Name;
 }
 
-std::string CanonicalFolder(platform::FileSystem& Files, const std::string& Folder) {
-    return AddBackslash(Files.CanonicalPath(Folder));
+std::optional<std::string> CanonicalFolder(platform::TFileSystem& Files,
+                                           const std::string& Folder) {
+    const std::optional<std::string> Canonical = Files.CanonicalPath(Folder);
+    if (!Canonical) return std::nullopt;
+    return AddBackslash(*Canonical);
 }
 
-bool LiesWithin(platform::FileSystem& Files, const std::string& Path, const std::string& Inside) {
-    if (Inside.size() <= 1) return false;  // not reached, or the root: no bound at all
-    return Files.CanonicalPath(Path).starts_with(Inside);
+bool LiesWithin(platform::TFileSystem& Files, const std::string& Path,
+                const std::optional<std::string>& Inside) {
+    if (!Inside) return false;
+    const std::optional<std::string> Canonical = Files.CanonicalPath(Path);
+    return Canonical && AddBackslash(*Canonical).starts_with(*Inside);
 }
 
 TDateTime Now() {
@@ -135,17 +142,11 @@ TDateTime Now() {
                                  static_cast<double>(Local % Ticks) / static_cast<double>(Ticks));
 }
 
-std::string NormalFolderPath(platform::FileSystem& Files, const std::string& Path) {
+std::string NormalFolderPath(platform::TFileSystem& Files, const std::string& Path) {
     std::string Result = Files.ExpandFileName(Path);
     while (!IsRoot(Result) && Result.back() == platform::PathDelimiter)
         Result.pop_back();
     return Result;
-}
-
-std::string EntryIdentity(const TFileReference& Entry) {
-    const platform::SearchRecord& Record = Entry.RecData();
-    return Record.FileId != 0 ? platform::IdentityText(Record.VolumeId, Record.FileId)
-                              : Entry.Owner().Files().CanonicalPath(Entry.FullName());
 }
 
 std::string TFileReference::FullName() const {
@@ -165,8 +166,8 @@ std::string TFileReference::FullShortName() const {
         std::string Component = Cut == std::string::npos ? D : D.substr(Cut + 1);
         // The search may also match other folders (a "*" in a name, a name in another case, where
         // names are not compared as Windows compares them): only D itself counts.
-        const std::string Identity = Owner_.Files().FolderIdentity(D);
-        for (const platform::SearchRecord& Entry : Owner_.Files().FindEntries(D, AnyFolderEntry)) {
+        const std::optional<std::string> Identity = Owner_.Files().FolderIdentity(D);
+        for (const platform::TSearchRec& Entry : Owner_.Files().FindEntries(D, AnyFolderEntry)) {
             if (Entry.Name == Component || Entry.FileId == 0 ||
                 platform::IdentityText(Entry.VolumeId, Entry.FileId) == Identity) {
                 Component = ShortNameOf(Entry);
@@ -196,14 +197,14 @@ TFileReferences::~TFileReferences() {
     Clear();
 }
 
-int TFileReferences::AddReference(const platform::SearchRecord& SearchRec) {
+int TFileReferences::AddReference(const platform::TSearchRec& SearchRec) {
     Entries_.push_back(std::make_unique<TFileReference>(*this, SearchRec));
     return Count() - 1;
 }
 
 void TFileReferences::CheckIndex(int Index) const {
     if (Index < 0 || Index >= Count()) {
-        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+        throw platform::EListError("List index out of bounds (" + std::to_string(Index) + ")");
     }
 }
 
@@ -234,7 +235,7 @@ std::string TFileReferences::BeginSearch(const std::string& Pattern, TFileAttrib
     return Full;
 }
 
-bool TFileReferences::Keeps(const platform::SearchRecord& Entry, TFileAttributes Attributes) const {
+bool TFileReferences::Keeps(const platform::TSearchRec& Entry, TFileAttributes Attributes) const {
     if (Attributes.Contains(atDirectory) && (Entry.Attr & platform::faDirectory) == 0) return false;
     if (!Entry.Name.empty() && Entry.Name[0] == '.') return false;
     return AttrToFileAttributes(Entry.Attr).IsSubsetOf(Attributes);
@@ -242,17 +243,17 @@ bool TFileReferences::Keeps(const platform::SearchRecord& Entry, TFileAttributes
 
 void TFileReferences::FindFiles(const std::string& Pattern, TFileAttributes Attributes) {
     const std::string Full = BeginSearch(Pattern, Attributes);
-    for (const platform::SearchRecord& Entry :
+    for (const platform::TSearchRec& Entry :
          Files_.FindEntries(Full, FileAttributesToAttr(Attributes))) {
         if (Keeps(Entry, Attributes)) AddReference(Entry);
     }
     SearchTime_ = Now();
 }
 
-void TFileReferences::FindFilesIn(const std::vector<platform::SearchRecord>& Listing,
+void TFileReferences::FindFilesIn(const std::vector<platform::TSearchRec>& Listing,
                                   const std::string& Pattern, TFileAttributes Attributes) {
     const std::string Full = BeginSearch(Pattern, Attributes);
-    for (const platform::SearchRecord& Entry :
+    for (const platform::TSearchRec& Entry :
          Files_.FindEntriesIn(Listing, Full, FileAttributesToAttr(Attributes))) {
         if (Keeps(Entry, Attributes)) AddReference(Entry);
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,21 +71,23 @@ std::uint32_t FileAttributesToAttr(TFileAttributes Attributes);
 /// `AddBackslash(Folder) + Name`, with `Name` spelled as the folder holds it: a fixed name
 /// ("Readme.txt", "Required Packages") is found without regard to case on every system, since a
 /// distribution packed on Windows may spell it otherwise.
-std::string PathOfFixedName(platform::FileSystem& Files, const std::string& Folder,
+std::string PathOfFixedName(platform::TFileSystem& Files, const std::string& Folder,
                             const std::string& Name);
 
 /// `Path` as a folder list shows a folder: absolute, without a trailing separator except at the
 /// root.
-std::string NormalFolderPath(platform::FileSystem& Files, const std::string& Path);
+std::string NormalFolderPath(platform::TFileSystem& Files, const std::string& Path);
 
 /// `Folder` with every link resolved, ending in the separator: what LiesWithin compares with.
-/// Empty when the folder cannot be reached.
-std::string CanonicalFolder(platform::FileSystem& Files, const std::string& Folder);
+/// Nothing when the folder cannot be reached.
+std::optional<std::string> CanonicalFolder(platform::TFileSystem& Files, const std::string& Folder);
 
-/// Whether `Path`, every link on its way followed, lies inside the folder whose CanonicalFolder
-/// is `Inside`. False when either cannot be reached. A distribution is outside input: a link in
-/// it may lead anywhere, and only what lies inside it is read.
-bool LiesWithin(platform::FileSystem& Files, const std::string& Path, const std::string& Inside);
+/// Whether `Path`, every link on its way followed, is the folder whose CanonicalFolder is
+/// `Inside` or lies inside it; the root holds everything. False when either cannot be reached. A
+/// distribution is outside input: a link in it may lead anywhere, and only what lies inside it
+/// is read.
+bool LiesWithin(platform::TFileSystem& Files, const std::string& Path,
+                const std::optional<std::string>& Inside);
 
 /// The local date and time now.
 TDateTime Now();
@@ -94,11 +97,11 @@ class TFileReferences;
 /// One entry found by a directory search. Names and times are computed on each read.
 class TFileReference {
   public:
-    TFileReference(const TFileReferences& Owner, platform::SearchRecord RecData)
+    TFileReference(const TFileReferences& Owner, platform::TSearchRec RecData)
         : Owner_(Owner), RecData_(std::move(RecData)) {}
 
     const TFileReferences& Owner() const { return Owner_; }
-    const platform::SearchRecord& RecData() const { return RecData_; }
+    const platform::TSearchRec& RecData() const { return RecData_; }
     /// The owner's Directory followed by FileName.
     std::string FullName() const;
     std::string FileName() const { return RecData_.Name; }
@@ -113,24 +116,20 @@ class TFileReference {
 
   private:
     const TFileReferences& Owner_;
-    platform::SearchRecord RecData_;
+    platform::TSearchRec RecData_;
 };
-
-/// Text that is equal for two entries exactly when they are the same file or folder, links
-/// followed: the volume and file numbers the search reported, or else the canonical path.
-std::string EntryIdentity(const TFileReference& Entry);
 
 /// The result of one directory search: owned entries in the order found, and the directory,
 /// wild card, attribute filter and time of that search.
 class TFileReferences {
   public:
-    explicit TFileReferences(platform::FileSystem& Files) : Files_(Files) {}
+    explicit TFileReferences(platform::TFileSystem& Files) : Files_(Files) {}
     TFileReferences(const TFileReferences&) = delete;
     TFileReferences& operator=(const TFileReferences&) = delete;
     virtual ~TFileReferences();
 
     /// Appends an entry holding a copy of `SearchRec`, unchecked, and returns its index.
-    virtual int AddReference(const platform::SearchRecord& SearchRec);
+    virtual int AddReference(const platform::TSearchRec& SearchRec);
     /// Frees and removes the entry at `Index`. Throws EListError for an index out of range.
     virtual void Delete(int Index);
     /// Deletes every entry, from the last to the first.
@@ -148,7 +147,7 @@ class TFileReferences {
     /// As FindFiles, but searches `Listing` instead of asking the OS again: the entries of the
     /// pattern's folder as FindEntries gave them for the wild card "*" with the hidden, system
     /// and directory bits, so that one listing can serve several searches of a folder.
-    void FindFilesIn(const std::vector<platform::SearchRecord>& Listing, const std::string& Pattern,
+    void FindFilesIn(const std::vector<platform::TSearchRec>& Listing, const std::string& Pattern,
                      TFileAttributes Attributes);
     /// The subfolders of `Folder` whose attributes lie in `Attributes`.
     void FindSubFolders(const std::string& Folder, TFileAttributes Attributes);
@@ -157,16 +156,16 @@ class TFileReferences {
     const std::string& WildCard() const { return WildCard_; }
     TFileAttributes SearchAttr() const { return SearchAttr_; }
     TDateTime SearchTime() const { return SearchTime_; }
-    platform::FileSystem& Files() const { return Files_; }
+    platform::TFileSystem& Files() const { return Files_; }
 
   private:
     void CheckIndex(int Index) const;
     /// Clears the list and records the search; returns the full pattern.
     std::string BeginSearch(const std::string& Pattern, TFileAttributes Attributes);
     /// Whether a search for `Attributes` keeps an entry the OS offered.
-    bool Keeps(const platform::SearchRecord& Entry, TFileAttributes Attributes) const;
+    bool Keeps(const platform::TSearchRec& Entry, TFileAttributes Attributes) const;
 
-    platform::FileSystem& Files_;
+    platform::TFileSystem& Files_;
     std::vector<std::unique_ptr<TFileReference>> Entries_;
     std::string Directory_;
     std::string WildCard_;

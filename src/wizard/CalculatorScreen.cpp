@@ -14,11 +14,11 @@ constexpr int GlyphWidth = 3;
 constexpr int GlyphHeight = 5;
 
 /// The calculator's small font, three pixels by five, for the characters the picture writes.
-struct Glyph {
+struct TGlyph {
     char Character;
     const char* Rows[GlyphHeight];
 };
-constexpr Glyph Font[] = {
+constexpr TGlyph Font[] = {
     {'1', {".#.", "##.", ".#.", ".#.", "###"}}, {'2', {"##.", "..#", ".#.", "#..", "###"}},
     {'3', {"##.", "..#", ".#.", "..#", "##."}}, {'4', {"#.#", "#.#", "###", "..#", "..#"}},
     {'5', {"###", "#..", "##.", "..#", "##."}}, {'6', {".##", "#..", "###", "#.#", "###"}},
@@ -30,9 +30,9 @@ constexpr Glyph Font[] = {
     {'U', {"#.#", "#.#", "#.#", "#.#", "###"}},
 };
 
-class Screen {
+class TScreen {
   public:
-    Screen() : Pixels_(CalculatorPictureWidth * CalculatorPictureHeight, 0) {}
+    TScreen() : Pixels_(CalculatorPictureWidth * CalculatorPictureHeight, 0) {}
 
     void Set(int X, int Y) {
         if (X >= 0 && X < CalculatorPictureWidth && Y >= 0 && Y < CalculatorPictureHeight) {
@@ -65,7 +65,7 @@ class Screen {
 
     void Text(int Left, int Top, std::string_view Text) {
         for (char C : Text) {
-            for (const Glyph& G : Font) {
+            for (const TGlyph& G : Font) {
                 if (G.Character != C) continue;
                 for (int Y = 0; Y < GlyphHeight; ++Y) {
                     for (int X = 0; X < GlyphWidth; ++X) {
@@ -83,18 +83,18 @@ class Screen {
     std::vector<std::uint8_t> Pixels_;
 };
 
-void DrawToolBar(Screen& S) {
+void DrawToolBar(TScreen& S) {
     const char* const Tabs[] = {"F1", "F2", "F3", "F4", "F5", "F6"};
     const int TabWidth = CalculatorPictureWidth / static_cast<int>(std::size(Tabs));
     for (int I = 0; I < static_cast<int>(std::size(Tabs)); ++I) {
         const int Left = I * TabWidth;
         S.Frame(Left, 0, Left + TabWidth - 2, ToolBarHeight - 3);
-        S.Text(Left + (TabWidth - 1 - Screen::TextWidth(Tabs[I])) / 2, 2, Tabs[I]);
+        S.Text(Left + (TabWidth - 1 - TScreen::TextWidth(Tabs[I])) / 2, 2, Tabs[I]);
     }
     S.Line(0, ToolBarHeight - 1, CalculatorPictureWidth - 1, ToolBarHeight - 1);
 }
 
-void DrawGraph(Screen& S) {
+void DrawGraph(TScreen& S) {
     const int Top = ToolBarHeight + 1;
     const int Bottom = CalculatorPictureHeight - StatusHeight - 2;
     const int MidY = (Top + Bottom) / 2;
@@ -129,19 +129,19 @@ void DrawGraph(Screen& S) {
     Plot([](double X) { return X * X / 4 - 3; });
 }
 
-void DrawStatusLine(Screen& S) {
+void DrawStatusLine(TScreen& S) {
     const int Top = CalculatorPictureHeight - StatusHeight;
     S.Line(0, Top - 1, CalculatorPictureWidth - 1, Top - 1);
     const int TextTop = Top + (StatusHeight - GlyphHeight) / 2;
     S.Text(2, TextTop, "MAIN");
-    S.Text((CalculatorPictureWidth - Screen::TextWidth("RAD AUTO")) / 2, TextTop, "RAD AUTO");
-    S.Text(CalculatorPictureWidth - 2 - Screen::TextWidth("FUNC"), TextTop, "FUNC");
+    S.Text((CalculatorPictureWidth - TScreen::TextWidth("RAD AUTO")) / 2, TextTop, "RAD AUTO");
+    S.Text(CalculatorPictureWidth - 2 - TScreen::TextWidth("FUNC"), TextTop, "FUNC");
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> CalculatorScreenPixels() {
-    Screen S;
+    TScreen S;
     DrawToolBar(S);
     DrawGraph(S);
     DrawStatusLine(S);

@@ -17,12 +17,12 @@ std::string RootOf(const std::string& Path) {
 
 }  // namespace
 
-TFolderList::TFolderList(platform::FileSystem& Files)
+TFolderList::TFolderList(platform::TFileSystem& Files)
     : Files_(Files), Directory_(NormalFolderPath(Files, ".")) {}
 
 bool TFolderList::SetDirectory(const std::string& Path) {
     const std::string Folder = NormalFolderPath(Files_, Path);
-    if (!Files_.DirectoryExists(Folder)) throw EInOutError("Invalid path: " + Path);
+    if (!Files_.DirectoryExists(Folder)) throw platform::EInOutError("Invalid path: " + Path);
     if (Folder == Directory_) return false;
     Directory_ = Folder;
     Files_.SetCurrentDirectory(Folder);
@@ -43,7 +43,7 @@ std::vector<TFolderEntry> TFolderList::Entries() const {
         Entries.push_back({Name, Path, Level, true});
         Start = End + 1;
     }
-    for (const platform::SearchRecord& Entry :
+    for (const platform::TSearchRec& Entry :
          Files_.FindEntries(AddBackslash(Directory_) + "*", platform::faDirectory)) {
         if ((Entry.Attr & platform::faDirectory) == 0 || Entry.Name[0] == '.') continue;
         Entries.push_back({Entry.Name, AddBackslash(Directory_) + Entry.Name, Level, false});
@@ -59,10 +59,10 @@ std::size_t CurrentEntry(const std::vector<TFolderEntry>& Entries) {
 }
 
 std::size_t DriveIndexOf(const std::vector<std::string>& Roots, const std::string& Path) {
-    const std::string Folder = AsciiLower(Path);
+    const std::string Folder = platform::AsciiLower(Path);
     std::size_t Best = Roots.size();
     for (std::size_t I = 0; I < Roots.size(); ++I) {
-        const std::string Root = AsciiLower(Roots[I]);
+        const std::string Root = platform::AsciiLower(Roots[I]);
         const bool Holds =
             Folder.starts_with(Root) &&
             (Root.ends_with(platform::PathDelimiter) || Folder.size() == Root.size() ||

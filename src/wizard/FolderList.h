@@ -25,7 +25,7 @@ struct TFolderEntry {
 class TFolderList {
   public:
     /// Starts out at the process's current directory.
-    explicit TFolderList(platform::FileSystem& Files);
+    explicit TFolderList(platform::TFileSystem& Files);
 
     /// Absolute, without a trailing separator except at the root.
     const std::string& Directory() const { return Directory_; }
@@ -38,7 +38,7 @@ class TFolderList {
     std::vector<TFolderEntry> Entries() const;
 
   private:
-    platform::FileSystem& Files_;
+    platform::TFileSystem& Files_;
     std::string Directory_;
 };
 

@@ -7,6 +7,7 @@ namespace marrowgate {
 struct TPlace {
     int Left, Top, Width, Height;
     constexpr bool SizedToText() const { return Width < 0; }
+    constexpr bool operator==(const TPlace&) const = default;
 };
 
 /// The wizard window, "MainForm", and its parts outside the pages.

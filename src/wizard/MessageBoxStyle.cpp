@@ -11,8 +11,8 @@ std::uint32_t MessageBoxFlags(std::uint8_t Buttons, std::uint8_t Icon, std::uint
     static const std::uint32_t IconStyles[] = {0, 0x40, 0x40, 0x20, 0x30, 0x30, 0x10, 0x10, 0x10};
     std::uint32_t Flags = Buttons < std::size(ButtonStyles) ? ButtonStyles[Buttons] : 0;
     Flags += Icon < std::size(IconStyles) ? IconStyles[Icon] : 0;
-    if (Modality == 2) Flags += 0x1000;
-    if (Modality == 3) Flags += 0x2000;
+    if (Modality == mmSystem) Flags += MessageSystemModal;
+    if (Modality == mmTask) Flags += MessageTaskModal;
     if (Help) Flags += MessageHelp;
     if (DefaultButton >= 2 && DefaultButton <= 4) {
         Flags += static_cast<std::uint32_t>(DefaultButton - 1) * 0x100;
@@ -21,12 +21,14 @@ std::uint32_t MessageBoxFlags(std::uint8_t Buttons, std::uint8_t Icon, std::uint
 }
 
 TMessageKindCodes MessageKindCodes(std::uint8_t Kind, bool Alternative) {
-    struct KindStyle {
+    struct TKindStyle {
         std::uint8_t Icon, Buttons, AlternativeButtons;
     };
-    static const KindStyle Kinds[] = {{0, 0, 1}, {2, 0, 1}, {3, 2, 3},
-                                      {5, 0, 1}, {8, 0, 1}, {8, 5, 4}};
-    const KindStyle& Style = Kind < std::size(Kinds) ? Kinds[Kind] : Kinds[0];
+    static const TKindStyle Kinds[] = {
+        {miNone, mbOk, mbOkCancel},           {miInformation, mbOk, mbOkCancel},
+        {miQuestion, mbYesNo, mbYesNoCancel}, {miWarning, mbOk, mbOkCancel},
+        {miError, mbOk, mbOkCancel},          {miError, mbAbortRetryIgnore, mbRetryCancel}};
+    const TKindStyle& Style = Kind < std::size(Kinds) ? Kinds[Kind] : Kinds[0];
     return {Alternative ? Style.AlternativeButtons : Style.Buttons, Style.Icon};
 }
 

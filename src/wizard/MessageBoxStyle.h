@@ -8,6 +8,38 @@ namespace marrowgate {
 /// Identifiers of the button that closed a message box, as Windows numbers them.
 enum : int { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
 
+/// Button codes of a message box.
+enum TMessageButtons : std::uint8_t {
+    mbOk = 0,
+    mbOkCancel = 1,
+    mbYesNo = 2,
+    mbYesNoCancel = 3,
+    mbRetryCancel = 4,
+    mbAbortRetryIgnore = 5,
+};
+
+/// Icon codes of a message box; the codes between name the same icons.
+enum TMessageIcon : std::uint8_t {
+    miNone = 0,
+    miInformation = 1,
+    miQuestion = 3,
+    miWarning = 4,
+    miError = 6,
+};
+
+/// Modality codes of a message box: every other code is application-modal.
+enum TMessageModality : std::uint8_t { mmApplication = 1, mmSystem = 2, mmTask = 3 };
+
+/// Message kinds: each picks an icon and buttons (see MessageKindCodes).
+enum TMessageKind : std::uint8_t {
+    mkPlain = 0,
+    mkInformation = 1,
+    mkQuestion = 2,
+    mkWarning = 3,
+    mkError = 4,
+    mkErrorRetry = 5,
+};
+
 /// Parts of a Windows message box style.
 inline constexpr std::uint32_t MessageButtonsMask = 0x0F;
 inline constexpr std::uint32_t MessageIconMask = 0xF0;
@@ -17,6 +49,7 @@ inline constexpr std::uint32_t MessageIconQuestion = 0x20;
 inline constexpr std::uint32_t MessageIconWarning = 0x30;
 inline constexpr std::uint32_t MessageIconInformation = 0x40;
 inline constexpr std::uint32_t MessageSystemModal = 0x1000;
+inline constexpr std::uint32_t MessageTaskModal = 0x2000;
 inline constexpr std::uint32_t MessageHelp = 0x4000;
 
 /// The Windows message box style of the given codes: buttons (0 OK, 1 OK/Cancel, 2 Yes/No,

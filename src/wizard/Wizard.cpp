@@ -5,6 +5,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/VariableLists.h"
+#include "wizard/MessageBoxStyle.h"
 
 namespace marrowgate {
 
@@ -79,7 +80,7 @@ std::string NewFolderPath(const std::string& Folder, const std::string& Name) {
     return AddBackslash(Folder) + Name;
 }
 
-TWizard::TWizard(TWizardView& View, platform::FileSystem& Files, platform::TRegistry& Registry,
+TWizard::TWizard(TWizardView& View, platform::TFileSystem& Files, platform::TRegistry& Registry,
                  char DecimalSeparator)
     : View_(View),
       Files_(Files),
@@ -175,8 +176,8 @@ void TWizard::TransferAndClose() {
         return;
     }
     if (!Report.Failed.empty()) {
-        View_.ShowMessageKind(FailedCopiesText(Report.Failed), FilesNotCopiedCaption, 3, false,
-                              false, 0);
+        View_.ShowMessageKind(FailedCopiesText(Report.Failed), FilesNotCopiedCaption, mkWarning,
+                              false, false, 0);
     }
     View_.Close(true);
 }
@@ -207,7 +208,7 @@ void TWizard::ButtonIndexClick(std::optional<int> Selected) {
     if (!Selected) return;
     const std::string Path = IndexFilePath(*Packages_.at(static_cast<std::size_t>(*Selected)));
     if (!Files_.FileExists(Path) || !View_.OpenDocument(Path)) {
-        View_.ShowMessageKind(NoIndexText, FileNotFoundCaption, 4, false, false, 0);
+        View_.ShowMessageKind(NoIndexText, FileNotFoundCaption, mkError, false, false, 0);
     }
 }
 

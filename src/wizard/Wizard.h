@@ -84,7 +84,7 @@ class TWizardView {
 /// the handler to the window's standard error display.
 class TWizard {
   public:
-    TWizard(TWizardView& View, platform::FileSystem& Files, platform::TRegistry& Registry,
+    TWizard(TWizardView& View, platform::TFileSystem& Files, platform::TRegistry& Registry,
             char DecimalSeparator);
 
     /// Restores the last run: both stored folders, the catalogue and the package page; or, when
@@ -122,7 +122,7 @@ class TWizard {
     TFolderList& FolderOf(TFolderSide Side);
 
     TWizardView& View_;
-    platform::FileSystem& Files_;
+    platform::TFileSystem& Files_;
     TStore Store_;
     TPackages Packages_;
     TFolderList SourceFolderList_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/CalculatorFiles.h"
+#include "support/Printing.h"
 
 namespace marrowgate {
 namespace {

@@ -26,7 +26,7 @@ using test::TempFolder;
 
 class CatalogueTest : public ::testing::Test {
   protected:
-    void Scan(platform::FileSystem& With) { ScanPackages(Packages, Folder.Path(), With, Store); }
+    void Scan(platform::TFileSystem& With) { ScanPackages(Packages, Folder.Path(), With, Store); }
     void Scan() { Scan(*Files); }
     std::vector<std::string> Names() const {
         std::vector<std::string> Found;
@@ -42,7 +42,7 @@ class CatalogueTest : public ::testing::Test {
     }
 
     TempFolder Folder;
-    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
     std::unique_ptr<platform::TRegistry> Registry = test::MakeTestRegistry(Folder);
     TStore Store{*Registry, '.'};
     TPackages Packages;
@@ -91,11 +91,11 @@ TEST_F(CatalogueTest, InitialStateComesFromTheStoredStamp) {
         std::uint32_t Type;
         std::string Data;
     } Stamps[] = {
-        {"Text", platform::RegString, "not a number"},
-        {"Word", platform::RegDword, std::string("\5\0\0\0", 4)},
-        {"Zero", platform::RegString, "0"},
-        {"Stamped", platform::RegString, "45000.5"},
-        {"GROUP\\PKG", platform::RegString, "45001"},
+        {"Text", platform::rtString, "not a number"},
+        {"Word", platform::rtDword, std::string("\5\0\0\0", 4)},
+        {"Zero", platform::rtString, "0"},
+        {"Stamped", platform::rtString, "45000.5"},
+        {"GROUP\\PKG", platform::rtString, "45001"},
     };
     for (const auto& Stamp : Stamps) {
         test::SeedValue(Folder, PackagesKey, Stamp.Name, Stamp.Type, Stamp.Data);
@@ -144,7 +144,7 @@ TEST_F(CatalogueTest, StampNamesEqualApartFromCaseBeyondAToZShareOneStamp) {
     };
     for (const auto& Case : Cases) {
         Folder.MakeFolder(std::string("Additional Packages/") + Case.Package);
-        test::SeedValue(Folder, PackagesKey, Case.Stored, platform::RegString, "45000");
+        test::SeedValue(Folder, PackagesKey, Case.Stored, platform::rtString, "45000");
     }
     Scan();
     for (const auto& Case : Cases)
@@ -223,6 +223,32 @@ TEST_F(CatalogueTest, AnUnlistableFolderIsAnEmptyPackage) {
 }
 
 #ifndef _WIN32
+TEST_F(CatalogueTest, ADistributionAtTheRootScansLikeOneInAFolder) {
+    Folder.WriteFile("Readme.txt", "");
+    Folder.WriteFile("Required Packages/Core/core.89p", "core");
+    Folder.WriteFile("Additional Packages/Games/Snake/snake.89p", "snake!");
+    Folder.WriteFile("Additional Packages/Games/Snake/Index.txt", "");
+    Folder.WriteFile("Additional Packages/Tools/tool.89f", "t");
+    const auto Summary = [](const TPackages& Found) {
+        std::vector<std::string> Lines;
+        for (const auto& P : Found) {
+            Lines.push_back(std::string(P->Name) + " " + std::to_string(P->Size) + " " +
+                            std::to_string(P->Count()) + " " + StateWord(*P));
+        }
+        return Lines;
+    };
+    Scan();
+    const std::vector<std::string> InAFolder = Summary(Packages);
+    ASSERT_EQ(InAFolder.size(), 3u);
+
+    test::RootedFileSystem Chroot(Folder.Path());
+    TPackages AtTheRoot;
+    ScanPackages(AtTheRoot, "/", Chroot, Store);
+    EXPECT_EQ(Summary(AtTheRoot), InAFolder);
+    EXPECT_EQ(AtTheRoot.front()->Directory(), "/Required Packages/Core/");
+    EXPECT_TRUE(IsDistributionFolder(Chroot, "/"));
+}
+
 TEST_F(CatalogueTest, LinkedLoopsAreEnteredOnce) {
     Folder.WriteFile("Additional Packages/A/Pkg/a.89z", "x");
     Folder.MakeFolder("Additional Packages/B");
@@ -275,7 +301,7 @@ TEST(NeedsInstall, ComparesThousandthsOfADayRoundedHalfToEven) {
         {"not installed", true, false, 0, 0, true},
         {"not selected", false, true, 0, 3600, false},
     };
-    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
     for (const auto& Case : Cases) {
         TFilePackage P(*Files);
         P.Selected = Case.Selected;
@@ -319,7 +345,7 @@ TEST(NeedsInstall, ComparesThousandthsOfADayRoundedHalfToEven) {
 }
 
 TEST(Totals, CountSelectedAndAdditionalBytesWithWrapAround) {
-    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
     auto Make = [&](std::int32_t Size, bool Installed, bool Selected) {
         auto P = test::MakePackage(*Files, "P", Installed, Selected);
         P->Size = Size;

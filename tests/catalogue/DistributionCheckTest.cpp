@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "support/CalculatorFiles.h"
 #include "support/FaultyFileSystem.h"
+#include "support/Printing.h"
 #include "support/TempFolder.h"
 
 namespace marrowgate {
@@ -42,7 +43,7 @@ class FixtureDistribution {
         std::filesystem::remove_all(Folder / ("dist/" + Relative));
     }
 
-    std::vector<TSeen> Check(platform::FileSystem& Files) {
+    std::vector<TSeen> Check(platform::TFileSystem& Files) {
         Report = CheckDistribution(Folder / "dist", Files);
         std::vector<TSeen> Seen;
         for (const TFinding& F : Report.Findings) {
@@ -161,7 +162,7 @@ class UnreadableFiles : public test::ForwardingFileSystem {
     explicit UnreadableFiles(std::string Suffix) : Suffix_(std::move(Suffix)) {}
     void ReadFileInPieces(const std::string& Path,
                           const std::function<bool(std::string_view)>& Piece) override {
-        if (Path.ends_with(Suffix_)) throw EInOutError("Permission denied");
+        if (Path.ends_with(Suffix_)) throw platform::EInOutError("Permission denied");
         ForwardingFileSystem::ReadFileInPieces(Path, Piece);
     }
 

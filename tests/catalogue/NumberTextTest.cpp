@@ -126,7 +126,7 @@ TEST(StrToFloat, RejectsAnythingElse) {
         {"1.79769313486233E308", '.'},  // past the largest double, even at 15 digits
     };
     for (const auto& Case : Cases) {
-        EXPECT_THROW(StrToFloat(Case.Text, Case.Separator), EConvertError) << Case.Text;
+        EXPECT_THROW(StrToFloat(Case.Text, Case.Separator), platform::EConvertError) << Case.Text;
     }
 }
 

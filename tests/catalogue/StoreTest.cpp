@@ -31,7 +31,7 @@ class StoreTest : public ::testing::Test {
     }
 
     TempFolder Folder;
-    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
     std::unique_ptr<platform::TRegistry> Registry = test::MakeTestRegistry(Folder);
 };
 
@@ -47,14 +47,14 @@ TEST_F(StoreTest, ReadFoldersAbortsAtTheFirstEmptyValue) {
         const char* Destination;  // null: the read aborts
     } Cases[] = {
         {{}, nullptr, nullptr},
-        {{{"Source Folder", platform::RegString, ""}}, nullptr, nullptr},
-        {{{"Source Folder", platform::RegString, "/src"}}, "/src", nullptr},
-        {{{"Source Folder", platform::RegString, "/src"},
-          {"Destination Folder", platform::RegDword, ""}},
+        {{{"Source Folder", platform::rtString, ""}}, nullptr, nullptr},
+        {{{"Source Folder", platform::rtString, "/src"}}, "/src", nullptr},
+        {{{"Source Folder", platform::rtString, "/src"},
+          {"Destination Folder", platform::rtDword, ""}},
          "/src",
          nullptr},
-        {{{"source folder", platform::RegString, "/src"},
-          {"Destination Folder", platform::RegExpandString, "/dst"}},
+        {{{"source folder", platform::rtString, "/src"},
+          {"Destination Folder", platform::rtExpandString, "/dst"}},
          "/src",
          "/dst"},
     };
@@ -68,7 +68,7 @@ TEST_F(StoreTest, ReadFoldersAbortsAtTheFirstEmptyValue) {
         auto Apply = [&](const std::string& Source) { Applied = Source; };
         const std::string Shown = Case.Values.empty() ? "no values" : Case.Values.back().Name;
         if (Case.Destination == nullptr) {
-            EXPECT_THROW(Store.ReadFolders(Apply), EAbort) << Shown;
+            EXPECT_THROW(Store.ReadFolders(Apply), platform::EAbort) << Shown;
         } else {
             EXPECT_EQ(Store.ReadFolders(Apply), Case.Destination) << Shown;
         }
@@ -77,10 +77,10 @@ TEST_F(StoreTest, ReadFoldersAbortsAtTheFirstEmptyValue) {
 }
 
 TEST_F(StoreTest, AFolderOfAnotherTypeIsARegistryError) {
-    test::SeedValue(Folder, MainKey, SourceFolderValue, platform::RegDword,
+    test::SeedValue(Folder, MainKey, SourceFolderValue, platform::rtDword,
                     std::string("\1\0\0\0", 4));
     TStore Store(*Registry, '.');
-    EXPECT_THROW(Store.ReadFolders([](const std::string&) {}), ERegistryException);
+    EXPECT_THROW(Store.ReadFolders([](const std::string&) {}), platform::ERegistryException);
 }
 
 TEST_F(StoreTest, WriteAllRecordsFoldersAndOneStampPerPackage) {
@@ -119,11 +119,11 @@ TEST_F(StoreTest, StampsReadBackUnderTheSeparatorTheyWereWrittenWith) {
         TStampReader Stamps(Store);
         EXPECT_EQ(Stamps.ReadStamp("whole"), 45000) << Separator;
         EXPECT_EQ(Stamps.ReadStamp("Declined"), 0) << Separator;
-        EXPECT_THROW(Stamps.ReadStamp("Missing"), EConvertError) << Separator;
+        EXPECT_THROW(Stamps.ReadStamp("Missing"), platform::EConvertError) << Separator;
         if (Separator == '.') {
             EXPECT_EQ(Stamps.ReadStamp("Fraction"), 45000.5);
         } else {
-            EXPECT_THROW(Stamps.ReadStamp("Fraction"), EConvertError);
+            EXPECT_THROW(Stamps.ReadStamp("Fraction"), platform::EConvertError);
         }
     }
 }
@@ -134,14 +134,14 @@ TEST_F(StoreTest, AFailedWriteStopsTheRestAndKeepsWhatWasWritten) {
         Packages.push_back(Package(Name, true, 45000));
     FailingRegistry Failing(*Registry, 4);  // folders are writes 1 and 2, "One" is 3
     TStore Store(Failing, '.');
-    EXPECT_THROW(Store.WriteAll("/src", "/dst", Packages), ERegistryException);
+    EXPECT_THROW(Store.WriteAll("/src", "/dst", Packages), platform::ERegistryException);
 
     TStore Reading(*Registry, '.');
     EXPECT_EQ(Reading.ReadFolders([](const std::string&) {}), "/dst");
     TStampReader Stamps(Reading);
     EXPECT_EQ(Stamps.ReadStamp("One"), 45000);
-    EXPECT_THROW(Stamps.ReadStamp("Two"), EConvertError);
-    EXPECT_THROW(Stamps.ReadStamp("Three"), EConvertError);
+    EXPECT_THROW(Stamps.ReadStamp("Two"), platform::EConvertError);
+    EXPECT_THROW(Stamps.ReadStamp("Three"), platform::EConvertError);
 }
 
 }  // namespace

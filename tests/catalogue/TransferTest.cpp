@@ -67,7 +67,7 @@ class TransferTest : public ::testing::Test {
     }
 
     test::TempFolder Folder;
-    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
     std::unique_ptr<platform::TRegistry> Registry = test::MakeTestRegistry(Folder);
     TStore Store{*Registry, '.'};
     TPackages Packages;

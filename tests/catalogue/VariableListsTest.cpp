@@ -65,7 +65,7 @@ class VariableListsTest : public ::testing::Test {
         return BuildNoArchiveList(Folder.Path(), Packages, *Files);
     }
 
-    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
     test::TempFolder Folder;
     TPackages Packages;
 };

@@ -105,7 +105,7 @@ class CommandLineTest : public ::testing::Test {
     }
 
     test::TempFolder Folder;
-    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
     std::unique_ptr<platform::TRegistry> Registry = test::MakeTestRegistry(Folder);
 };
 

@@ -17,14 +17,15 @@
 #include <memory>
 #include <optional>
 
+#include "catalogue/Store.h"
 #include "forms/Collation.h"
 #include "forms/FolderListBox.h"
 #include "forms/MainUnit.h"
 #include "forms/NewFolderUnit.h"
+#include "forms/UtilsWin.h"
 #include "forms/WindowProgress.h"
-#include "platform/RegistryFile.h"
 #include "support/TempFolder.h"
-#include "utils/UtilsWin.h"
+#include "support/TestDistribution.h"
 
 using namespace marrowgate;
 
@@ -63,33 +64,26 @@ class FormsTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<test::TempFolder> Folder;
-    std::unique_ptr<platform::FileSystem> Files;
-    std::unique_ptr<platform::TRegistry> Registry;
-    std::filesystem::path StartDirectory;
+    std::unique_ptr<test::TestDistribution> Setup;
+    // The parts of Setup that every test uses.
+    test::TempFolder* Folder = nullptr;
+    platform::TFileSystem* Files = nullptr;
 
-    std::string Dist() const { return *Folder / "dist"; }
-    std::string Dst() const { return *Folder / "dst"; }
-    std::string StorePath() const { return *Folder / "config/Brindlewick/Marrowgate.reg"; }
+    std::string Dist() const { return Setup->Dist(); }
+    std::string Dst() const { return Setup->Dst(); }
+    std::string StorePath() const { return test::StoreFilePath(*Folder); }
 
     void StoreFolders(const std::string& Source, const std::string& Destination) {
-        platform::TRegistryFile Store(StorePath());
-        Store.OpenKey("\\Software\\Brindlewick\\Marrowgate");
-        Store.WriteString("Source Folder", Source);
-        if (!Destination.empty()) Store.WriteString("Destination Folder", Destination);
-        Store.CloseKey();
+        Setup->StoreValue(MainKey, SourceFolderValue, Source);
+        if (!Destination.empty()) Setup->StoreValue(MainKey, DestinationFolderValue, Destination);
     }
 
     void StoreStamp(const char* Package, const char* Stamp) {
-        platform::TRegistryFile Store(StorePath());
-        Store.OpenKey("\\Software\\Brindlewick\\Marrowgate\\Packages");
-        Store.WriteString(Package, Stamp);
-        Store.CloseKey();
+        Setup->StoreValue(PackagesKey, Package, Stamp);
     }
 
     std::unique_ptr<TMainForm> NewForm() {
-        Registry = platform::CreateUserRegistry();
-        return std::make_unique<TMainForm>(*Files, *Registry, '.');
+        return std::make_unique<TMainForm>(*Files, *Setup->Registry, '.');
     }
 
     std::unique_ptr<TMainForm> RestoredForm() {
@@ -138,25 +132,15 @@ class FormsTest : public QObject {
 
   private slots:
     void init() {
-        Folder = std::make_unique<test::TempFolder>();
-        Files = platform::CreateFileSystem();
-        StartDirectory = std::filesystem::current_path();
+        Setup = std::make_unique<test::TestDistribution>();
+        Folder = &Setup->Folder;
+        Files = Setup->Files.get();
+        // Whatever a window might open itself stays inside the test's folder too.
         ::setenv("XDG_CONFIG_HOME", (*Folder / "config").c_str(), 1);
-        Folder->WriteFile("dist/Readme.txt", "");
-        Folder->WriteFile("dist/NoArchive.txt", "No archive\r\n\r\nbeta.89p\r\nzeta\r\n");
-        Folder->WriteFile("dist/Required Packages/Zeta/zeta.89p", std::string(10, 'z'));
-        Folder->WriteFile("dist/Additional Packages/Alpha/alpha.89p", std::string(20, 'a'));
-        Folder->WriteFile("dist/Additional Packages/Alpha/Index.txt", "About Alpha");
-        Folder->WriteFile("dist/Additional Packages/Group/Beta/beta.89p", std::string(30, 'b'));
-        Folder->MakeFolder("dst");
-        Folder->MakeFolder("elsewhere");
-        std::filesystem::current_path(Dist());
     }
 
     void cleanup() {
-        std::filesystem::current_path(StartDirectory);
-        Registry.reset();
-        Folder.reset();
+        Setup.reset();
         QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left behind");
     }
 

@@ -18,7 +18,7 @@ using test::TempFolder;
 
 class FileSystemPosixTest : public ::testing::Test {
   protected:
-    std::unique_ptr<FileSystem> Files = CreateFileSystem();
+    std::unique_ptr<TFileSystem> Files = CreateFileSystem();
     TempFolder Folder;
 };
 
@@ -64,8 +64,8 @@ TEST_F(FileSystemPosixTest, ListsOnlyFilesAndFoldersAndTellsLinks) {
     EXPECT_FALSE(Files->FileExists(Folder / "pipe.89z"));
     EXPECT_FALSE(Files->FileExists(Folder / "zero.89z"));
     // Neither waits on the pipe nor reads the device for ever.
-    EXPECT_THROW(Files->ReadFile(Folder / "pipe.89z"), EInOutError);
-    EXPECT_THROW(Files->ReadFile(Folder / "zero.89z"), EInOutError);
+    EXPECT_THROW(Files->ReadFile(Folder / "pipe.89z"), platform::EInOutError);
+    EXPECT_THROW(Files->ReadFile(Folder / "zero.89z"), platform::EInOutError);
     EXPECT_FALSE(Files->CopyFile(Folder / "pipe.89z", Folder / "copy.89z"));
     EXPECT_FALSE(Files->CopyFile(Folder / "zero.89z", Folder / "copy.89z"));
     EXPECT_FALSE(Files->FileExists(Folder / "copy.89z"));
@@ -126,7 +126,7 @@ TEST_F(FileSystemPosixTest, CopyFailsWhereWindowsWould) {
     ::link(From.c_str(), (Folder / "hard.89z").c_str());
     EXPECT_FALSE(Files->CopyFile(From, Folder / "hard.89z")) << "the same file by another name";
     EXPECT_EQ(ReadText(From), "new");
-    const CopyOutcome Missing = Files->CopyFile(Folder / "missing.89z", Folder / "x.89z");
+    const TCopyOutcome Missing = Files->CopyFile(Folder / "missing.89z", Folder / "x.89z");
     EXPECT_FALSE(Missing);
     EXPECT_EQ(Missing.Reason, "No such file or directory");
     EXPECT_FALSE(Files->CopyFile(From, Folder / "missing/x.89z"));
@@ -161,18 +161,19 @@ TEST_F(FileSystemPosixTest, FolderIdentitySeesThroughLinks) {
     ::symlink(Real.c_str(), (Folder / "link").c_str());
     EXPECT_EQ(Files->FolderIdentity(Folder / "link"), Files->FolderIdentity(Real));
     EXPECT_NE(Files->FolderIdentity(Folder.Path()), Files->FolderIdentity(Real));
-    EXPECT_EQ(Files->FolderIdentity(Folder / "missing"), "");
+    EXPECT_FALSE(Files->FolderIdentity(Folder / "missing"));
+    EXPECT_FALSE(Files->CanonicalPath(Folder / "missing"));
     EXPECT_EQ(Files->CanonicalPath(Folder / "link"), Files->CanonicalPath(Real));
 }
 
 TEST_F(FileSystemPosixTest, CreatingAndReadingReportFailures) {
     Files->CreateDirectory(Folder / "new");
     EXPECT_TRUE(Files->DirectoryExists(Folder / "new"));
-    EXPECT_THROW(Files->CreateDirectory(Folder / "new"), EInOutError);
-    EXPECT_THROW(Files->CreateDirectory(Folder / "no/parent"), EInOutError);
+    EXPECT_THROW(Files->CreateDirectory(Folder / "new"), platform::EInOutError);
+    EXPECT_THROW(Files->CreateDirectory(Folder / "no/parent"), platform::EInOutError);
     EXPECT_EQ(Files->ReadFile(Folder.WriteFile("t.txt", std::string("a\0b", 3))),
               std::string("a\0b", 3));
-    EXPECT_THROW(Files->ReadFile(Folder / "missing.txt"), EInOutError);
+    EXPECT_THROW(Files->ReadFile(Folder / "missing.txt"), platform::EInOutError);
 }
 
 }  // namespace

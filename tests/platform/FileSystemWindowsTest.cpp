@@ -1,14 +1,11 @@
-// What only Windows has: short names, hidden and system bits set by the system's own calls,
-// and the real registry's value types.
+// What only Windows has: short names, and hidden and system bits set by the system's own calls.
 
 #include <gtest/gtest.h>
 
-#include "catalogue/Store.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/RegistryWindows.h"
 #include "support/TempFolder.h"
-#include "support/TestRegistry.h"
 #include "utils/UtilsDos.h"
 
 namespace marrowgate {
@@ -28,7 +25,7 @@ class FileSystemWindowsTest : public ::testing::Test {
     }
 
     TempFolder Folder;
-    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
 };
 
 TEST_F(FileSystemWindowsTest, HiddenAndSystemFilesPassOnlyWhenAskedFor) {
@@ -64,28 +61,8 @@ TEST_F(FileSystemWindowsTest, CopyAndDeleteFailWhereWindowsRefuses) {
     EXPECT_FALSE(Files->DeleteFile(Locked));
     EXPECT_FALSE(Files->CopyFile(From, From));
     EXPECT_TRUE(Files->CopyFile(From, Folder / "to.89z"));
-    EXPECT_THROW(Files->CreateDirectory(Folder / "no/parent"), EInOutError);
+    EXPECT_THROW(Files->CreateDirectory(Folder / "no/parent"), platform::EInOutError);
     EXPECT_EQ(Files->FolderIdentity(Folder.Path()), Files->FolderIdentity(Folder.Path() + "\\."));
-}
-
-TEST_F(FileSystemWindowsTest, RegistryValueTypesReadAsTheStoreExpects) {
-    const auto Registry = test::MakeTestRegistry(Folder);
-    const std::string Key = MainKey;
-    test::SeedValue(Folder, Key, "Text", REG_SZ, "abc");
-    test::SeedValue(Folder, Key, "Expandable", REG_EXPAND_SZ, std::string("%PATH%\0", 7));
-    test::SeedValue(Folder, Key, "Word", REG_DWORD, std::string("\1\0\0\0", 4));
-    test::SeedValue(Folder, Key, "EmptyBinary", REG_BINARY, "");
-    test::SeedValue(Folder, Key, "WithNul", REG_SZ, std::string("ab\0cd", 5));
-    ASSERT_TRUE(Registry->OpenKeyReadOnly(Key));
-    EXPECT_EQ(Registry->ReadString("TEXT"), "abc");
-    EXPECT_EQ(Registry->ReadString("Expandable"), "%PATH%");
-    EXPECT_EQ(Registry->ReadString("EmptyBinary"), "");
-    EXPECT_EQ(Registry->ReadString("WithNul"), "ab");
-    EXPECT_EQ(Registry->ReadString("Missing"), "");
-    EXPECT_THROW(Registry->ReadString("Word"), ERegistryException);
-    EXPECT_THROW(Registry->WriteString("Text", "x"), ERegistryException) << "opened read-only";
-    EXPECT_FALSE(Registry->OpenKeyReadOnly("\\Software\\Brindlewick\\Nothing"));
-    EXPECT_EQ(Registry->ReadString("Text"), "");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace marrowgate::platform {
 namespace {
 
-TEST(WildCardMatcher, MatchesAsWindowsSearchesDo) {
+TEST(TWildCardMatcher, MatchesAsWindowsSearchesDo) {
     static const struct {
         const char* WildCard;
         const char* Name;
@@ -27,13 +27,13 @@ TEST(WildCardMatcher, MatchesAsWindowsSearchesDo) {
         {"*x", "xyzx", true},
     };
     for (const auto& Case : Cases) {
-        EXPECT_EQ(WildCardMatcher(Case.WildCard).Matches(Case.Name), Case.Matches)
+        EXPECT_EQ(TWildCardMatcher(Case.WildCard).Matches(Case.Name), Case.Matches)
             << Case.WildCard << " vs " << Case.Name;
     }
 }
 
 TEST(SortByName, OrdersAsNtfsListsAFolder) {
-    std::vector<SearchRecord> Entries(5);
+    std::vector<TSearchRec> Entries(5);
     const char* Names[] = {"b", "_z", "A", "a2", "C"};
     for (int I = 0; I < 5; ++I)
         Entries[I].Name = Names[I];

@@ -7,17 +7,68 @@ bool UnlistableFolders::Unlistable(const std::string& Pattern) const {
     return Folder.find(Marker_) != std::string::npos;
 }
 
-std::vector<platform::SearchRecord> UnlistableFolders::FindEntries(const std::string& Pattern,
-                                                                   std::uint32_t Attr) {
+std::vector<platform::TSearchRec> UnlistableFolders::FindEntries(const std::string& Pattern,
+                                                                 std::uint32_t Attr) {
     if (Unlistable(Pattern)) return {};
     return ForwardingFileSystem::FindEntries(Pattern, Attr);
 }
 
-std::vector<platform::SearchRecord> UnlistableFolders::FindEntriesIn(
-    const std::vector<platform::SearchRecord>& Listing, const std::string& Pattern,
+std::vector<platform::TSearchRec> UnlistableFolders::FindEntriesIn(
+    const std::vector<platform::TSearchRec>& Listing, const std::string& Pattern,
     std::uint32_t Attr) {
     if (Unlistable(Pattern)) return {};
     return ForwardingFileSystem::FindEntriesIn(Listing, Pattern, Attr);
+}
+
+std::vector<platform::TSearchRec> RootedFileSystem::FindEntries(const std::string& Pattern,
+                                                                std::uint32_t Attr) {
+    return ForwardingFileSystem::FindEntries(Inside(Pattern), Attr);
+}
+
+std::vector<platform::TSearchRec> RootedFileSystem::FindEntriesIn(
+    const std::vector<platform::TSearchRec>& Listing, const std::string& Pattern,
+    std::uint32_t Attr) {
+    return ForwardingFileSystem::FindEntriesIn(Listing, Inside(Pattern), Attr);
+}
+
+bool RootedFileSystem::SetCurrentDirectory(const std::string& Path) {
+    return ForwardingFileSystem::SetCurrentDirectory(Inside(Path));
+}
+
+bool RootedFileSystem::FileExists(const std::string& Path) {
+    return ForwardingFileSystem::FileExists(Inside(Path));
+}
+
+bool RootedFileSystem::DirectoryExists(const std::string& Path) {
+    return ForwardingFileSystem::DirectoryExists(Inside(Path));
+}
+
+std::optional<std::string> RootedFileSystem::FolderIdentity(const std::string& Path) {
+    return ForwardingFileSystem::FolderIdentity(Inside(Path));
+}
+
+std::optional<std::string> RootedFileSystem::CanonicalPath(const std::string& Path) {
+    const std::optional<std::string> Real = ForwardingFileSystem::CanonicalPath(Inside(Path));
+    // Nothing lies above the root.
+    if (!Real || !(*Real + "/").starts_with(Root_ + "/")) return std::nullopt;
+    return Real->size() == Root_.size() ? "/" : Real->substr(Root_.size());
+}
+
+platform::TCopyOutcome RootedFileSystem::CopyFile(const std::string& From, const std::string& To) {
+    return ForwardingFileSystem::CopyFile(Inside(From), Inside(To));
+}
+
+bool RootedFileSystem::DeleteFile(const std::string& Path) {
+    return ForwardingFileSystem::DeleteFile(Inside(Path));
+}
+
+void RootedFileSystem::CreateDirectory(const std::string& Path) {
+    ForwardingFileSystem::CreateDirectory(Inside(Path));
+}
+
+void RootedFileSystem::ReadFileInPieces(const std::string& Path,
+                                        const std::function<bool(std::string_view)>& Piece) {
+    ForwardingFileSystem::ReadFileInPieces(Inside(Path), Piece);
 }
 
 }  // namespace marrowgate::test

@@ -10,7 +10,7 @@
 namespace marrowgate::test {
 
 /// A package held in memory: its files exist only as search records.
-inline std::unique_ptr<TFilePackage> MakePackage(platform::FileSystem& Files, std::string Name,
+inline std::unique_ptr<TFilePackage> MakePackage(platform::TFileSystem& Files, std::string Name,
                                                  bool Installed, bool Selected,
                                                  const std::vector<std::string>& FileNames = {}) {
     auto P = std::make_unique<TFilePackage>(Files);
@@ -18,7 +18,7 @@ inline std::unique_ptr<TFilePackage> MakePackage(platform::FileSystem& Files, st
     P->Installed = Installed;
     P->Selected = Selected;
     for (const std::string& FileName : FileNames) {
-        platform::SearchRecord Record;
+        platform::TSearchRec Record;
         Record.Name = FileName;
         P->AddReference(Record);
     }
@@ -37,7 +37,7 @@ class FailingRegistry : public platform::TRegistry {
         Real_.ReadString(Name, Value);
     }
     void WriteString(std::string_view Name, const std::string& Value) override {
-        if (++Writes_ == FailingWrite_) throw ERegistryException("injected failure");
+        if (++Writes_ == FailingWrite_) throw platform::ERegistryException("injected failure");
         Real_.WriteString(Name, Value);
     }
     void CloseKey() override { Real_.CloseKey(); }

@@ -9,7 +9,7 @@
 #ifdef _WIN32
 #include "platform/RegistryWindows.h"
 #else
-#include "platform/RegistryFile.h"
+#include "platform/RegistryPosix.h"
 #endif
 
 namespace marrowgate::test {
@@ -31,7 +31,7 @@ class TScratchHive {
         if (RegCreateKeyExA(HKEY_CURRENT_USER, Name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                             nullptr, &Key_, nullptr) != ERROR_SUCCESS ||
             RegOverridePredefKey(HKEY_CURRENT_USER, Key_) != ERROR_SUCCESS) {
-            throw ERegistryException("cannot make a scratch key for the tests");
+            throw platform::ERegistryException("cannot make a scratch key for the tests");
         }
     }
     ~TScratchHive() {
@@ -61,15 +61,15 @@ void SeedValue(const TempFolder&, const std::string& Key, const std::string& Nam
     HKEY Handle = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, Key.c_str() + (Key[0] == '\\'), 0, nullptr, 0,
                         KEY_ALL_ACCESS, nullptr, &Handle, nullptr) != ERROR_SUCCESS) {
-        throw ERegistryException("cannot create " + Key);
+        throw platform::ERegistryException("cannot create " + Key);
     }
     // A string is stored with its closing NUL, as programs write it.
-    const std::string Bytes = Type == platform::RegString ? Data + '\0' : Data;
+    const std::string Bytes = Type == platform::rtString ? Data + '\0' : Data;
     const LONG Result =
         RegSetValueExA(Handle, Name.c_str(), 0, Type, reinterpret_cast<const BYTE*>(Bytes.data()),
                        static_cast<DWORD>(Bytes.size()));
     RegCloseKey(Handle);
-    if (Result != ERROR_SUCCESS) throw ERegistryException("cannot set " + Name);
+    if (Result != ERROR_SUCCESS) throw platform::ERegistryException("cannot set " + Name);
 }
 
 #else
@@ -82,8 +82,9 @@ std::unique_ptr<platform::TRegistry> MakeTestRegistry(const TempFolder& Folder) 
 void SeedValue(const TempFolder& Folder, const std::string& Key, const std::string& Name,
                std::uint32_t Type, const std::string& Data) {
     const std::string Path = StoreFilePath(Folder);
-    platform::RegistryDocument Document;
-    if (std::filesystem::exists(Path)) Document = platform::RegistryDocument::Parse(ReadText(Path));
+    platform::TRegistryDocument Document;
+    if (std::filesystem::exists(Path))
+        Document = platform::TRegistryDocument::Parse(ReadText(Path));
     Document.AddKey("HKEY_CURRENT_USER" + Key).Set(Name, Type, Data);
     std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
     std::ofstream(Path, std::ios::binary | std::ios::trunc) << Document.Serialize();

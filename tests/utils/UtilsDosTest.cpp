@@ -152,7 +152,7 @@ class FileReferencesTest : public ::testing::Test {
         return Found;
     }
 
-    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
     TFileReferences List{*Files};
     TempFolder Folder;
 };
@@ -235,15 +235,15 @@ TEST_F(FileReferencesTest, WithoutShortNamesTheFullShortNameIsThePathAsStored) {
 #endif
 
 TEST_F(FileReferencesTest, DeleteAndClearFreeEntriesInOrder) {
-    platform::SearchRecord Record;
+    platform::TSearchRec Record;
     for (const char* Name : {"a", "b", "c"}) {
         Record.Name = Name;
         List.AddReference(Record);
     }
     List.Delete(0);
     EXPECT_EQ(Names(), (std::vector<std::string>{"b", "c"}));
-    EXPECT_THROW(List.Delete(2), EListError);
-    EXPECT_THROW(List.Items(-1), EListError);
+    EXPECT_THROW(List.Delete(2), platform::EListError);
+    EXPECT_THROW(List.Items(-1), platform::EListError);
     EXPECT_EQ(List.Count(), 2);
     List.Clear();
     EXPECT_EQ(List.Count(), 0);
@@ -253,7 +253,7 @@ TEST_F(FileReferencesTest, DeleteAndClearFreeEntriesInOrder) {
 
 TEST_F(FileReferencesTest, AddReferenceKeepsARelativePathAsItsName) {
     List.FindSubFolders(Folder.Path(), AllFileAttributes);
-    platform::SearchRecord Record;
+    platform::TSearchRec Record;
     Record.Name = std::string("Group") + platform::PathDelimiter + "Pkg";
     ASSERT_EQ(List.AddReference(Record), 0);
     EXPECT_EQ(List.Items(0).FullName(), AddBackslash(Folder.Path()) + Record.Name);

@@ -24,7 +24,7 @@ class FolderListTest : public ::testing::Test {
   protected:
     CurrentDirectoryKeeper Keeper;
     test::TempFolder Folder;
-    std::unique_ptr<platform::FileSystem> Files = platform::CreateFileSystem();
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
 };
 
 TEST_F(FolderListTest, ShowsTheChainFromTheRootThenTheSubfolders) {
@@ -65,7 +65,7 @@ TEST_F(FolderListTest, ChangesOnlyToAnotherExistingFolderAndFollowsTheCurrentDir
     EXPECT_FALSE(List.SetDirectory(Folder / "a" + platform::PathDelimiter)) << "the same folder";
     EXPECT_TRUE(List.SetDirectory("..")) << "relative to the current directory";
     EXPECT_EQ(List.Directory(), Folder.Path());
-    EXPECT_THROW(List.SetDirectory(Folder / "missing"), EInOutError);
+    EXPECT_THROW(List.SetDirectory(Folder / "missing"), platform::EInOutError);
     EXPECT_EQ(List.Directory(), Folder.Path());
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printing.h"
+
 namespace marrowgate {
 namespace {
 
@@ -10,9 +12,8 @@ TEST(LayoutScaleTest, RoundsEachLengthToTheNearestPixel) {
     EXPECT_EQ(Large(73), 91);  // 91.25
     EXPECT_EQ(Large(2), 3);    // 2.5 rounds away from zero, as Windows rounds
     EXPECT_EQ(Large(-1), -1);  // -1.25
-    const TPlace Sized = Large(TPlace{8, 192, -1, -1});
-    EXPECT_EQ((std::vector<int>{Sized.Left, Sized.Top, Sized.Width}),
-              (std::vector<int>{10, 240, -1}));
+    EXPECT_EQ(Large(TPlace{8, 192, -1, -1}), (TPlace{10, 240, -1, -1})) << "sized to its text";
+    EXPECT_EQ(Large(TPlace{8, 32, 393, 153}), (TPlace{10, 40, 491, 191}));
 }
 
 TEST(LayoutScaleTest, GrowsOnlyAsFarAsTheCaptionsNeed) {

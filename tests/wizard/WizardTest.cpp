@@ -7,6 +7,7 @@
 
 #include "platform/Errors.h"
 #include "support/Packages.h"
+#include "support/Printing.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "support/WizardFolders.h"
@@ -286,7 +287,7 @@ TEST_F(WizardTest, NewFolderCreatesTheFolderAndOpensIt) {
     EXPECT_EQ(View.FoldersShown, std::vector<TFolderSide>{TFolderSide::Destination});
 
     W.OpenFolder(TFolderSide::Destination, Dist());
-    EXPECT_THROW(W.ButtonNewFolderClick(), EInOutError) << "it exists already";
+    EXPECT_THROW(W.ButtonNewFolderClick(), platform::EInOutError) << "it exists already";
     EXPECT_EQ(W.Folder(TFolderSide::Destination).Directory(), Dist());
 }
 
@@ -354,7 +355,7 @@ TEST_F(WizardTest, CancelWritesNothing) {
     W.ButtonCancelClick();
     EXPECT_EQ(View.Closed, false);
     TStore Store(*Registry, '.');
-    EXPECT_THROW(Store.ReadFolders([](const std::string&) {}), EAbort);
+    EXPECT_THROW(Store.ReadFolders([](const std::string&) {}), platform::EAbort);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "utils/UtilsWin.h"
+#include "forms/UtilsWin.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -76,11 +76,13 @@ int ShowMessageBox(const QString& Text, const QString& Caption, std::uint8_t But
 int ShowMessageKind(const QString& Text, const QString& Caption, std::uint8_t Kind,
                     bool Alternative, bool Help, std::int32_t DefaultButton) {
     const TMessageKindCodes Codes = MessageKindCodes(Kind, Alternative);
-    return ShowMessageBox(Text, Caption, Codes.Buttons, Codes.Icon, 0, Help, DefaultButton, 0);
+    return ShowMessageBox(Text, Caption, Codes.Buttons, Codes.Icon, mmApplication, Help,
+                          DefaultButton, 0);
 }
 
 void ShowErrorMessage(const QString& Text) {
-    ShowMessageBox(Text, QString::fromLatin1(ApplicationTitle), 0, 6, 0, false, 0, 0);
+    ShowMessageBox(Text, QString::fromLatin1(ApplicationTitle), mbOk, miError, mmApplication, false,
+                   0, 0);
 }
 
 }  // namespace marrowgate

@@ -1,13 +1,15 @@
-#include "platform/RegistryFile.h"
+#include "platform/RegistryPosix.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Errors.h"
@@ -18,6 +20,18 @@ namespace marrowgate::platform {
 namespace {
 
 const char* const Hive = "HKEY_CURRENT_USER";
+
+std::string ConfigHome() {
+    if (const char* Xdg = std::getenv("XDG_CONFIG_HOME"); Xdg != nullptr && Xdg[0] == '/') {
+        return Xdg;
+    }
+    const char* Home = std::getenv("HOME");
+    if (Home == nullptr || Home[0] == '\0') {
+        const passwd* User = ::getpwuid(::getuid());
+        Home = User != nullptr ? User->pw_dir : "/";
+    }
+    return std::string(Home) + "/.config";
+}
 
 std::string FullKeyPath(const std::string& Key) {
     return Key.empty() || Key[0] != '\\' ? std::string(Hive) + "\\" + Key : Hive + Key;
@@ -75,36 +89,36 @@ void KeepAside(const std::string& Path) {
 }
 
 /// Holds the store's lock file locked, exclusively, while it lives: writers queue on it.
-class StoreLock {
+class TStoreLock {
   public:
-    explicit StoreLock(const std::string& Path) {
+    explicit TStoreLock(const std::string& Path) {
         MakeFolders(FolderOf(Path));
         const std::string LockPath = Path + ".lock";
         Fd_ = ::open(LockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (Fd_ < 0) FailErrno("Cannot open", LockPath);
         while (::flock(Fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {
-                ErrnoKeeper Keep;
+                TErrnoKeeper Keep;
                 ::close(Fd_);
                 FailErrno("Cannot lock", LockPath);
             }
         }
     }
-    ~StoreLock() { ::close(Fd_); }  // closing releases the lock
-    StoreLock(const StoreLock&) = delete;
-    StoreLock& operator=(const StoreLock&) = delete;
+    ~TStoreLock() { ::close(Fd_); }  // closing releases the lock
+    TStoreLock(const TStoreLock&) = delete;
+    TStoreLock& operator=(const TStoreLock&) = delete;
 
   private:
     int Fd_ = -1;
 };
 
-void WriteAtomically(const std::string& Path, const RegistryDocument& Document) {
+void WriteAtomically(const std::string& Path, const TRegistryDocument& Document) {
     std::string Temporary = Path + TemporaryEnding + "XXXXXX";
     const int Fd = ::mkstemp(Temporary.data());  // created with mode 0600
     if (Fd < 0) FailErrno("Cannot create", Temporary);
     // Never leave the temporary file behind; report the failure that came first.
     auto Abandon = [&](int OpenFd) {
-        ErrnoKeeper Keep;
+        TErrnoKeeper Keep;
         if (OpenFd >= 0) ::close(OpenFd);
         ::unlink(Temporary.c_str());
     };
@@ -138,7 +152,7 @@ TRegistryFile::~TRegistryFile() {
     }
 }
 
-TRegistryFile::FileStamp TRegistryFile::StampOnDisk() const {
+TRegistryFile::TFileStamp TRegistryFile::StampOnDisk() const {
     struct stat Info;
     if (::stat(FilePath_.c_str(), &Info) != 0) return {};
     return {true, static_cast<long long>(Info.st_dev), static_cast<long long>(Info.st_ino),
@@ -147,11 +161,11 @@ TRegistryFile::FileStamp TRegistryFile::StampOnDisk() const {
 }
 
 void TRegistryFile::Refresh() {
-    const FileStamp OnDisk = StampOnDisk();
+    const TFileStamp OnDisk = StampOnDisk();
     if (OnDisk == Loaded_) return;
     Loaded_ = OnDisk;
     Bad_ = false;
-    Document_ = RegistryDocument();
+    Document_ = TRegistryDocument();
     if (!OnDisk.Exists) return;
     // What cannot be read counts as missing, but the file is kept: Store() moves it aside.
     std::string Text;
@@ -160,7 +174,7 @@ void TRegistryFile::Refresh() {
         return;
     }
     std::size_t Unreadable = 0;
-    Document_ = RegistryDocument::Parse(Text, &Unreadable);
+    Document_ = TRegistryDocument::Parse(Text, &Unreadable);
     Bad_ = Unreadable > 0;
 }
 
@@ -168,9 +182,9 @@ void TRegistryFile::Store() {
     try {
         // From reading the file again to replacing it, no other writer comes between: what it
         // wrote since this object read the file is kept, and these writes go on top.
-        const StoreLock Lock(FilePath_);
+        const TStoreLock Lock(FilePath_);
         if (StampOnDisk() != Loaded_) {
-            RegistryDocument Mine = std::move(Document_);
+            TRegistryDocument Mine = std::move(Document_);
             Refresh();
             Document_.Apply(Mine);
         }
@@ -182,10 +196,15 @@ void TRegistryFile::Store() {
         Loaded_ = StampOnDisk();
     } catch (const ERegistryException&) {
         // Forget the unsaved values: the next open reads the file as it really is.
-        Loaded_ = FileStamp{};
-        Loaded_.Device = -1;
+        Invalidate();
         throw;
     }
+}
+
+void TRegistryFile::Invalidate() {
+    // No file on disk has this stamp: it differs from whatever is there now.
+    Loaded_ = TFileStamp{};
+    Loaded_.Device = -1;
 }
 
 void TRegistryFile::LeaveKey() {
@@ -218,9 +237,9 @@ bool TRegistryFile::OpenKey(const std::string& Key) {
 void TRegistryFile::ReadString(std::string_view Name, std::string& Value) {
     Value.clear();
     if (!Open_) return;
-    const RegistryValue* Stored = OpenData_ != nullptr ? OpenData_->Find(Name) : nullptr;
+    const TRegistryValue* Stored = OpenData_ != nullptr ? OpenData_->Find(Name) : nullptr;
     if (Stored == nullptr || Stored->Data.empty()) return;
-    if (Stored->Type != RegString && Stored->Type != RegExpandString) {
+    if (Stored->Type != rtString && Stored->Type != rtExpandString) {
         throw ERegistryException("Invalid data type for '" + std::string(Name) + "'");
     }
     const std::string_view Data = Stored->Data;
@@ -231,7 +250,7 @@ void TRegistryFile::WriteString(std::string_view Name, const std::string& Value)
     if (!Open_ || !Writable_) {
         throw ERegistryException("Failed to set data for '" + std::string(Name) + "'");
     }
-    OpenData_->Set(Name, RegString, Value);
+    OpenData_->Set(Name, rtString, Value);
     Dirty_ = true;
 }
 
@@ -240,6 +259,10 @@ void TRegistryFile::CloseKey() {
     if (!Dirty_) return;
     Dirty_ = false;
     Store();
+}
+
+std::unique_ptr<TRegistry> CreateUserRegistry() {
+    return std::make_unique<TRegistryFile>(ConfigHome() + "/Brindlewick/Marrowgate.reg");
 }
 
 }  // namespace marrowgate::platform

@@ -317,7 +317,7 @@ TEST_F(MainFormTest, EscCancelsAndWritesNothing) {
     Press(VK_ESCAPE);
     EXPECT_EQ(Form->Result(), false);
     TStore Store(*Registry, '.');
-    EXPECT_THROW(Store.ReadFolders([](const std::string&) {}), EAbort);
+    EXPECT_THROW(Store.ReadFolders([](const std::string&) {}), platform::EAbort);
 }
 
 }  // namespace

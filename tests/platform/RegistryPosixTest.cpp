@@ -1,4 +1,4 @@
-#include "platform/RegistryFile.h"
+#include "platform/RegistryPosix.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -59,8 +59,8 @@ TEST_F(RegistryFileTest, AValueOfAnotherTypeWithDataIsAnError) {
     WriteStore(
         "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate]\n"
         "\"Word\"=dword:00000001\n\"Blob\"=hex:01\n");
-    EXPECT_THROW(ReadValue(Main, "Word"), ERegistryException);
-    EXPECT_THROW(ReadValue(Main, "Blob"), ERegistryException);
+    EXPECT_THROW(ReadValue(Main, "Word"), platform::ERegistryException);
+    EXPECT_THROW(ReadValue(Main, "Blob"), platform::ERegistryException);
 }
 
 TEST_F(RegistryFileTest, ANameWithABackslashIsAValueNotASubkey) {
@@ -120,14 +120,14 @@ TEST_F(RegistryFileTest, AFailedWriteLeavesNothingAndRaises) {
     TRegistryFile Registry(Folder / "blocker/Marrowgate.reg");
     Registry.OpenKey(Main);
     Registry.WriteString("Source Folder", "x");
-    EXPECT_THROW(Registry.CloseKey(), ERegistryException);
+    EXPECT_THROW(Registry.CloseKey(), platform::ERegistryException);
 }
 
 TEST_F(RegistryFileTest, WritingWithoutAnOpenKeyFails) {
     TRegistryFile Registry(StorePath());
-    EXPECT_THROW(Registry.WriteString("Name", "x"), ERegistryException);
+    EXPECT_THROW(Registry.WriteString("Name", "x"), platform::ERegistryException);
     Registry.OpenKeyReadOnly(Main);
-    EXPECT_THROW(Registry.WriteString("Name", "x"), ERegistryException);
+    EXPECT_THROW(Registry.WriteString("Name", "x"), platform::ERegistryException);
 }
 
 TEST_F(RegistryFileTest, AFileWithUnreadableLinesIsKeptAsideBeforeAWriteEveryTime) {

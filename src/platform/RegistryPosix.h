@@ -32,23 +32,25 @@ class TRegistryFile : public TRegistry {
     const std::string& FilePath() const { return FilePath_; }
 
   private:
-    struct FileStamp {
+    struct TFileStamp {
         bool Exists = false;
         long long Device = 0, Inode = 0, Size = 0, ModifiedNs = 0;
-        bool operator==(const FileStamp&) const = default;
+        bool operator==(const TFileStamp&) const = default;
     };
 
-    FileStamp StampOnDisk() const;
+    TFileStamp StampOnDisk() const;
     void LeaveKey();
     /// Reads the file again when it changed on disk.
     void Refresh();
     void Store();
+    /// Forgets what was read: the next open reads the file again, whatever it holds.
+    void Invalidate();
 
     std::string FilePath_;
-    RegistryDocument Document_;
-    FileStamp Loaded_;
-    bool Bad_ = false;                     // the file on disk could not be parsed
-    RegistryKeyData* OpenData_ = nullptr;  // the open key's values; null while it has none
+    TRegistryDocument Document_;
+    TFileStamp Loaded_;
+    bool Bad_ = false;                      // the file on disk could not be parsed
+    TRegistryKeyData* OpenData_ = nullptr;  // the open key's values; null while it has none
     bool Open_ = false;
     bool Writable_ = false;
     bool Dirty_ = false;

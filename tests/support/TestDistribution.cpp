@@ -1,0 +1,35 @@
+#include "support/TestDistribution.h"
+
+namespace marrowgate::test {
+
+TestDistribution::TestDistribution() {
+    Folder.WriteFile("dist/Readme.txt", "");
+    Folder.WriteFile("dist/NoArchive.txt", "No archive\r\n\r\nbeta.89p\r\nzeta\r\n");
+    Folder.WriteFile("dist/Required Packages/Zeta/zeta.89p", std::string(10, 'z'));
+    Folder.WriteFile("dist/Additional Packages/Alpha/alpha.89p", std::string(20, 'a'));
+    Folder.WriteFile("dist/Additional Packages/Alpha/Index.txt", "About Alpha");
+    Folder.WriteFile("dist/Additional Packages/Group/Beta/beta.89p", std::string(30, 'b'));
+    Folder.MakeFolder("dst");
+    Folder.MakeFolder("elsewhere");
+    std::filesystem::current_path(Dist());
+}
+
+TestDistribution::~TestDistribution() {
+    std::filesystem::current_path(StartDirectory);
+}
+
+void TestDistribution::StoreValue(const char* Key, const std::string& Name,
+                                  const std::string& Value) {
+    Registry->OpenKey(Key);
+    Registry->WriteString(Name, Value);
+    Registry->CloseKey();
+}
+
+std::string TestDistribution::StoredValue(const char* Key, const std::string& Name) {
+    Registry->OpenKeyReadOnly(Key);
+    const std::string Value = Registry->ReadString(Name);
+    Registry->CloseKey();
+    return Value;
+}
+
+}  // namespace marrowgate::test
