@@ -94,6 +94,8 @@ TCalculatorFile ReadCalculatorFile(std::string_view Bytes) {
         }
         const std::string_view Data =
             Bytes.substr(Start + DataLead, End - Start - DataLead - ChecksumSize);
+        // Every variable's data begins with its own length: without a byte it is no variable.
+        if (Data.empty()) return Broken("variable \"" + Name + "\" holds no data");
         std::uint32_t Sum = 0;
         for (const char Byte : Data)
             Sum += static_cast<std::uint8_t>(Byte);

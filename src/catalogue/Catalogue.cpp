@@ -1,5 +1,7 @@
 #include "catalogue/Catalogue.h"
 
+#include "platform/Errors.h"
+
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -77,25 +79,30 @@ void AddFiles(TFilePackage& P, const std::string& Folder,
     P.Size = static_cast<std::int32_t>(Size);
 }
 
-/// Works the pending folders as a queue: groups are replaced by their subfolders at the end,
-/// packages are appended to the catalogue.
+/// Works the pending folders as a queue: the subfolders of a group join it at the end, packages
+/// are appended to the catalogue. A folder worked stays in the list (taking it out would move
+/// every folder after it) until the list goes with its tree.
 void ScanFolders(TFileReferences& Pending, bool RequiredFlag, TScanContext& Scan) {
     TStampReader Stamps(Scan.Store);
-    int I = 0;
-    while (I < Pending.Count()) {
+    for (int I = 0; I < Pending.Count(); ++I) {
         const std::string Folder = Pending.Items(I).FullName();
         const std::string RelativePath = Pending.Items(I).FileName();
-        if (!Scan.FirstVisit(Folder, &Pending.Items(I).RecData())) {
-            Pending.Delete(I);
-            continue;
+        if (!Scan.FirstVisit(Folder, &Pending.Items(I).RecData())) continue;
+        const std::string Pattern = AddBackslash(Folder) + "*";
+        if (Pattern.size() > platform::LongestPath) {
+            throw platform::EPathTooLong("The folder " + Folder +
+                                         " lies deeper than the system's paths reach (" +
+                                         std::to_string(platform::LongestPath) +
+                                         " characters): the distribution cannot be read whole");
         }
         // One listing of the folder serves both the search for subfolders and the one for
         // calculator files.
-        const auto Listing = Scan.Files.FindEntries(
-            AddBackslash(Folder) + "*",
-            platform::faDirectory | platform::faHidden | platform::faSysFile);
+        const auto Listing = Scan.Files.ListEntries(
+            Pattern, platform::faDirectory | platform::faHidden | platform::faSysFile);
+        const std::vector<platform::TSearchRec> Entries =
+            Listing.value_or(std::vector<platform::TSearchRec>());
         auto P = std::make_unique<TFilePackage>(Scan.Files);
-        P->FindFilesIn(Listing, AddBackslash(Folder),
+        P->FindFilesIn(Entries, AddBackslash(Folder),
                        AllFileAttributes + TFileAttributes{atDirectory});
         Scan.DropLinksOut(*P);
         if (P->Count() > 0) {
@@ -104,15 +111,15 @@ void ScanFolders(TFileReferences& Pending, bool RequiredFlag, TScanContext& Scan
                 Record.Name = RelativePath + platform::PathDelimiter + Record.Name;
                 Pending.AddReference(Record);
             }
-            Pending.Delete(I);
             continue;
         }
+        // A folder that cannot be listed shows as an empty package, but is not taken for one.
+        P->Unreadable = !Listing.has_value();
         P->Name = PackageName(RelativePath);
         P->Required = RequiredFlag;
         ReadInitialState(*P, Stamps);
-        AddFiles(*P, Folder, Listing, Scan);
+        AddFiles(*P, Folder, Entries, Scan);
         Scan.Packages.push_back(std::move(P));
-        ++I;
     }
 }
 

@@ -12,11 +12,15 @@
 #include "catalogue/VariableLists.h"
 #include "platform/AsciiText.h"
 #include "platform/CaseFold.h"
+#include "platform/Errors.h"
 #include "platform/Registry.h"
 
 namespace marrowgate {
 
 namespace {
+
+/// How many findings of one kind are listed for one path; the rest are counted.
+constexpr std::size_t FindingsOfAKind = 10;
 
 /// Larger than any calculator file: what is bigger is not read whole.
 constexpr std::size_t LargestCalculatorFile = 16 * 1024 * 1024;
@@ -29,6 +33,7 @@ class TEmptyRegistry : public platform::TRegistry {
     void ReadString(std::string_view, std::string& Value) override { Value.clear(); }
     void WriteString(std::string_view, const std::string&) override {}
     void CloseKey() override {}
+    void CheckWritable(const std::string&) override {}
 };
 
 /// The variable name a file's name gives, with every character beyond ASCII (the file system's
@@ -47,6 +52,29 @@ std::string FileVariableName(const std::string& FileName) {
     return Name;
 }
 
+/// Why Windows cannot hold a file or folder named `Name`; empty when it can. A name the system
+/// keeps for a device ("aux", "com1", ...), with any extension, opens the device instead.
+std::string WindowsNameFault(std::string_view Name) {
+    static const char* const Devices[] = {
+        "con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4", "com5", "com6", "com7",
+        "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
+    std::string Base = platform::AsciiLower(Name.substr(0, Name.find('.')));
+    while (!Base.empty() && Base.back() == ' ')
+        Base.pop_back();
+    for (const char* Device : Devices) {
+        if (Base == Device) return "Windows keeps the name \"" + Base + "\" for a device";
+    }
+    for (const char C : Name) {
+        if (static_cast<unsigned char>(C) < 0x20 ||
+            std::string_view("<>:\"/\\|?*").find(C) != std::string_view::npos) {
+            return "Windows does not allow the character '" + std::string(1, C) + "' in names";
+        }
+    }
+    if (!Name.empty() && (Name.back() == '.' || Name.back() == ' '))
+        return "Windows drops a dot or a blank at the end of a name";
+    return {};
+}
+
 class TChecker {
   public:
     TChecker(const std::string& Source, platform::TFileSystem& Files)
@@ -55,9 +83,16 @@ class TChecker {
     TCheckReport Run();
 
   private:
+    /// Adds a finding, unless FindingsOfAKind of its kind were found for its path already: then
+    /// it is only counted, and AddOmitted says how many more there were.
     void Add(TSeverity Severity, const char* Kind, const std::string& Path, std::string Message) {
-        Report_.Findings.push_back({Severity, Kind, Relative(Path), std::move(Message)});
+        std::string Shown = Relative(Path);
+        TKindCount& Count = Counts_[{Shown, Kind}];
+        Count.Severity = Severity;
+        if (++Count.Found > FindingsOfAKind) return;
+        Report_.Findings.push_back({Severity, Kind, std::move(Shown), std::move(Message)});
     }
+    void AddOmitted();
     void AddUnreadable(const std::string& Path, const std::string& Why) {
         Add(TSeverity::Error, "unreadable", Path, Why);
     }
@@ -67,6 +102,8 @@ class TChecker {
     void CheckFile(const std::string& Path, const std::string& FileName);
     void CheckFolders();
     void CheckFolder(const std::string& Folder, bool Group);
+    void CheckLinksOut(const std::string& Folder, const std::vector<platform::TSearchRec>& Listing);
+    void CheckWindowsName(const std::string& Path, const std::string& Name);
     void CheckSharedStamps();
     void CheckVariableClashes();
     void CheckNoArchive();
@@ -79,7 +116,22 @@ class TChecker {
     const std::optional<std::string> Inside_;
     TPackages Packages_;
     TCheckReport Report_;
+    /// How many findings of a kind each path had.
+    struct TKindCount {
+        TSeverity Severity = TSeverity::Note;
+        std::size_t Found = 0;
+    };
+    std::map<std::pair<std::string, std::string>, TKindCount> Counts_;
 };
+
+void TChecker::AddOmitted() {
+    for (const auto& [Key, Count] : Counts_) {
+        if (Count.Found <= FindingsOfAKind) continue;
+        const std::size_t More = Count.Found - FindingsOfAKind;
+        Report_.Findings.push_back({Count.Severity, Key.second, Key.first,
+                                    std::to_string(More) + " more of this kind, not listed", More});
+    }
+}
 
 std::string TChecker::Relative(const std::string& Path) const {
     const std::string Prefix = AddBackslash(Source_);
@@ -149,6 +201,14 @@ void TChecker::CheckFile(const std::string& Path, const std::string& FileName) {
 }
 
 void TChecker::CheckPackage(const TFilePackage& Package) {
+    std::string Name(Package.Name);
+    CheckWindowsName(Package.Directory(), Name.substr(Name.find_last_of('\\') + 1));
+    if (Package.Unreadable) {
+        AddUnreadable(Package.Directory(),
+                      "the folder cannot be listed: the wizard shows the package empty and "
+                      "records nothing for it");
+        return;
+    }
     if (Package.Count() == 0) {
         Add(TSeverity::Warning, "empty-package", Package.Directory(),
             "the package holds no calculator file (*.89?): the wizard records it as declined");
@@ -156,7 +216,26 @@ void TChecker::CheckPackage(const TFilePackage& Package) {
     }
     for (int I = 0; I < Package.Count(); ++I) {
         const TFileReference& File = Package.Items(I);
+        CheckWindowsName(File.FullName(), File.FileName());
         CheckFile(File.FullName(), File.FileName());
+    }
+}
+
+void TChecker::CheckWindowsName(const std::string& Path, const std::string& Name) {
+    if (const std::string Fault = WindowsNameFault(Name); !Fault.empty()) {
+        Add(TSeverity::Warning, "windows-name", Path,
+            Fault + ": users on Windows cannot install it");
+    }
+}
+
+void TChecker::CheckLinksOut(const std::string& Folder,
+                             const std::vector<platform::TSearchRec>& Listing) {
+    for (const platform::TSearchRec& Entry : Listing) {
+        const std::string Path = AddBackslash(Folder) + Entry.Name;
+        if (Entry.IsLink && !LiesWithin(Files_, Path, Inside_)) {
+            Add(TSeverity::Warning, "link-out", Path,
+                "a link that leads out of the distribution: the wizard does not follow it");
+        }
     }
 }
 
@@ -164,6 +243,7 @@ void TChecker::CheckFolder(const std::string& Folder, bool Group) {
     const auto Listing =
         Files_.FindEntries(AddBackslash(Folder) + "*",
                            platform::faDirectory | platform::faHidden | platform::faSysFile);
+    CheckLinksOut(Folder, Listing);
     for (const platform::TSearchRec& Entry : Listing) {
         const bool SelfOrParent = Entry.Name == "." || Entry.Name == "..";
         if ((Entry.Attr & platform::faDirectory) != 0 && Entry.Name.starts_with('.') &&
@@ -236,24 +316,40 @@ void TChecker::CheckVariableClashes() {
 
 void TChecker::CheckNoArchive() {
     const std::string Path = PathOfFixedName(Files_, Source_, NoArchiveFileName);
-    if (!Files_.FileExists(Path) || !LiesWithin(Files_, Path, Inside_)) return;
+    if (!Files_.EntryExists(Path) || !LiesWithin(Files_, Path, Inside_)) return;
+    if (!Files_.FileExists(Path)) {
+        Add(TSeverity::Warning, "noarchive-not-file", Path,
+            "NoArchive.txt is not a file (a folder, a pipe or a device): the wizard reads no "
+            "variable from it");
+        return;
+    }
     // A line may name a variable of any package, ticked or not.
     for (auto& Package : Packages_)
         Package->Selected = true;
     const TSelectedVariables Variables(Packages_);
-    // Read as the wizard reads it, as a stream: runs of empty lines come counted, so a file of
-    // any size needs no more memory than its longest line.
-    std::vector<std::pair<std::size_t, std::string>> Unknown;  // line number, line
-    TNoArchiveReader Reader([&](const std::string& Line, std::size_t Number, std::size_t) {
-        if (!Line.empty() && !Variables.IsSelectedVariable(Line))
-            Unknown.emplace_back(Number, Line);  // a line with text comes alone
-    });
-    bool CarriageReturns = false, LineFeeds = false;
+    // Read as the wizard reads it, as a stream of bounded lines, runs of empty lines counted: a
+    // file of any size needs little memory. A line with text comes alone.
+    TNoArchiveReader Reader(
+        [&](const std::string& Line, std::size_t Number, std::size_t, bool TooLong) {
+            const std::string Where = "line " + std::to_string(Number);
+            if (TooLong) {
+                Add(TSeverity::Warning, "noarchive-long", Path,
+                    Where + " is longer than any variable's name makes a line (" +
+                        std::to_string(LongestNoArchiveLine) + " bytes): it names none");
+            } else if (!Line.empty() && !Variables.IsSelectedVariable(Line)) {
+                Add(TSeverity::Warning, "noarchive-unknown", Path,
+                    Where + ", \"" + Line + "\", names no variable of any package");
+            }
+        });
+    // The line ends that count are those before an end-of-file Ctrl-Z.
+    bool CarriageReturns = false, LineFeeds = false, Ended = false;
     try {
         Files_.ReadFileInPieces(Path, [&](std::string_view Piece) {
-            CarriageReturns = CarriageReturns || Piece.find('\r') != std::string_view::npos;
-            LineFeeds = LineFeeds || Piece.find('\n') != std::string_view::npos;
-            return Reader.Feed(Piece);
+            const std::string_view Read = Piece.substr(0, Piece.find('\x1a'));
+            Ended = Read.size() < Piece.size();
+            CarriageReturns = CarriageReturns || Read.find('\r') != std::string_view::npos;
+            LineFeeds = LineFeeds || Read.find('\n') != std::string_view::npos;
+            return Reader.Feed(Piece) && !Ended;
         });
         Reader.Finish();
     } catch (const std::exception& Error) {
@@ -272,11 +368,6 @@ void TChecker::CheckNoArchive() {
             "variable");
         return;
     }
-    for (const auto& [Number, Line] : Unknown) {
-        Add(TSeverity::Warning, "noarchive-unknown", Path,
-            "line " + std::to_string(Number) + ", \"" + Line +
-                "\", names no variable of any package");
-    }
 }
 
 TCheckReport TChecker::Run() {
@@ -286,7 +377,15 @@ TCheckReport TChecker::Run() {
     }
     TEmptyRegistry NothingRecorded;
     TStore Store(NothingRecorded, '.');
-    ScanPackages(Packages_, Source_, Files_, Store);
+    try {
+        ScanPackages(Packages_, Source_, Files_, Store);
+    } catch (const platform::EPathTooLong& Error) {
+        // What lies above the limit is checked all the same.
+        Add(TSeverity::Error, "too-deep", Source_, Error.what());
+    }
+    CheckLinksOut(Source_, Files_.FindEntries(
+                               AddBackslash(Source_) + "*",
+                               platform::faDirectory | platform::faHidden | platform::faSysFile));
     if (Packages_.empty()) {
         Add(TSeverity::Error, "no-packages", Source_,
             "neither \"Required Packages\" nor \"Additional Packages\" holds a package folder");
@@ -300,6 +399,7 @@ TCheckReport TChecker::Run() {
     CheckSharedStamps();
     CheckVariableClashes();
     CheckNoArchive();
+    AddOmitted();
     std::stable_sort(Report_.Findings.begin(), Report_.Findings.end(),
                      [](const TFinding& A, const TFinding& B) { return A.Path < B.Path; });
     return std::move(Report_);

@@ -35,6 +35,8 @@ struct TPackageState {
     TDateTime InstalledTime = 0;
     /// Newest modification time among the files; 0 when there are none.
     TDateTime NewestTime = 0;
+    /// Its folder could not be listed: it shows no files, but what it holds is not known.
+    bool Unreadable = false;
 };
 
 /// A package: a folder of calculator files (its entries) and its state in the catalogue.

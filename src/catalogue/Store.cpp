@@ -44,6 +44,10 @@ void TStore::WriteAll(const std::string& Source, const std::string& Destination,
     Registry_.CloseKey();
 }
 
+void TStore::CheckWritable() {
+    Registry_.CheckWritable(MainKey);
+}
+
 TStampReader::TStampReader(TStore& Store) : Store_(Store), Closer_(Store.Registry()) {
     Store_.Registry().OpenKeyReadOnly(PackagesKey);
 }

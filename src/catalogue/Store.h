@@ -40,6 +40,9 @@ class TStore {
                   const TPackages& Packages,
                   const std::unordered_set<const TFilePackage*>& Unrecorded = {});
 
+    /// Throws ERegistryException, saying why, when WriteAll could not store what it writes.
+    void CheckWritable();
+
     platform::TRegistry& Registry() const { return Registry_; }
     char DecimalSeparator() const { return DecimalSeparator_; }
 

@@ -20,17 +20,22 @@ struct TFailedCopy {
 
 /// What a completed transfer did.
 struct TTransferReport {
+    /// Destination paths of the files deleted before copying, in order.
+    std::vector<std::string> Deleted;
     /// Destination paths of the files copied, in copy order.
     std::vector<std::string> Copied;
     /// The copies that failed, in copy order.
     std::vector<TFailedCopy> Failed;
+    /// What the store had to say (see TRegistry::TakeNotice); empty when nothing.
+    std::string StoreNotice;
 };
 
 /// One file a transfer copies.
 struct TPlannedCopy {
     std::string From, To;
-    /// The package the file belongs to.
+    /// The package the file belongs to, and the file as the scan found it.
     const TFilePackage* Package;
+    const TFileReference* File;
 };
 
 /// What a transfer will do, decided before it does anything.
@@ -44,12 +49,18 @@ struct TTransferPlan {
     /// The files of every package that needs installing (of every package with `Reinstall`),
     /// in catalogue order.
     std::vector<TPlannedCopy> Copies;
+    /// Every entry of the destination, as it was listed for the plan.
+    std::vector<platform::TSearchRec> Listing;
 };
 
 /// What TransferFiles would delete and copy, from the catalogue of `Source`; changes nothing.
 TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
                            const std::string& Destination, bool Reinstall,
                            platform::TFileSystem& Files);
+
+/// Whether a transfer records a stamp for `P`: not when its folder could not be listed (what it
+/// holds is not known).
+bool RecordsStamp(const TFilePackage& P);
 
 /// The transfer stopped while recording the state: what it copied and failed to copy before.
 class ETransferStopped : public platform::EMarrowgateError {
@@ -60,19 +71,24 @@ class ETransferStopped : public platform::EMarrowgateError {
 };
 
 /// Installs the catalogue into the staging folder `Destination`, as PlanTransfer plans it:
+/// 0. makes sure the store can be written (ERegistryException, and nothing done, when not);
 /// 1. deletes its calculator files that are neither read-only, hidden nor system, and what
 ///    copies stopped part-way left there;
 /// 2. copies the files of every package that needs installing, or of every package when
-///    `Reinstall` is set, in catalogue order (a later file of the same name wins);
+///    `Reinstall` is set, in catalogue order (a later file of the same name wins, also when the
+///    names differ only in case: the staging folder keeps one file for one variable, as on
+///    Windows);
 /// 3. records both folders and one stamp per package in `Store`, except for a package whose
-///    files did not all copy: it keeps the stamp it had, so the next run offers it again.
+///    files did not all copy or whose folder could not be listed: it keeps the stamp it had, so
+///    the next run offers it again.
 /// Nothing inside a package folder of the catalogue is ever deleted or overwritten, decided by
 /// path when each file is deleted or copied (the destination may lie inside the source); a
-/// link in the destination is removed or replaced as a link, never followed.
+/// link in the destination is removed or replaced as a link, never followed; a file that is not
+/// the one the scan found (one put in its place since, a link to one) is not copied.
 /// A failed delete is skipped, a failed copy reported. Any other error stops the transfer where
 /// it is and propagates (ETransferStopped, with what was copied, when recording fails); what
-/// was done before it stays done. The catalogue itself is not
-/// changed. `Progress`, when given, is told of every file copied.
+/// was done before it stays done. The catalogue itself is not changed. `Progress`, when given,
+/// is told of every file deleted and copied.
 TTransferReport TransferFiles(const TPackages& Packages, const std::string& Source,
                               const std::string& Destination, bool Reinstall,
                               platform::TFileSystem& Files, TStore& Store,

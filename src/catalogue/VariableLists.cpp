@@ -67,44 +67,51 @@ bool TTextLineSplitter::Feed(std::string_view Piece) {
                     ++Pos;
                 }
             }
-            Line_(Current_, Empty);
+            Line_(Current_, Empty, false);
             continue;
         }
         const std::size_t Stop = std::min(Piece.find_first_of("\r\x1a", Pos), Piece.size());
-        Current_.append(Piece, Pos, Stop - Pos);
+        const std::size_t Room = LongestNoArchiveLine - Current_.size();
+        Current_.append(Piece, Pos, std::min(Stop - Pos, Room));
+        TooLong_ = TooLong_ || Stop - Pos > Room;
         Pos = Stop;
         if (Pos == Piece.size()) break;
         if (Piece[Pos] == EndOfFile) {
             Finish();
             return false;
         }
-        Line_(Current_, 1);
-        Current_.clear();
+        EndLine();
         AfterCarriageReturn_ = true;
         ++Pos;
     }
     return !Ended_;
 }
 
+void TTextLineSplitter::EndLine() {
+    Line_(Current_, 1, TooLong_);
+    Current_.clear();
+    TooLong_ = false;
+}
+
 void TTextLineSplitter::Finish() {
     if (Ended_) return;
     Ended_ = true;
-    if (!Current_.empty()) Line_(Current_, 1);
-    Current_.clear();
+    if (!Current_.empty()) EndLine();
 }
 
 TNoArchiveReader::TNoArchiveReader(TLineHandler Line)
-    : Line_(std::move(Line)), Splitter_([this](const std::string& Text, std::size_t Times) {
+    : Line_(std::move(Line)),
+      Splitter_([this](const std::string& Text, std::size_t Times, bool TooLong) {
           const std::size_t First = Lines_;
           Lines_ += Times;
           const std::size_t Heading =
               First < NoArchiveHeadingLines ? std::min(Times, NoArchiveHeadingLines - First) : 0;
-          if (Times > Heading) Line_(Text, First + Heading + 1, Times - Heading);
+          if (Times > Heading) Line_(Text, First + Heading + 1, Times - Heading, TooLong);
       }) {}
 
 std::vector<std::string> ReadTextLines(const std::string& Text) {
     std::vector<std::string> Lines;
-    TTextLineSplitter Splitter([&Lines](const std::string& Line, std::size_t Times) {
+    TTextLineSplitter Splitter([&Lines](const std::string& Line, std::size_t Times, bool) {
         Lines.insert(Lines.end(), Times, Line);
     });
     Splitter.Feed(Text);
@@ -116,10 +123,11 @@ std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPa
                                             platform::TFileSystem& Files) {
     const TSelectedVariables Selected(Packages);
     std::vector<std::string> List;
-    TNoArchiveReader Reader([&](const std::string& Line, std::size_t, std::size_t Times) {
-        if (Selected.IsSelectedVariable(Line))
-            List.insert(List.end(), Times, platform::AsciiLower(Line));
-    });
+    TNoArchiveReader Reader(
+        [&](const std::string& Line, std::size_t, std::size_t Times, bool TooLong) {
+            if (!TooLong && Selected.IsSelectedVariable(Line))
+                List.insert(List.end(), Times, platform::AsciiLower(Line));
+        });
     try {
         const std::string Path = PathOfFixedName(Files, Source, NoArchiveFileName);
         // A link out of the distribution is not followed: as if there were no such file.

@@ -37,14 +37,20 @@ class TSelectedVariables {
     std::unordered_set<std::string> Names_;
 };
 
+/// The longest line of "NoArchive.txt" that can name a variable: a folder, "\", a file name and
+/// an extension, each as long as a file name can be, and more.
+inline constexpr std::size_t LongestNoArchiveLine = 1024;
+
 /// Splits "NoArchive.txt" text into lines as it arrives in pieces, keeping no more than the line
-/// being read: a line ends at CR, and an LF right after it belongs to that line end; a lone LF
-/// stays in the line; Ctrl-Z ends the text. Lines are not trimmed. `Line` is told of each line,
-/// and how many times it stands there in a row: runs of empty lines come counted, not one by
-/// one.
+/// being read, and of a longer line than LongestNoArchiveLine only that much: a line ends at CR,
+/// and an LF right after it belongs to that line end; a lone LF stays in the line; Ctrl-Z ends
+/// the text. Lines are not trimmed. `Line` is told of each line, how many times it stands there
+/// in a row (runs of empty lines come counted, not one by one), and whether it was too long
+/// (then it holds the line's first LongestNoArchiveLine bytes).
 class TTextLineSplitter {
   public:
-    using TLineHandler = std::function<void(const std::string& Line, std::size_t Times)>;
+    using TLineHandler =
+        std::function<void(const std::string& Line, std::size_t Times, bool TooLong)>;
     explicit TTextLineSplitter(TLineHandler Line) : Line_(std::move(Line)) {}
 
     /// Splits the next piece of the text. False once Ctrl-Z has ended the text: the rest is not
@@ -54,19 +60,24 @@ class TTextLineSplitter {
     void Finish();
 
   private:
+    /// Hands on the line read and starts the next.
+    void EndLine();
+
     TLineHandler Line_;
     std::string Current_;
+    bool TooLong_ = false;
     bool AfterCarriageReturn_ = false;
     bool Ended_ = false;
 };
 
 /// Reads "NoArchive.txt" as the lists read it: splits it as TTextLineSplitter does and hands on
 /// only the lines after the heading, each with the number of the first line it stands for
-/// (counting from 1) and how many times it stands there in a row.
+/// (counting from 1), how many times it stands there in a row, and whether it is too long to
+/// name a variable.
 class TNoArchiveReader {
   public:
-    using TLineHandler =
-        std::function<void(const std::string& Line, std::size_t Number, std::size_t Times)>;
+    using TLineHandler = std::function<void(const std::string& Line, std::size_t Number,
+                                            std::size_t Times, bool TooLong)>;
     explicit TNoArchiveReader(TLineHandler Line);
     TNoArchiveReader(const TNoArchiveReader&) = delete;
     TNoArchiveReader& operator=(const TNoArchiveReader&) = delete;
@@ -88,8 +99,9 @@ std::vector<std::string> ReadTextLines(const std::string& Text);
 
 /// The lines of "NoArchive.txt" in `Source`, after the first two, that name a variable of a
 /// selected package, lower-cased whole (folder and extension included), in file order. The file
-/// is read as a stream: memory is bounded by its longest line. A missing file gives an empty
-/// list, one that cannot be read to the end the lines accepted before.
+/// is read as a stream, each line kept up to LongestNoArchiveLine bytes: memory stays bounded
+/// whatever the file holds. A missing file gives an empty list, one that cannot be read to the
+/// end the lines accepted before.
 std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPackages& Packages,
                                             platform::TFileSystem& Files);
 

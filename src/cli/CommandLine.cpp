@@ -14,6 +14,7 @@
 #include "catalogue/Store.h"
 #include "catalogue/Transfer.h"
 #include "catalogue/VariableLists.h"
+#include "platform/Utf8.h"
 #include "wizard/FormDesign.h"
 #include "wizard/Wizard.h"
 
@@ -201,22 +202,6 @@ Json PackagesJson(const TPackages& Packages) {
     return Array;
 }
 
-/// `Text` with its control characters escaped (\xNN), so that a name cannot drive the terminal.
-std::string Printable(std::string_view Text) {
-    static const char Hex[] = "0123456789ABCDEF";
-    std::string Shown;
-    Shown.reserve(Text.size());
-    for (const char C : Text) {
-        const auto Byte = static_cast<unsigned char>(C);
-        if (Byte < 0x20 || Byte == 0x7F) {
-            Shown += {'\\', 'x', Hex[Byte >> 4], Hex[Byte & 15]};
-        } else {
-            Shown += C;
-        }
-    }
-    return Shown;
-}
-
 void PrintJson(std::ostream& Out, const Json& Value) {
     // File names need not be UTF-8; a stray byte must not lose the whole answer.
     Out << Value.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
@@ -319,13 +304,14 @@ int RunCheck(const TOptions& Parsed, TCommandLineContext& Context) {
                                 {"kind", F.Kind},
                                 {"path", F.Path},
                                 {"message", F.Message}});
+            if (F.Omitted > 0) Findings.back()["omitted"] = F.Omitted;
         }
         PrintJson(Context.Out,
                   {{"findings", Findings}, {"packages", Report.Packages}, {"files", Report.Files}});
     } else {
         std::size_t Counts[3] = {};
         for (const TFinding& F : Report.Findings) {
-            ++Counts[static_cast<int>(F.Severity)];
+            Counts[static_cast<int>(F.Severity)] += std::max<std::size_t>(F.Omitted, 1);
             Context.Out << Printable(F.Path) << ": " << SeverityWord(F.Severity) << ": "
                         << Printable(F.Message) << " [" << F.Kind << "]\n";
         }
@@ -435,14 +421,17 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
                        {"packages", PackagesJson(In.Packages)}};  // the transfer changes no package
         if (!Stopped.empty()) Answer["error"] = Stopped;
         PrintJson(Context.Out, Answer);
-    } else if (Stopped.empty()) {
+    } else {
+        // After a stop, what was copied all the same, and nothing of what was not done.
         PrintListText(Context.Out, "Copied:", Report.Copied);
         Strings NotCopied;
         for (const TFailedCopy& F : Report.Failed)
             NotCopied.push_back(F.To + ": " + F.Reason);
         if (!NotCopied.empty()) PrintListText(Context.Out, "Not copied:", NotCopied);
-        PrintListsText(Context.Out, Lists.Delete, Lists.NoArchive);
+        if (Stopped.empty()) PrintListsText(Context.Out, Lists.Delete, Lists.NoArchive);
     }
+    if (!Report.StoreNotice.empty())
+        Context.Err << "marrowgate: " << Printable(Report.StoreNotice) << "\n";
     if (!Stopped.empty()) return ExitFailure;
     return Report.Failed.empty() ? ExitSuccess : ExitIncomplete;
 }
@@ -455,6 +444,37 @@ int Run(const TOptions& Parsed, TCommandLineContext& Context) {
 }
 
 }  // namespace
+
+std::string Printable(std::string_view Text) {
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string Shown;
+    Shown.reserve(Text.size());
+    const auto Escape = [&](std::string_view Bytes) {
+        for (const char C : Bytes) {
+            const auto Byte = static_cast<unsigned char>(C);
+            Shown += {'\\', 'x', Hex[Byte >> 4], Hex[Byte & 15]};
+        }
+    };
+    for (std::size_t Pos = 0, Length = 0; Pos < Text.size(); Pos += Length) {
+        const char32_t C = platform::DecodeUtf8(Text, Pos, Length);
+        const auto Byte = static_cast<unsigned char>(Text[Pos]);
+        if (Length == 0) {
+            // Not UTF-8: a byte an 8-bit terminal takes for a C1 control (0x9B starts a command
+            // sequence) is escaped, any other (a Latin-1 letter, say) shown as it is.
+            Length = 1;
+            if (Byte >= 0x80 && Byte < 0xA0) {
+                Escape(Text.substr(Pos, 1));
+            } else {
+                Shown += Text[Pos];
+            }
+        } else if (C < 0x20 || C == 0x7F || (C >= 0x80 && C < 0xA0)) {
+            Escape(Text.substr(Pos, Length));
+        } else {
+            Shown.append(Text, Pos, Length);
+        }
+    }
+    return Shown;
+}
 
 int RunCommandLine(const Strings& Arguments, TCommandLineContext& Context) {
     try {
@@ -476,6 +496,10 @@ int RunCommandLine(const Strings& Arguments, TCommandLineContext& Context) {
     } catch (const EUsageError& Error) {
         Context.Err << "marrowgate: " << Printable(Error.what()) << "\n";
         return ExitUsage;
+    } catch (const platform::EMarrowgateError& Error) {
+        // The program's own errors (a tree deeper than paths reach, say) are the user's to read.
+        Context.Err << "marrowgate: " << Printable(Error.what()) << "\n";
+        return ExitFailure;
     }
 }
 

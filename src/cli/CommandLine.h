@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -23,9 +24,14 @@ enum : int { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2, ExitIncomplete = 3
 
 /// Runs `marrowgate` with `Arguments` (the program name left out): scan, lists, install or check,
 /// over the same store as the wizard. Returns the exit status; a usage error is one line on
-/// Err, a transfer that stopped on an error is its text on Err, an install that could not copy
+/// Err, as is any other error of the program's own (ExitFailure), a transfer that stopped on an
+/// error is its text on Err, an install that could not copy
 /// every file lists those files and exits with ExitIncomplete, output that could not be
 /// written is a failure. Control characters from names and files are shown escaped in text.
 int RunCommandLine(const std::vector<std::string>& Arguments, TCommandLineContext& Context);
+
+/// `Text` as the command line shows it: control characters (C0, DEL, C1, and bytes an 8-bit
+/// terminal takes for C1 controls) escaped as \xNN, so that a name cannot drive the terminal.
+std::string Printable(std::string_view Text);
 
 }  // namespace marrowgate

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/AsciiText.h"
+#include "platform/Utf8.h"
 
 namespace marrowgate::platform {
 
@@ -28,47 +29,12 @@ char32_t FoldCodePoint(char32_t C) {
     return static_cast<char32_t>(static_cast<int>(C) + R.Delta);
 }
 
-/// Decodes the UTF-8 sequence at `Text[Pos]`; its length in `Length`, 0 when it is not one
-/// (overlong, a surrogate, past U+10FFFF, cut short).
-char32_t DecodeUtf8(std::string_view Text, std::size_t Pos, std::size_t& Length) {
-    const auto Byte = [&](std::size_t I) { return static_cast<unsigned char>(Text[Pos + I]); };
-    const unsigned char Lead = Byte(0);
-    Length = Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : Lead >= 0xC0 ? 2 : 0;
-    if (Length == 0 || Lead >= 0xF8 || Pos + Length > Text.size()) return Length = 0;
-    char32_t C = Lead & (0x7F >> Length);
-    for (std::size_t I = 1; I < Length; ++I) {
-        if ((Byte(I) & 0xC0) != 0x80) return Length = 0;
-        C = (C << 6) | (Byte(I) & 0x3F);
-    }
-    static const char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (C < Smallest[Length] || C > 0x10FFFF || (C >= 0xD800 && C < 0xE000)) return Length = 0;
-    return C;
-}
-
 bool IsAscii(std::string_view Text) {
     return std::all_of(Text.begin(), Text.end(),
                        [](char C) { return static_cast<unsigned char>(C) < 0x80; });
 }
 
 }  // namespace
-
-void AppendUtf8(std::string& Out, char32_t C) {
-    if (C < 0x80) {
-        Out += static_cast<char>(C);
-    } else if (C < 0x800) {
-        Out += static_cast<char>(0xC0 | (C >> 6));
-        Out += static_cast<char>(0x80 | (C & 0x3F));
-    } else if (C < 0x10000) {
-        Out += static_cast<char>(0xE0 | (C >> 12));
-        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (C & 0x3F));
-    } else {
-        Out += static_cast<char>(0xF0 | (C >> 18));
-        Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (C & 0x3F));
-    }
-}
 
 void FoldCase(std::string_view Text, std::string& Folded) {
     Folded.clear();

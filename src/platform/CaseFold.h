@@ -13,9 +13,6 @@ std::string FoldCase(std::string_view Text);
 /// The same, into `Folded`, whose room is reused.
 void FoldCase(std::string_view Text, std::string& Folded);
 
-/// Appends the code point `C` to `Out` in UTF-8.
-void AppendUtf8(std::string& Out, char32_t C);
-
 /// Whether two names are equal apart from case, as FoldCase compares them.
 bool SameFoldedName(std::string_view A, std::string_view B);
 

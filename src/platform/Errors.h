@@ -23,6 +23,12 @@ class EInOutError : public EMarrowgateError {
     using EMarrowgateError::EMarrowgateError;
 };
 
+/// A path longer than the system's paths reach.
+class EPathTooLong : public EInOutError {
+  public:
+    using EInOutError::EInOutError;
+};
+
 /// Text is not a number in the expected format.
 class EConvertError : public EMarrowgateError {
   public:

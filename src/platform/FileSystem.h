@@ -74,9 +74,34 @@ struct TCopyOutcome {
     explicit operator bool() const { return Copied; }
 };
 
-/// The ending of the temporary file a copy writes before it takes the file's name. A copy
-/// stopped part-way leaves one; the transfer's clean-up removes them.
+/// The temporary files a copy writes before they take their files' names: the prefix, a number
+/// and the ending, short enough for any folder a name fits in. A copy stopped part-way leaves
+/// one; the transfer's clean-up removes them (and those that earlier versions named
+/// NAME.89?.part, PartialCopySuffix).
+inline constexpr const char* TemporaryCopyPrefix = "~mgcopy";
 inline constexpr const char* PartialCopySuffix = ".part";
+inline constexpr const char* TemporaryCopyPattern = "~mgcopy*.part";
+
+/// One file that CopyFiles copies.
+struct TCopyRequest {
+    /// The file to copy.
+    std::string From;
+    /// What the search that found it saw there, or null: the copy is refused when the file at
+    /// `From` is no longer that one (another file, or a link to one, was put in its place).
+    const TSearchRec* Found = nullptr;
+    /// Its name in the folder it is copied into.
+    std::string ToName;
+    /// That folder holds nothing of this name (its listing said so, and nothing was added
+    /// since): the checks of what is there are skipped.
+    bool NameFree = false;
+};
+
+/// The longest path the system's file calls take, in bytes of the program's text.
+#ifdef _WIN32
+inline constexpr std::size_t LongestPath = 32767 - 8;  // beyond the "\\?\UNC\" prefix
+#else
+inline constexpr std::size_t LongestPath = 4095;  // PATH_MAX, less its closing NUL
+#endif
 
 /// The native separator of path components.
 #ifdef _WIN32
@@ -97,9 +122,15 @@ class TFileSystem {
     /// Lists the entries that `Pattern` (a full path whose last component may hold the wild cards
     /// "*" and "?") matches, sorted by name without regard to case. Entries with any of the
     /// PassedOverBits(Attr) are passed over, and so is anything but a file or a folder (a pipe, a
-    /// socket, a device, a dangling link). A folder that is missing or cannot be listed gives no
-    /// entries.
-    virtual std::vector<TSearchRec> FindEntries(const std::string& Pattern, std::uint32_t Attr) = 0;
+    /// socket, a device, a dangling link). Nothing when the folder cannot be listed (it is
+    /// missing, no folder, or may not be read).
+    virtual std::optional<std::vector<TSearchRec>> ListEntries(const std::string& Pattern,
+                                                               std::uint32_t Attr) = 0;
+
+    /// As ListEntries, with no entries where the folder cannot be listed.
+    std::vector<TSearchRec> FindEntries(const std::string& Pattern, std::uint32_t Attr) {
+        return ListEntries(Pattern, Attr).value_or(std::vector<TSearchRec>());
+    }
 
     /// The entries of `Listing` that FindEntries(Pattern, Attr) would give. `Listing` holds the
     /// entries of Pattern's folder as FindEntries gave them for the wild card "*" with at least
@@ -122,6 +153,9 @@ class TFileSystem {
     /// True when `Path` names an existing file (not a folder, pipe, socket or device).
     virtual bool FileExists(const std::string& Path) = 0;
     virtual bool DirectoryExists(const std::string& Path) = 0;
+    /// True when anything bears the name `Path`: a file, a folder, a pipe, a device, a link
+    /// (followed or not).
+    virtual bool EntryExists(const std::string& Path) = 0;
 
     /// Text that is equal for two paths exactly when they reach the same file or folder, whatever
     /// links lie on the way; nothing when `Path` cannot be reached. For an entry whose search
@@ -131,12 +165,25 @@ class TFileSystem {
     /// `Path` with every link resolved; nothing when it cannot be reached.
     virtual std::optional<std::string> CanonicalPath(const std::string& Path) = 0;
 
-    /// Copies the file `From` to `To`, replacing a file of that name. The copy is written to `To`
-    /// + PartialCopySuffix and then renamed to `To`, so that a copy stopped part-way never
-    /// leaves a truncated file under `To`, and a link named `To` is replaced, never written
-    /// through. Fails, saying why, when `From` is not a file, when `To` is read-only or a folder
-    /// or is `From` itself, and on any error.
-    virtual TCopyOutcome CopyFile(const std::string& From, const std::string& To) = 0;
+    /// Copies the files of `Requests` into the folder `ToFolder`, in order, each replacing a file
+    /// of its name, with its last-write time. Each is written under a temporary name
+    /// (TemporaryCopyPrefix, a number, PartialCopySuffix) and then renamed, so that a copy
+    /// stopped part-way never leaves a truncated file under its name, and a link of its name is
+    /// replaced, never written through. A copy fails, saying why, when its file is not a file or
+    /// no longer the one found, when the file there is read-only, a folder or the file to copy
+    /// itself, and on any error; the others go on. `Copied`, when given, is told of each request
+    /// done (how many so far), on the calling thread. Returns one outcome per request, in order.
+    virtual std::vector<TCopyOutcome> CopyFiles(
+        const std::string& ToFolder, const std::vector<TCopyRequest>& Requests,
+        const std::function<void(std::size_t Done)>& Copied = nullptr) = 0;
+
+    /// Copies one file `From` to the path `To`, as CopyFiles does.
+    TCopyOutcome CopyFile(const std::string& From, const std::string& To) {
+        const std::size_t Cut = To.find_last_of(PathNameDelimiters);
+        const std::string Folder = Cut == std::string::npos ? "." : To.substr(0, Cut + 1);
+        const std::string Name = Cut == std::string::npos ? To : To.substr(Cut + 1);
+        return CopyFiles(Folder, {TCopyRequest{From, nullptr, Name, false}}).front();
+    }
     /// Returns false when the file cannot be deleted or is read-only.
     virtual bool DeleteFile(const std::string& Path) = 0;
     /// Creates one folder (its parent must exist). Throws EInOutError on failure.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "platform/AsciiText.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 #include "platform/PosixIo.h"
 #include "platform/WildCard.h"
 
@@ -71,11 +73,18 @@ TSearchRec MakeRecord(std::string Name, const struct statx& Info) {
     return Record;
 }
 
-bool CopyContents(int From, int To) {
-    for (;;) {
-        const ssize_t Copied = ::copy_file_range(From, nullptr, To, nullptr, 1 << 30, 0);
-        if (Copied == 0) return true;
-        if (Copied > 0) continue;
+/// Copies `Size` bytes of `From` to `To` (the kernel copies them where it can, in one call
+/// where it can). Fewer when the file ends sooner. False on an error, with errno set.
+bool CopyContents(int From, int To, off_t Size) {
+    off_t Left = Size;
+    while (Left > 0) {
+        const ssize_t Copied =
+            ::copy_file_range(From, nullptr, To, nullptr, static_cast<std::size_t>(Left), 0);
+        if (Copied > 0) {
+            Left -= Copied;
+            continue;
+        }
+        if (Copied == 0) return true;  // the file has shrunk since it was looked at
         if (errno == EINTR) continue;
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
             return false;
@@ -83,21 +92,104 @@ bool CopyContents(int From, int To) {
         break;  // the kernel cannot copy between these two: copy through a buffer
     }
     char Buffer[65536];
-    for (;;) {
-        ssize_t Got = ::read(From, Buffer, sizeof Buffer);
+    while (Left > 0) {
+        const ssize_t Got = ::read(From, Buffer, sizeof Buffer);
         if (Got < 0 && errno == EINTR) continue;
         if (Got < 0) return false;
         if (Got == 0) return true;
         if (!WriteFully(To, Buffer, static_cast<std::size_t>(Got))) return false;
+        Left -= Got;
+    }
+    return true;
+}
+
+/// Closes a descriptor when it goes out of scope.
+class TDescriptor {
+  public:
+    explicit TDescriptor(int Fd = -1) : Fd_(Fd) {}
+    ~TDescriptor() { Reset(); }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    int Get() const { return Fd_; }
+    /// Gives the descriptor up without closing it.
+    void Release() { Fd_ = -1; }
+    void Reset(int Fd = -1) {
+        if (Fd_ >= 0) ::close(Fd_);
+        Fd_ = Fd;
+    }
+
+  private:
+    int Fd_;
+};
+
+/// The number of the next temporary copy's name, shared by every copy of the process.
+std::atomic<unsigned> NextTemporary{0};
+
+/// Copies files into one folder, each with calls relative to open folders: the folder copied
+/// into, and the folder of the last file copied (a package's files come one after another).
+class TFolderCopier {
+  public:
+    explicit TFolderCopier(const std::string& ToFolder)
+        : Target_(::open(ToFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          TargetError_(Target_.Get() < 0 ? errno : 0) {}
+
+    TCopyOutcome Copy(const TCopyRequest& Request);
+
+  private:
+    /// The open folder of `Folder`, opened when it is not the last one.
+    int SourceFolder(const std::string& Folder);
+    /// Creates a new temporary file in the target folder, named in `Name`.
+    int CreateTemporary(mode_t Mode, std::string& Name);
+
+    TDescriptor Target_;
+    int TargetError_;
+    TDescriptor Source_;
+    std::string SourcePath_;
+    int SourceError_ = 0;
+};
+
+int TFolderCopier::SourceFolder(const std::string& Folder) {
+    if (Folder != SourcePath_ || Source_.Get() < 0) {
+        Source_.Reset(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        SourceError_ = Source_.Get() < 0 ? errno : 0;
+        SourcePath_ = Folder;
+    }
+    errno = SourceError_;
+    return Source_.Get();
+}
+
+int TFolderCopier::CreateTemporary(mode_t Mode, std::string& Name) {
+    for (;;) {
+        Name = TemporaryCopyPrefix + std::to_string(NextTemporary++) + PartialCopySuffix;
+        // Never opened through a link, and never one that another copy writes.
+        const int Fd = ::openat(Target_.Get(), Name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, Mode);
+        if (Fd >= 0 || errno != EEXIST) return Fd;
     }
 }
 
-/// Copies the open file `In` to `To` by way of a temporary file beside it.
-TCopyOutcome CopyOpenFile(int In, const std::string& To) {
-    struct stat Source, Target;
-    if (::fstat(In, &Source) != 0) return {false, ErrorText(errno)};
+TCopyOutcome TFolderCopier::Copy(const TCopyRequest& Request) {
+    if (Target_.Get() < 0) return {false, ErrorText(TargetError_)};
+    const std::size_t Slash = Request.From.find_last_of('/');
+    const std::string Folder = Slash == std::string::npos ? "." : Request.From.substr(0, Slash + 1);
+    const std::string Name =
+        Slash == std::string::npos ? Request.From : Request.From.substr(Slash + 1);
+    const int From = SourceFolder(Folder);
+    if (From < 0) return {false, ErrorText(errno)};
+    // Without waiting on a pipe: only a file is copied.
+    const TDescriptor In(::openat(From, Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (In.Get() < 0) return {false, ErrorText(errno)};
+    struct stat Source;
+    if (::fstat(In.Get(), &Source) != 0) return {false, ErrorText(errno)};
     if (!S_ISREG(Source.st_mode)) return {false, "not a file"};
-    if (::lstat(To.c_str(), &Target) == 0) {
+    const TSearchRec* Found = Request.Found;
+    if (Found != nullptr && Found->FileId != 0 &&
+        (Found->FileId != Source.st_ino || Found->VolumeId != Source.st_dev)) {
+        return {false, "not the file that was found there: it was replaced since"};
+    }
+    struct stat Target;
+    if (!Request.NameFree &&
+        ::fstatat(Target_.Get(), Request.ToName.c_str(), &Target, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(Target.st_mode)) return {false, ErrorText(EISDIR)};
         // Windows refuses to copy over a read-only file, even for an administrator.
         if (S_ISREG(Target.st_mode) && !HasWriteBit(Target.st_mode)) {
@@ -107,42 +199,40 @@ TCopyOutcome CopyOpenFile(int In, const std::string& To) {
             return {false, "the file there is the file to copy"};
         }
     }
-    const std::string Partial = To + PartialCopySuffix;
-    auto CreatePartial = [&] {
-        return ::open(Partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                      Source.st_mode & 0777);
-    };
-    int Out = CreatePartial();
-    // What an earlier copy left there, or a link: removed, never written through.
-    if (Out < 0 && errno == EEXIST && ::unlink(Partial.c_str()) == 0) Out = CreatePartial();
-    if (Out < 0) return {false, ErrorText(errno)};
+    std::string Temporary;
+    TDescriptor Out(CreateTemporary(Source.st_mode & 0777, Temporary));
+    if (Out.Get() < 0) return {false, ErrorText(errno)};
     // Like Windows, the copy keeps the original's last-write time.
     const struct timespec Times[2] = {Source.st_atim, Source.st_mtim};
-    bool Done = CopyContents(In, Out) && ::futimens(Out, Times) == 0;
+    bool Done =
+        CopyContents(In.Get(), Out.Get(), Source.st_size) && ::futimens(Out.Get(), Times) == 0;
     int Error = Done ? 0 : errno;
-    if (::close(Out) != 0 && Done) {
+    if (::close(Out.Get()) != 0 && Done) {
         Done = false;
         Error = errno;
     }
-    if (Done && ::rename(Partial.c_str(), To.c_str()) != 0) {
+    Out.Release();
+    if (Done &&
+        ::renameat(Target_.Get(), Temporary.c_str(), Target_.Get(), Request.ToName.c_str()) != 0) {
         Done = false;
         Error = errno;
     }
     if (Done) return {true, {}};
-    ::unlink(Partial.c_str());  // never leave half a file behind
+    ::unlinkat(Target_.Get(), Temporary.c_str(), 0);  // never leave half a file behind
     return {false, ErrorText(Error)};
 }
 
 class TPosixFileSystem : public TFileSystem {
   public:
-    std::vector<TSearchRec> FindEntries(const std::string& Pattern, std::uint32_t Attr) override {
+    std::optional<std::vector<TSearchRec>> ListEntries(const std::string& Pattern,
+                                                       std::uint32_t Attr) override {
         const std::size_t Slash = Pattern.find_last_of('/');
         const std::string Folder = Slash == std::string::npos ? "." : Pattern.substr(0, Slash + 1);
         const TWildCardMatcher Matcher(Slash == std::string::npos ? Pattern
                                                                   : Pattern.substr(Slash + 1));
         std::vector<TSearchRec> Found;
         DIR* Dir = ::opendir(Folder.c_str());
-        if (Dir == nullptr) return Found;
+        if (Dir == nullptr) return std::nullopt;
         const std::uint32_t Skipped = PassedOverBits(Attr);
         while (const dirent* Entry = ::readdir(Dir)) {
             if (!Matcher.Matches(Entry->d_name)) continue;
@@ -167,24 +257,7 @@ class TPosixFileSystem : public TFileSystem {
     std::string ExpandFileName(const std::string& Path) override {
         const std::string Absolute =
             !Path.empty() && Path[0] == '/' ? Path : CurrentDirectory() + "/" + Path;
-        std::vector<std::string> Parts;
-        std::size_t Start = 0;
-        while (Start <= Absolute.size()) {
-            std::size_t End = Absolute.find('/', Start);
-            if (End == std::string::npos) End = Absolute.size();
-            const std::string Part = Absolute.substr(Start, End - Start);
-            if (Part == "..") {
-                if (!Parts.empty()) Parts.pop_back();
-            } else if (!Part.empty() && Part != ".") {
-                Parts.push_back(Part);
-            }
-            Start = End + 1;
-        }
-        std::string Result;
-        for (const std::string& Part : Parts)
-            Result += "/" + Part;
-        if (Result.empty() || Absolute.back() == '/') Result += '/';
-        return Result;
+        return NormalAbsolutePath(Absolute, 1, "/");
     }
 
     std::string CurrentDirectory() override {
@@ -206,6 +279,11 @@ class TPosixFileSystem : public TFileSystem {
         return ::stat(Path.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
     }
 
+    bool EntryExists(const std::string& Path) override {
+        struct stat Info;
+        return ::lstat(Path.c_str(), &Info) == 0;
+    }
+
     std::optional<std::string> FolderIdentity(const std::string& Path) override {
         struct stat Info;
         if (::stat(Path.c_str(), &Info) != 0) return std::nullopt;
@@ -220,13 +298,17 @@ class TPosixFileSystem : public TFileSystem {
         return Result;
     }
 
-    TCopyOutcome CopyFile(const std::string& From, const std::string& To) override {
-        // Without waiting on a pipe: only a file is copied.
-        const int In = ::open(From.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (In < 0) return {false, ErrorText(errno)};
-        TCopyOutcome Outcome = CopyOpenFile(In, To);
-        ::close(In);
-        return Outcome;
+    std::vector<TCopyOutcome> CopyFiles(
+        const std::string& ToFolder, const std::vector<TCopyRequest>& Requests,
+        const std::function<void(std::size_t Done)>& Copied) override {
+        TFolderCopier Copier(ToFolder);
+        std::vector<TCopyOutcome> Outcomes;
+        Outcomes.reserve(Requests.size());
+        for (const TCopyRequest& Request : Requests) {
+            Outcomes.push_back(Copier.Copy(Request));
+            if (Copied) Copied(Outcomes.size());
+        }
+        return Outcomes;
     }
 
     bool DeleteFile(const std::string& Path) override {

@@ -1,8 +1,11 @@
-#include "platform/WindowsApi.h"
+#include <atomic>
+#include <cwctype>
 
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 #include "platform/WildCard.h"
+#include "platform/WindowsApi.h"
 
 namespace marrowgate::platform {
 
@@ -16,33 +19,111 @@ std::string LastErrorText() {
     return WindowsErrorText(GetLastError());
 }
 
+std::string WithSeparator(const std::string& Folder) {
+    return Folder.empty() || Folder.back() == '\\' ? Folder : Folder + '\\';
+}
+
+std::string CurrentFolder() {
+    const DWORD Length = GetCurrentDirectoryW(0, nullptr);
+    std::wstring Buffer(Length, L'\0');
+    const DWORD Written = GetCurrentDirectoryW(Length, Buffer.data());
+    if (Written == 0 || Written >= Length) return "C:\\";
+    Buffer.resize(Written);
+    return Narrow(Buffer);
+}
+
+/// What Windows makes of a path it is to complete itself ("C:name", against that drive's
+/// current folder).
+std::string SystemFullPath(const std::string& Path) {
+    const std::wstring Wide = Widen(Path);
+    const DWORD Length = GetFullPathNameW(Wide.c_str(), 0, nullptr, nullptr);
+    std::wstring Buffer(Length, L'\0');
+    const DWORD Written = GetFullPathNameW(Wide.c_str(), Length, Buffer.data(), nullptr);
+    if (Written == 0 || Written >= Length) return Path;
+    Buffer.resize(Written);
+    return Narrow(Buffer);
+}
+
+bool IsDriveLetter(char C) {
+    return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
+}
+
+/// `Path` absolute, resolved by its text alone, so that a name ending in a dot or a blank (which
+/// Windows' own completion would cut off) stays as it is.
+std::string AbsolutePath(std::string Path) {
+    for (char& C : Path) {
+        if (C == '/') C = '\\';
+    }
+    if (Path.starts_with("\\\\?\\")) return Path;
+    if (Path.size() >= 2 && Path[1] == ':' && IsDriveLetter(Path[0])) {
+        if (Path.size() >= 3 && Path[2] == '\\') return NormalAbsolutePath(Path, 3, "\\");
+        return SystemFullPath(Path);
+    }
+    if (Path.starts_with("\\\\")) {  // \\server\share\...
+        const std::size_t Server = Path.find('\\', 2);
+        const std::size_t Share =
+            Server == std::string::npos ? Server : Path.find('\\', Server + 1);
+        if (Share == std::string::npos) return Path;
+        return NormalAbsolutePath(Path, Share + 1, "\\");
+    }
+    const std::string Current = CurrentFolder();
+    if (Path.starts_with("\\")) return AbsolutePath(Current.substr(0, 2) + Path);
+    return AbsolutePath(WithSeparator(Current) + Path);
+}
+
+/// `Path` as Windows' wide functions take any path: absolute, with the "\\?\" prefix that lifts
+/// the limit of 260 characters and leaves every name as it is (a device name such as "aux.89p"
+/// is a file there, never the device).
+std::wstring LongPath(const std::string& Path) {
+    const std::string Absolute = AbsolutePath(Path);
+    if (Absolute.starts_with("\\\\?\\")) return Widen(Absolute);
+    if (Absolute.starts_with("\\\\")) return L"\\\\?\\UNC\\" + Widen(Absolute.substr(2));
+    return L"\\\\?\\" + Widen(Absolute);
+}
+
+DWORD AttributesOf(const std::string& Path) {
+    return GetFileAttributesW(LongPath(Path).c_str());
+}
+
 /// Opens a file or folder for asking about it, not for reading it.
 HANDLE OpenForQuery(const std::string& Path) {
-    return CreateFileA(Path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return CreateFileW(LongPath(Path).c_str(), 0,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
+
+TSearchRec MakeRecord(const WIN32_FIND_DATAW& Data) {
+    TSearchRec Record;
+    Record.Name = Narrow(Data.cFileName);
+    Record.Size = static_cast<std::int32_t>(Data.nFileSizeLow);
+    Record.Attr = Data.dwFileAttributes;
+    Record.CreationTime = Join(Data.ftCreationTime);
+    Record.LastAccessTime = Join(Data.ftLastAccessTime);
+    Record.LastWriteTime = Join(Data.ftLastWriteTime);
+    Record.AlternateName = Narrow(Data.cAlternateFileName);
+    return Record;
+}
+
+/// The number of the next temporary copy's name, shared by every copy of the process.
+std::atomic<unsigned> NextTemporary{0};
 
 class TWindowsFileSystem : public TFileSystem {
   public:
-    std::vector<TSearchRec> FindEntries(const std::string& Pattern, std::uint32_t Attr) override {
-        std::vector<TSearchRec> Found;
-        WIN32_FIND_DATAA Data;
-        const HANDLE Search = FindFirstFileA(Pattern.c_str(), &Data);
-        if (Search == INVALID_HANDLE_VALUE) return Found;
-        // What the run time's FindFirst passes over; FindFirstFileA itself offers everything.
+    std::optional<std::vector<TSearchRec>> ListEntries(const std::string& Pattern,
+                                                       std::uint32_t Attr) override {
+        WIN32_FIND_DATAW Data;
+        const HANDLE Search = FindFirstFileW(LongPath(Pattern).c_str(), &Data);
+        if (Search == INVALID_HANDLE_VALUE) {
+            // Nothing matches in a folder that was listed; anything else is a failure to list.
+            if (GetLastError() == ERROR_FILE_NOT_FOUND) return std::vector<TSearchRec>();
+            return std::nullopt;
+        }
+        // What the run time's FindFirst passes over; FindFirstFileW itself offers everything.
         const DWORD Skipped = PassedOverBits(Attr);
+        std::vector<TSearchRec> Found;
         do {
-            if ((Data.dwFileAttributes & Skipped) != 0) continue;
-            TSearchRec Record;
-            Record.Name = Data.cFileName;
-            Record.Size = static_cast<std::int32_t>(Data.nFileSizeLow);
-            Record.Attr = Data.dwFileAttributes;
-            Record.CreationTime = Join(Data.ftCreationTime);
-            Record.LastAccessTime = Join(Data.ftLastAccessTime);
-            Record.LastWriteTime = Join(Data.ftLastWriteTime);
-            Record.AlternateName = Data.cAlternateFileName;
-            Found.push_back(std::move(Record));
-        } while (FindNextFileA(Search, &Data));
+            if ((Data.dwFileAttributes & Skipped) == 0) Found.push_back(MakeRecord(Data));
+        } while (FindNextFileW(Search, &Data));
         FindClose(Search);
         // NTFS lists a folder in this order already; other file systems may not.
         SortByName(Found);
@@ -56,35 +137,29 @@ class TWindowsFileSystem : public TFileSystem {
     }
 
     std::string ExpandFileName(const std::string& Path) override {
-        char Buffer[MAX_PATH * 4];
-        const DWORD Length =
-            GetFullPathNameA(Path.empty() ? "." : Path.c_str(), sizeof Buffer, Buffer, nullptr);
-        if (Length == 0 || Length >= sizeof Buffer) return Path;
-        std::string Result(Buffer, Length);
-        if (Path.empty() && Result.back() != '\\') Result += '\\';
-        return Result;
+        return AbsolutePath(Path.empty() ? std::string(".\\") : Path);
     }
 
-    std::string CurrentDirectory() override {
-        char Buffer[MAX_PATH * 4];
-        const DWORD Length = GetCurrentDirectoryA(sizeof Buffer, Buffer);
-        return Length > 0 && Length < sizeof Buffer ? std::string(Buffer, Length) : "C:\\";
-    }
+    std::string CurrentDirectory() override { return CurrentFolder(); }
 
     bool SetCurrentDirectory(const std::string& Path) override {
-        return SetCurrentDirectoryA(Path.c_str()) != 0;
+        return SetCurrentDirectoryW(Widen(AbsolutePath(Path)).c_str()) != 0;
     }
 
     bool FileExists(const std::string& Path) override {
-        const DWORD Attributes = GetFileAttributesA(Path.c_str());
+        const DWORD Attributes = AttributesOf(Path);
         return Attributes != INVALID_FILE_ATTRIBUTES &&
                (Attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     }
 
     bool DirectoryExists(const std::string& Path) override {
-        const DWORD Attributes = GetFileAttributesA(Path.c_str());
+        const DWORD Attributes = AttributesOf(Path);
         return Attributes != INVALID_FILE_ATTRIBUTES &&
                (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    }
+
+    bool EntryExists(const std::string& Path) override {
+        return AttributesOf(Path) != INVALID_FILE_ATTRIBUTES;
     }
 
     std::optional<std::string> FolderIdentity(const std::string& Path) override {
@@ -102,48 +177,53 @@ class TWindowsFileSystem : public TFileSystem {
     std::optional<std::string> CanonicalPath(const std::string& Path) override {
         const HANDLE File = OpenForQuery(Path);
         if (File == INVALID_HANDLE_VALUE) return std::nullopt;
-        char Buffer[MAX_PATH * 4];
-        const DWORD Length =
-            GetFinalPathNameByHandleA(File, Buffer, sizeof Buffer, FILE_NAME_NORMALIZED);
+        std::wstring Buffer(MAX_PATH, L'\0');
+        DWORD Length =
+            GetFinalPathNameByHandleW(File, Buffer.data(), static_cast<DWORD>(Buffer.size()), 0);
+        if (Length >= Buffer.size()) {
+            Buffer.resize(Length);
+            Length = GetFinalPathNameByHandleW(File, Buffer.data(),
+                                               static_cast<DWORD>(Buffer.size()), 0);
+        }
         CloseHandle(File);
-        if (Length == 0 || Length >= sizeof Buffer) return std::nullopt;
-        return std::string(Buffer, Length);
+        if (Length == 0 || Length >= Buffer.size()) return std::nullopt;
+        Buffer.resize(Length);
+        return Narrow(Buffer);
     }
 
-    TCopyOutcome CopyFile(const std::string& From, const std::string& To) override {
-        // Windows refuses to replace a read-only file; Wine run by root lets it through.
-        const DWORD Existing = GetFileAttributesA(To.c_str());
-        if (Existing != INVALID_FILE_ATTRIBUTES && (Existing & FILE_ATTRIBUTE_READONLY) != 0) {
-            return {false, WindowsErrorText(ERROR_ACCESS_DENIED)};
+    std::vector<TCopyOutcome> CopyFiles(
+        const std::string& ToFolder, const std::vector<TCopyRequest>& Requests,
+        const std::function<void(std::size_t Done)>& Copied) override {
+        std::vector<TCopyOutcome> Outcomes;
+        Outcomes.reserve(Requests.size());
+        for (const TCopyRequest& Request : Requests) {
+            Outcomes.push_back(CopyOne(WithSeparator(ToFolder), Request));
+            if (Copied) Copied(Outcomes.size());
         }
-        if (const auto Identity = FolderIdentity(From);
-            Existing != INVALID_FILE_ATTRIBUTES && Identity && Identity == FolderIdentity(To)) {
-            return {false, "the file there is the file to copy"};
-        }
-        const std::string Partial = To + PartialCopySuffix;
-        if (CopyFileA(From.c_str(), Partial.c_str(), FALSE) &&
-            MoveFileExA(Partial.c_str(), To.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            return {true, {}};
-        }
-        TCopyOutcome Failed{false, LastErrorText()};
-        DeleteFileA(Partial.c_str());  // never leave half a file behind
-        return Failed;
+        return Outcomes;
     }
 
-    bool DeleteFile(const std::string& Path) override { return DeleteFileA(Path.c_str()) != 0; }
+    bool DeleteFile(const std::string& Path) override {
+        return DeleteFileW(LongPath(Path).c_str()) != 0;
+    }
 
     void CreateDirectory(const std::string& Path) override {
-        if (!CreateDirectoryA(Path.c_str(), nullptr)) {
+        if (!CreateDirectoryW(LongPath(Path).c_str(), nullptr)) {
             throw EInOutError("Cannot create folder " + Path + ": " + LastErrorText());
         }
     }
 
     void ReadFileInPieces(const std::string& Path,
                           const std::function<bool(std::string_view)>& Piece) override {
-        const HANDLE File = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE File = CreateFileW(LongPath(Path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (File == INVALID_HANDLE_VALUE) {
             throw EInOutError("Cannot read " + Path + ": " + LastErrorText());
+        }
+        // A pipe or a device is refused, not waited on.
+        if (GetFileType(File) != FILE_TYPE_DISK) {
+            CloseHandle(File);
+            throw EInOutError("Cannot read " + Path + ": not a file");
         }
         char Buffer[65536];
         DWORD Got = 0;
@@ -154,6 +234,41 @@ class TWindowsFileSystem : public TFileSystem {
         const std::string Error = Ok ? std::string() : LastErrorText();
         CloseHandle(File);
         if (!Ok) throw EInOutError("Cannot read " + Path + ": " + Error);
+    }
+
+  private:
+    TCopyOutcome CopyOne(const std::string& Folder, const TCopyRequest& Request) {
+        const std::wstring From = LongPath(Request.From);
+        const std::wstring To = LongPath(Folder + Request.ToName);
+        if (!Request.NameFree) {
+            // Windows refuses to replace a read-only file; Wine run by root lets it through.
+            const DWORD Existing = GetFileAttributesW(To.c_str());
+            if (Existing != INVALID_FILE_ATTRIBUTES && (Existing & FILE_ATTRIBUTE_READONLY) != 0) {
+                return {false, WindowsErrorText(ERROR_ACCESS_DENIED)};
+            }
+            const std::optional<std::string> Identity = FolderIdentity(Request.From);
+            if (Existing != INVALID_FILE_ATTRIBUTES && Identity &&
+                Identity == FolderIdentity(Folder + Request.ToName)) {
+                return {false, "the file there is the file to copy"};
+            }
+        }
+        for (;;) {
+            const std::wstring Temporary = LongPath(
+                Folder + TemporaryCopyPrefix + std::to_string(NextTemporary++) + PartialCopySuffix);
+            // Never over another copy's temporary file.
+            if (CopyFileW(From.c_str(), Temporary.c_str(), TRUE)) {
+                if (MoveFileExW(Temporary.c_str(), To.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+                    return {true, {}};
+                }
+                TCopyOutcome Failed{false, LastErrorText()};
+                DeleteFileW(Temporary.c_str());  // never leave half a file behind
+                return Failed;
+            }
+            const DWORD Error = GetLastError();
+            if (Error == ERROR_FILE_EXISTS) continue;
+            DeleteFileW(Temporary.c_str());
+            return {false, WindowsErrorText(Error)};
+        }
     }
 };
 

@@ -36,6 +36,14 @@ class TRegistry {
     /// type. Throws ERegistryException when no key is open for writing or the write fails.
     virtual void WriteString(std::string_view Name, const std::string& Value) = 0;
 
+    /// Throws ERegistryException, saying why, when values written to `Key` could not be stored
+    /// (the store's file cannot be written, say); writes nothing.
+    virtual void CheckWritable(const std::string& Key) = 0;
+
+    /// What the registry had to do that its user should know of (a store it could not read, set
+    /// aside and begun afresh), once: empty when there is nothing, or when it was taken before.
+    virtual std::string TakeNotice() { return {}; }
+
     /// Closes the open key. Everything written since the last CloseKey, to this key or to keys
     /// left before, is stored for good once this returns; throws ERegistryException when it
     /// cannot be stored.

@@ -7,6 +7,7 @@
 #include "platform/AsciiText.h"
 #include "platform/CaseFold.h"
 #include "platform/Errors.h"
+#include "platform/Utf8.h"
 
 namespace marrowgate::platform {
 

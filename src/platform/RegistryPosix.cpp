@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "platform/PosixIo.h"
@@ -78,14 +79,15 @@ void RemoveStaleTemporaries(const std::string& Path) {
 
 /// Moves an unreadable store aside under the first free name of ".bad", ".bad.1", ...: every
 /// one is kept, none overwritten.
-void KeepAside(const std::string& Path) {
+/// Returns the name it is kept under.
+std::string KeepAside(const std::string& Path) {
     for (int Number = 0;; ++Number) {
         const std::string Aside = Path + ".bad" + (Number == 0 ? "" : "." + std::to_string(Number));
-        // link() never replaces: it fails on a name that is taken.
-        if (::link(Path.c_str(), Aside.c_str()) == 0) break;
+        // link() never replaces: it fails on a name that is taken. The store itself is replaced
+        // by the write that follows.
+        if (::link(Path.c_str(), Aside.c_str()) == 0) return Aside;
         if (errno != EEXIST) FailErrno("Cannot move aside", Path);
     }
-    // The store itself is replaced by the write that follows.
 }
 
 /// Holds the store's lock file locked, exclusively, while it lives: writers queue on it.
@@ -169,13 +171,16 @@ void TRegistryFile::Refresh() {
     if (!OnDisk.Exists) return;
     // What cannot be read counts as missing, but the file is kept: Store() moves it aside.
     std::string Text;
-    if (ReadWholeFile(FilePath_, Text) != 0) {
+    if (const int Error = ReadWholeFile(FilePath_, Text); Error != 0) {
         Bad_ = true;
+        BadReason_ = std::string("could not be read (") + std::strerror(Error) + ")";
         return;
     }
     std::size_t Unreadable = 0;
     Document_ = TRegistryDocument::Parse(Text, &Unreadable);
     Bad_ = Unreadable > 0;
+    BadReason_ = std::to_string(Unreadable) + (Unreadable == 1 ? " line" : " lines") +
+                 " of it could not be read";
 }
 
 void TRegistryFile::Store() {
@@ -188,7 +193,10 @@ void TRegistryFile::Store() {
             Refresh();
             Document_.Apply(Mine);
         }
-        if (Bad_) KeepAside(FilePath_);
+        if (Bad_) {
+            Notice_ = "The settings file " + FilePath_ + " " + BadReason_ + ": it is kept as " +
+                      KeepAside(FilePath_) + ", and a new one was written.";
+        }
         RemoveStaleTemporaries(FilePath_);
         WriteAtomically(FilePath_, Document_);
         Bad_ = false;
@@ -199,6 +207,26 @@ void TRegistryFile::Store() {
         Invalidate();
         throw;
     }
+}
+
+void TRegistryFile::CheckWritable(const std::string&) {
+    const std::string Folder = FolderOf(FilePath_);
+    MakeFolders(Folder);
+    struct stat Info;
+    if (::lstat(FilePath_.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode)) {
+        throw ERegistryException("The settings cannot be stored: " + FilePath_ +
+                                 " is a folder, where the settings file belongs");
+    }
+    // Every write makes a file beside the store and renames it into place.
+    std::string Probe = FilePath_ + TemporaryEnding + "XXXXXX";
+    const int Fd = ::mkstemp(Probe.data());
+    if (Fd < 0) FailErrno("The settings cannot be stored: cannot write in", Folder);
+    ::close(Fd);
+    ::unlink(Probe.c_str());
+}
+
+std::string TRegistryFile::TakeNotice() {
+    return std::exchange(Notice_, std::string());
 }
 
 void TRegistryFile::Invalidate() {

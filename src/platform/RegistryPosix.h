@@ -28,6 +28,8 @@ class TRegistryFile : public TRegistry {
     void ReadString(std::string_view Name, std::string& Value) override;
     void WriteString(std::string_view Name, const std::string& Value) override;
     void CloseKey() override;
+    void CheckWritable(const std::string& Key) override;
+    std::string TakeNotice() override;
 
     const std::string& FilePath() const { return FilePath_; }
 
@@ -49,7 +51,9 @@ class TRegistryFile : public TRegistry {
     std::string FilePath_;
     TRegistryDocument Document_;
     TFileStamp Loaded_;
-    bool Bad_ = false;                      // the file on disk could not be parsed
+    bool Bad_ = false;                      // the file on disk could not be read, or not all of it
+    std::string BadReason_;                 // why, for the notice
+    std::string Notice_;                    // what TakeNotice hands on
     TRegistryKeyData* OpenData_ = nullptr;  // the open key's values; null while it has none
     bool Open_ = false;
     bool Writable_ = false;

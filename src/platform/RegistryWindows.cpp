@@ -9,8 +9,8 @@ namespace marrowgate::platform {
 namespace {
 
 /// A key path from the hive root, without the leading "\" that the API does not take.
-const char* RelativeKey(const std::string& Key) {
-    return Key.c_str() + (!Key.empty() && Key[0] == '\\' ? 1 : 0);
+std::wstring RelativeKey(const std::string& Key) {
+    return Widen(std::string_view(Key).substr(!Key.empty() && Key[0] == '\\' ? 1 : 0));
 }
 
 }  // namespace
@@ -21,7 +21,8 @@ TRegistryWindows::~TRegistryWindows() {
 
 bool TRegistryWindows::OpenKeyReadOnly(const std::string& Key) {
     CloseKey();
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, RelativeKey(Key), 0, KEY_READ, &Key_) != ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, RelativeKey(Key).c_str(), 0, KEY_READ, &Key_) !=
+        ERROR_SUCCESS) {
         Key_ = nullptr;
         return false;
     }
@@ -30,8 +31,9 @@ bool TRegistryWindows::OpenKeyReadOnly(const std::string& Key) {
 
 bool TRegistryWindows::OpenKey(const std::string& Key) {
     CloseKey();
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, RelativeKey(Key), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &Key_, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, RelativeKey(Key).c_str(), 0, nullptr,
+                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &Key_,
+                        nullptr) != ERROR_SUCCESS) {
         Key_ = nullptr;
         return false;
     }
@@ -42,36 +44,51 @@ bool TRegistryWindows::OpenKey(const std::string& Key) {
 void TRegistryWindows::ReadString(std::string_view ValueName, std::string& Value) {
     Value.clear();
     if (Key_ == nullptr) return;
-    const std::string Name(ValueName);  // the API wants it NUL-terminated
+    const std::wstring Name = Widen(ValueName);
     DWORD Type = 0, Size = 0;
-    LONG Result = RegQueryValueExA(Key_, Name.c_str(), nullptr, &Type, nullptr, &Size);
+    LONG Result = RegQueryValueExW(Key_, Name.c_str(), nullptr, &Type, nullptr, &Size);
     if (Result == ERROR_FILE_NOT_FOUND || (Result == ERROR_SUCCESS && Size == 0)) return;
+    const std::string Shown(ValueName);
     if (Result != ERROR_SUCCESS) {
-        throw ERegistryException("Cannot read '" + Name + "': " + WindowsErrorText(Result));
+        throw ERegistryException("Cannot read '" + Shown + "': " + WindowsErrorText(Result));
     }
     if (Type != REG_SZ && Type != REG_EXPAND_SZ) {
-        throw ERegistryException("Invalid data type for '" + Name + "'");
+        throw ERegistryException("Invalid data type for '" + Shown + "'");
     }
-    std::vector<char> Data(Size + 1, '\0');
-    Result = RegQueryValueExA(Key_, Name.c_str(), nullptr, &Type,
+    std::vector<wchar_t> Data(Size / sizeof(wchar_t) + 1, L'\0');
+    Result = RegQueryValueExW(Key_, Name.c_str(), nullptr, &Type,
                               reinterpret_cast<BYTE*>(Data.data()), &Size);
     if (Result != ERROR_SUCCESS) {
-        throw ERegistryException("Cannot read '" + Name + "': " + WindowsErrorText(Result));
+        throw ERegistryException("Cannot read '" + Shown + "': " + WindowsErrorText(Result));
     }
-    Value.assign(Data.data());  // ends at the first NUL
+    Value = Narrow(Data.data());  // ends at the first NUL
 }
 
 void TRegistryWindows::WriteString(std::string_view ValueName, const std::string& Value) {
-    const std::string Name(ValueName);  // the API wants it NUL-terminated
-    const LONG Result = Key_ == nullptr || !Writable_
-                            ? ERROR_INVALID_HANDLE
-                            : RegSetValueExA(Key_, Name.c_str(), 0, REG_SZ,
-                                             reinterpret_cast<const BYTE*>(Value.c_str()),
-                                             static_cast<DWORD>(Value.size() + 1));
+    const std::wstring Name = Widen(ValueName);
+    const std::wstring Text = Widen(Value);
+    const LONG Result =
+        Key_ == nullptr || !Writable_
+            ? ERROR_INVALID_HANDLE
+            : RegSetValueExW(Key_, Name.c_str(), 0, REG_SZ,
+                             reinterpret_cast<const BYTE*>(Text.c_str()),
+                             static_cast<DWORD>((Text.size() + 1) * sizeof(wchar_t)));
     if (Result != ERROR_SUCCESS) {
-        throw ERegistryException("Failed to set data for '" + Name +
+        throw ERegistryException("Failed to set data for '" + std::string(ValueName) +
                                  "': " + WindowsErrorText(Result));
     }
+}
+
+void TRegistryWindows::CheckWritable(const std::string& Key) {
+    HKEY Handle = nullptr;
+    const LONG Result =
+        RegCreateKeyExW(HKEY_CURRENT_USER, RelativeKey(Key).c_str(), 0, nullptr,
+                        REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &Handle, nullptr);
+    if (Result != ERROR_SUCCESS) {
+        throw ERegistryException("The settings cannot be stored under HKEY_CURRENT_USER" + Key +
+                                 ": " + WindowsErrorText(Result));
+    }
+    RegCloseKey(Handle);
 }
 
 void TRegistryWindows::CloseKey() {

@@ -19,6 +19,7 @@ class TRegistryWindows : public TRegistry {
     void ReadString(std::string_view Name, std::string& Value) override;
     void WriteString(std::string_view Name, const std::string& Value) override;
     void CloseKey() override;
+    void CheckWritable(const std::string& Key) override;
 
   private:
     HKEY Key_ = nullptr;

@@ -14,12 +14,14 @@ bool TWildCardMatcher::Matches(std::string_view Name) const {
     // Greedy match with one back-tracking point: the last "*" seen.
     std::size_t P = 0, N = 0, StarP = std::string::npos, StarN = 0;
     while (N < Name.size()) {
-        if (P < Lower_.size() && (Lower_[P] == '?' || Lower_[P] == AsciiLowerChar(Name[N]))) {
-            ++P;
-            ++N;
-        } else if (P < Lower_.size() && Lower_[P] == '*') {
+        // A "*" of the wild card is one before it is a character: a name may hold "*" too.
+        if (P < Lower_.size() && Lower_[P] == '*') {
             StarP = P++;
             StarN = N;
+        } else if (P < Lower_.size() &&
+                   (Lower_[P] == '?' || Lower_[P] == AsciiLowerChar(Name[N]))) {
+            ++P;
+            ++N;
         } else if (StarP != std::string::npos) {
             P = StarP + 1;
             N = ++StarN;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/CaseFold.h"
+#include "platform/Utf8.h"
 
 namespace marrowgate {
 

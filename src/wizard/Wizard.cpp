@@ -171,14 +171,18 @@ void TWizard::TransferAndClose() {
         Report = TransferFiles(Packages_, SourceFolderList_.Directory(),
                                DestinationFolderList_.Directory(), View_.ReinstallChecked(), Files_,
                                Store_, Progress.get());
-    } catch (const std::exception&) {
-        // The wizard stays on its last page; Finish runs the whole transfer again.
+    } catch (const std::exception& Error) {
+        // The wizard stays on its last page, where Finish runs the whole transfer again; the
+        // user learns why it stopped (the store could not be written, say).
+        View_.ShowMessageKind(Error.what(), ApplicationTitle, mkError, false, false, 0);
         return;
     }
     if (!Report.Failed.empty()) {
         View_.ShowMessageKind(FailedCopiesText(Report.Failed), FilesNotCopiedCaption, mkWarning,
                               false, false, 0);
     }
+    if (!Report.StoreNotice.empty())
+        View_.ShowMessageKind(Report.StoreNotice, ApplicationTitle, mkWarning, false, false, 0);
     View_.Close(true);
 }
 

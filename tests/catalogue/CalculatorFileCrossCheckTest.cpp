@@ -22,8 +22,10 @@ struct TWrittenVariable {
     const char* Folder;
     const char* Name;
     std::uint8_t Type;
-    std::size_t Length;  // bytes after the two-byte length
+    /// Bytes after the two-byte length; NoData: no data bytes at all, not even the length.
+    std::ptrdiff_t Length;
 };
+constexpr std::ptrdiff_t NoData = -1;
 
 /// What a reader made of a file: validity and the variables, in a comparable order.
 using TVariableTuple = std::tuple<std::string, std::string, int, std::uint32_t>;
@@ -47,15 +49,18 @@ class TiFiles {
         FileContent* Content = tifiles_content_create_regular(CALC_TI89);
         std::uint8_t Seed = 1;
         for (const TWrittenVariable& Wanted : Variables) {
-            VarEntry* Entry =
-                tifiles_ve_create_alloc_data(static_cast<std::uint32_t>(Wanted.Length + 2));
+            const auto Size =
+                static_cast<std::uint32_t>(Wanted.Length == NoData ? 0 : Wanted.Length + 2);
+            VarEntry* Entry = tifiles_ve_create_alloc_data(Size);
             std::strcpy(Entry->folder, Wanted.Folder);
             std::strcpy(Entry->name, Wanted.Name);
             Entry->type = Wanted.Type;
-            Entry->size = static_cast<std::uint32_t>(Wanted.Length + 2);
-            Entry->data[0] = static_cast<std::uint8_t>(Wanted.Length >> 8);
-            Entry->data[1] = static_cast<std::uint8_t>(Wanted.Length);
-            for (std::size_t I = 0; I < Wanted.Length; ++I)
+            Entry->size = Size;
+            if (Size >= 2) {
+                Entry->data[0] = static_cast<std::uint8_t>(Wanted.Length >> 8);
+                Entry->data[1] = static_cast<std::uint8_t>(Wanted.Length);
+            }
+            for (std::ptrdiff_t I = 0; I < Wanted.Length; ++I)
                 Entry->data[2 + I] = static_cast<std::uint8_t>(Seed * 31 + I * 7);
             ++Seed;
             tifiles_content_add_entry(Content, Entry);
@@ -141,6 +146,23 @@ TEST(CalculatorFileCrossCheckTest, AgreesWithLibTiFilesOnWrittenAndDamagedFiles)
             EXPECT_EQ(Ours.Valid, Theirs.Valid) << Name << ", " << Damage;
             EXPECT_EQ(Ours.Variables, Theirs.Variables) << Name << ", " << Damage;
         }
+    }
+}
+
+TEST(CalculatorFileCrossCheckTest, AgreesThatAVariableWithoutDataIsBroken) {
+    const TiFiles Library;
+    const test::TempFolder Folder;
+    const std::vector<std::pair<const char*, std::vector<TWrittenVariable>>> Files = {
+        {"nodata.89p", {{"main", "nodata", 0x12, NoData}}},
+        {"group.89g", {{"main", "aa", 0x12, 3}, {"main", "bb", 0x0C, NoData}}},
+    };
+    for (const auto& [Name, Variables] : Files) {
+        const std::string Path = Folder / Name;
+        TiFiles::Write(Path, Variables);
+        const std::string Bytes = test::ReadText(Path);
+        EXPECT_FALSE(TiFiles::Read(Path).Valid) << Name;
+        EXPECT_FALSE(OurReading(Bytes).Valid) << Name;
+        EXPECT_EQ(ReadCalculatorFile(Bytes).Kind, TCalculatorFile::TKind::Broken) << Name;
     }
 }
 

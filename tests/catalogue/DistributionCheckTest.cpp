@@ -1,11 +1,15 @@
 #include "catalogue/DistributionCheck.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
 #include <tuple>
 
+#include "catalogue/VariableLists.h"
 #include "platform/Errors.h"
 #include "support/CalculatorFiles.h"
 #include "support/FaultyFileSystem.h"
@@ -140,6 +144,28 @@ TEST(DistributionCheckTest, FindsEachKindOfMistake) {
         {"NoArchive.txt with only a heading",
          [](auto& T) { T.Write("NoArchive.txt", "Keep these\r\n"); },
          {{S::Note, "noarchive-short", "NoArchive.txt"}}},
+        {"NoArchive.txt with LF line ends, and CR only after its end",
+         [](auto& T) { T.Write("NoArchive.txt", "Keep these\n\nkeep\n\x1a\r\n"); },
+         {{S::Error, "noarchive-lf", "NoArchive.txt"}}},
+        {"NoArchive.txt with a line too long to name a variable",
+         [](auto& T) {
+             T.Write("NoArchive.txt",
+                     "Keep these\r\n\r\n" + std::string(LongestNoArchiveLine, ' ') + "keep\r\n");
+         },
+         {{S::Warning, "noarchive-long", "NoArchive.txt"}}},
+        {"a folder named NoArchive.txt",
+         [](auto& T) {
+             T.Remove("NoArchive.txt");
+             T.Folder.MakeFolder("dist/NoArchive.txt");
+         },
+         {{S::Warning, "noarchive-not-file", "NoArchive.txt"}}},
+        {"names Windows keeps for devices",
+         [](auto& T) {
+             T.Write("Additional Packages/Tools/aux.89p", CalculatorFileBytes("aux"));
+             T.Write("Additional Packages/Lpt1/printer.89p", CalculatorFileBytes("printer"));
+         },
+         {{S::Warning, "windows-name", "Additional Packages/Lpt1"},
+          {S::Warning, "windows-name", "Additional Packages/Tools/aux.89p"}}},
     };
     const auto Files = platform::CreateFileSystem();
     for (const auto& C : Cases) {
@@ -169,6 +195,59 @@ class UnreadableFiles : public test::ForwardingFileSystem {
   private:
     std::string Suffix_;
 };
+
+TEST(DistributionCheckTest, ManyFindingsOfAKindAreCountedNotListed) {
+    FixtureDistribution Fixture;
+    std::string Lines = "Keep these\r\n\r\n";
+    for (int I = 0; I < 25; ++I)
+        Lines += "gone" + std::to_string(I) + "\r\n";
+    Fixture.Write("NoArchive.txt", Lines);
+    const auto Files = platform::CreateFileSystem();
+    EXPECT_EQ(Fixture.Check(*Files),
+              std::vector<TSeen>(11, {TSeverity::Warning, "noarchive-unknown", "NoArchive.txt"}));
+    const TFinding& Rest = Fixture.Report.Findings.back();
+    EXPECT_EQ(Rest.Omitted, 15u);
+    EXPECT_NE(Rest.Message.find("15 more"), std::string::npos) << Rest.Message;
+    EXPECT_NE(Fixture.Report.Findings.front().Message.find("line 3, \"gone0\""), std::string::npos);
+}
+
+TEST(DistributionCheckTest, AFolderThatCannotBeListedIsUnreadableNotEmpty) {
+    FixtureDistribution Fixture;
+    test::UnlistableFolders Files("Tools");
+    EXPECT_EQ(
+        Fixture.Check(Files),
+        (std::vector<TSeen>{{TSeverity::Error, "unreadable", Native("Additional Packages/Tools")},
+                            {TSeverity::Warning, "noarchive-unknown", "NoArchive.txt"}}));
+}
+
+TEST(DistributionCheckTest, ATreeDeeperThanPathsReachIsAnError) {
+    FixtureDistribution Fixture;
+    Fixture.Folder.MakeFolder("dist/Additional Packages/Deep");
+    test::EndlessFolders Files;
+    EXPECT_EQ(Fixture.Check(Files), (std::vector<TSeen>{{TSeverity::Error, "too-deep", "."}}));
+    EXPECT_EQ(Fixture.Report.Packages, 2u) << "what lies above the limit is checked";
+}
+
+#ifndef _WIN32
+TEST(DistributionCheckTest, LinksLeadingOutOfTheDistributionAreWarnedOf) {
+    FixtureDistribution Fixture;
+    test::TempFolder Outside;
+    Outside.WriteFile("list.txt", "a\r\nb\r\nkeep\r\n");
+    Outside.WriteFile("tree/Pkg/p.89p", CalculatorFileBytes("p"));
+    const auto Link = [&](const std::string& Target, const std::string& Name) {
+        ASSERT_EQ(::symlink(Target.c_str(), (Fixture.Folder / ("dist/" + Name)).c_str()), 0);
+    };
+    Link(Outside / "list.txt", "NoArchive.txt.link");
+    Link(Outside / "tree", "Additional Packages/Elsewhere");
+    Link(Outside / "tree/Pkg/p.89p", "Additional Packages/Tools/p.89p");
+    const auto Files = platform::CreateFileSystem();
+    const std::vector<TSeen> Seen = Fixture.Check(*Files);
+    EXPECT_EQ(Seen, (std::vector<TSeen>{
+                        {TSeverity::Warning, "link-out", "Additional Packages/Elsewhere"},
+                        {TSeverity::Warning, "link-out", "Additional Packages/Tools/p.89p"},
+                        {TSeverity::Warning, "link-out", "NoArchive.txt.link"}}));
+}
+#endif
 
 TEST(DistributionCheckTest, AFileThatCannotBeReadIsAnError) {
     FixtureDistribution Fixture;

@@ -11,7 +11,9 @@
 #include <functional>
 
 #include "catalogue/Catalogue.h"
+#include "platform/AsciiText.h"
 #include "platform/Errors.h"
+#include "support/FaultyFileSystem.h"
 #include "support/Packages.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
@@ -93,7 +95,7 @@ TEST_F(TransferTest, AFirstInstallCopiesEverythingAndTheNextScanSeesItInstalled)
     EXPECT_EQ(DestinationFiles(), Strings{}) << "unchanged packages leave nothing to send";
 }
 
-TEST_F(TransferTest, ReportsProgressForEveryFileItCopies) {
+TEST_F(TransferTest, ReportsProgressForEveryFileItDeletesAndCopies) {
     struct Recorder : TProgress {
         std::vector<std::pair<int, int>> Calls;
         void Advance(int Done, int Total) override { Calls.emplace_back(Done, Total); }
@@ -105,8 +107,64 @@ TEST_F(TransferTest, ReportsProgressForEveryFileItCopies) {
     EXPECT_FALSE(Scanning.Calls.empty());
     for (const auto& [Done, Total] : Scanning.Calls)
         EXPECT_EQ(Total, 0) << "a scan cannot know";
+    Folder.WriteFile("dst/old.89p", "");
+    Folder.WriteFile("dst/older.89p", "");
     TransferFiles(Packages, Source(), Destination(), false, *Files, Store, &Copying);
-    EXPECT_EQ(Copying.Calls, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(Copying.Calls,
+              (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+}
+
+TEST_F(TransferTest, OneVariableSpelledInSeveralCasesLeavesOneFileTheLastCopied) {
+    AddFile("Alpha", "prog.89p", "alpha");
+    AddFile("Beta", "Prog.89P", "beta");
+    AddFile("Gamma", "PROG.89p", "gamma");
+    Folder.WriteFile("dst/pRoG.89p", "left from before");
+    Scan();
+    const TTransferReport Report = Transfer();
+    EXPECT_TRUE(Report.Failed.empty());
+    const Strings Left = DestinationFiles();
+    ASSERT_EQ(Left.size(), 1u) << testing::PrintToString(Left);
+    EXPECT_EQ(platform::AsciiLower(Left.front()), "prog.89p");
+    EXPECT_EQ(ReadText(In(Destination(), Left.front().c_str())), "gamma");
+}
+
+TEST_F(TransferTest, AReadOnlyFileOfTheSameNameInAnotherCaseStopsTheCopyAsOnWindows) {
+    AddFile("Alpha", "prog.89p", "alpha");
+    test::MakeReadOnly(Folder.WriteFile("dst/PROG.89P", "locked"));
+    Scan();
+    const TTransferReport Report = Transfer();
+    ASSERT_EQ(Report.Failed.size(), 1u);
+    EXPECT_EQ(DestinationFiles(), Strings{"PROG.89P"});
+    EXPECT_EQ(Stamp("Alpha"), "") << "offered again next time";
+}
+
+TEST_F(TransferTest, NamesAsLongAsAFolderHoldsAreStaged) {
+    const std::string Longest = std::string(251, 'n') + ".89p";  // 255 bytes
+    AddFile("Alpha", Longest, "long");
+    Scan();
+    const TTransferReport Report = Transfer();
+    EXPECT_TRUE(Report.Failed.empty()) << Report.Failed.front().Reason;
+    EXPECT_EQ(DestinationFiles(), Strings{Longest}) << "and no temporary file is left";
+}
+
+TEST_F(TransferTest, APackageWhoseFolderCannotBeListedKeepsTheStampItHad) {
+    AddFile("Alpha", "a.89p", "a");
+    AddFile("Beta", "b.89p", "b");
+    Registry->OpenKey(PackagesKey);
+    Registry->WriteString("Beta", "45000");
+    Registry->CloseKey();
+    // Every package folder, not the tree that holds them.
+    test::UnlistableFolders Locked(std::string("Packages") + platform::PathDelimiter);
+    ScanPackages(Packages, Source(), Locked, Store);
+    for (const char* Name : {"Alpha", "Beta"})
+        EXPECT_TRUE(Find(Name).Unreadable) << Name;
+    TransferFiles(Packages, Source(), Destination(), false, Locked, Store);
+    EXPECT_EQ(Stamp("Alpha"), "") << "never recorded as declined";
+    EXPECT_EQ(Stamp("Beta"), "45000");
+
+    Scan();  // readable again
+    EXPECT_TRUE(Find("Alpha").Selected) << "offered as new";
+    EXPECT_FALSE(Find("Alpha").Unreadable);
 }
 
 TEST_F(TransferTest, CleaningSparesReadOnlyFilesOtherNamesAndSubfolders) {
@@ -237,6 +295,38 @@ TEST_F(TransferTest, NothingInsideAPackageFolderIsEverDeletedOrOverwritten) {
 }
 
 #ifndef _WIN32
+TEST_F(TransferTest, AFileReplacedByALinkSinceTheScanIsNotCopied) {
+    test::TempFolder Outside;
+    const std::string Secret = Outside.WriteFile("passwd", "not for the calculator");
+    const std::string Swapped = AddFile("Alpha", "a.89p", "alpha");
+    AddFile("Alpha", "b.89p", "beta");
+    Scan();
+    std::filesystem::remove(Swapped);
+    ASSERT_EQ(::symlink(Secret.c_str(), Swapped.c_str()), 0);
+
+    const TTransferReport Report = Transfer();
+    ASSERT_EQ(Report.Failed.size(), 1u);
+    EXPECT_EQ(Report.Failed.front().To, In(Destination(), "a.89p"));
+    EXPECT_NE(Report.Failed.front().Reason.find("not the file that was found"), std::string::npos)
+        << Report.Failed.front().Reason;
+    EXPECT_EQ(DestinationFiles(), Strings{"b.89p"});
+    EXPECT_EQ(Stamp("Alpha"), "") << "offered again next time";
+}
+
+TEST_F(TransferTest, AFolderInPlaceOfTheStoreStopsTheTransferBeforeItChangesAnything) {
+    AddFile("Alpha", "a.89p", "a");
+    Folder.WriteFile("dst/old.89p", "old");
+    Scan();
+    std::filesystem::create_directories(test::StoreFilePath(Folder));
+    try {
+        Transfer();
+        ADD_FAILURE() << "the transfer must stop";
+    } catch (const platform::ERegistryException& Error) {
+        EXPECT_NE(std::string(Error.what()).find("is a folder"), std::string::npos) << Error.what();
+    }
+    EXPECT_EQ(DestinationFiles(), Strings{"old.89p"});
+}
+
 TEST_F(TransferTest, LinksInTheDestinationAreRemovedAndReplacedNeverFollowed) {
     const std::string AlphaFile = AddFile("Alpha", "a.89p", "alpha");
     const std::string BetaFile = AddFile("Beta", "b.89p", "beta");

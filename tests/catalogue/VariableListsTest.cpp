@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -39,6 +40,27 @@ TEST(ReadTextLines, EndsLinesAtCarriageReturnsAndTextAtCtrlZ) {
     }
 }
 
+TEST(TextLineSplitter, KeepsOnlyTheStartOfALineTooLongToNameAVariable) {
+    const std::string Long(LongestNoArchiveLine * 3, 'x');
+    const std::string Text =
+        "h\r\n" + Long + "\\prog.89p\r\n" + std::string(LongestNoArchiveLine, 'y') + "\r\nprog.89p";
+    for (const std::size_t Size : {std::size_t{7}, std::size_t{1000}, Text.size()}) {
+        std::vector<std::tuple<std::size_t, std::size_t, bool>> Seen;  // length, times, too long
+        TTextLineSplitter Splitter([&](const std::string& Line, std::size_t Times, bool TooLong) {
+            Seen.emplace_back(Line.size(), Times, TooLong);
+        });
+        for (std::size_t Start = 0; Start < Text.size(); Start += Size)
+            Splitter.Feed(std::string_view(Text).substr(Start, Size));
+        Splitter.Finish();
+        const std::vector<std::tuple<std::size_t, std::size_t, bool>> Expected = {
+            {1, 1, false},
+            {LongestNoArchiveLine, 1, true},
+            {LongestNoArchiveLine, 1, false},  // as long as a line may be
+            {8, 1, false}};
+        EXPECT_EQ(Seen, Expected) << "in pieces of " << Size;
+    }
+}
+
 TEST(TextLineSplitter, SplitsTheSameHoweverTheTextArrivesInPieces) {
     for (const std::string Text : {"a\r\nb\r\n", "a\r\n\nb\r\n", "\r\r\n\r", "\r\n\r\r\nx\r\r",
                                    "ab\rcd\x1a"
@@ -46,7 +68,7 @@ TEST(TextLineSplitter, SplitsTheSameHoweverTheTextArrivesInPieces) {
                                    "x\r\n\x1a", "tail"}) {
         for (std::size_t Size = 1; Size <= Text.size(); ++Size) {
             Strings Lines;
-            TTextLineSplitter Splitter([&Lines](const std::string& Line, std::size_t Times) {
+            TTextLineSplitter Splitter([&Lines](const std::string& Line, std::size_t Times, bool) {
                 Lines.insert(Lines.end(), Times, Line);
             });
             for (std::size_t Start = 0; Start < Text.size(); Start += Size) {
@@ -97,10 +119,14 @@ TEST_F(VariableListsTest, NoArchiveListKeepsLinesNamingVariablesOfSelectedPackag
         {"other.89p", nullptr},
         {"missing.89z", nullptr},
         {"", nullptr},
+        // Longer than a folder, a name and an extension can make a line: it names nothing.
+        {"x", nullptr},
     };
+    const std::string TooLong = std::string(LongestNoArchiveLine, 'x') + "\\prog.89z";
     for (const auto& Case : Cases) {
+        const std::string Line = std::string_view(Case.Line) == "x" ? TooLong : Case.Line;
         const Strings Expected = Case.Shown ? Strings{Case.Shown} : Strings{};
-        EXPECT_EQ(NoArchive(std::string(Case.Line) + "\r\n"), Expected) << Case.Line;
+        EXPECT_EQ(NoArchive(Line + "\r\n"), Expected) << Line.substr(0, 20);
     }
 }
 

@@ -17,8 +17,11 @@ extern char** environ;
 
 #include "Version.h"
 #include "catalogue/Store.h"
+#include "support/FaultyFileSystem.h"
+#include "support/Packages.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
+#include "wizard/FormDesign.h"
 
 namespace marrowgate {
 namespace {
@@ -139,6 +142,35 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
         EXPECT_EQ(Result.Err.find('\x1b'), std::string::npos) << "shown escaped: " << Result.Err;
     }
     EXPECT_FALSE(Registry->OpenKeyReadOnly(MainKey)) << "a usage error writes nothing";
+}
+
+TEST(Printable, EscapesWhatATerminalWouldActOn) {
+    const struct {
+        const char* Name;
+        const char* Text;
+        const char* Shown;
+    } Cases[] = {
+        {"plain", "Games\\Tetris", "Games\\Tetris"},
+        {"escape", "a\x1b[31m", "a\\x1B[31m"},
+        {"tab and delete", "\t\x7f", "\\x09\\x7F"},
+        {"C1 in UTF-8",
+         "\xC2\x9B"
+         "2J",
+         "\\xC2\\x9B"
+         "2J"},
+        {"next line in UTF-8", "\xC2\x85", "\\xC2\\x85"},
+        {"raw C1",
+         "\x9B"
+         "2J",
+         "\\x9B"
+         "2J"},
+        {"raw next line", "a\x85", "a\\x85"},
+        {"letters whose UTF-8 holds C1 bytes", "\xC3\x9B\xE2\x82\xAC", "\xC3\x9B\xE2\x82\xAC"},
+        {"Latin-1 letter", "caf\xE9", "caf\xE9"},
+        {"no-break space", "\xC2\xA0", "\xC2\xA0"},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(Printable(C.Text), C.Shown) << C.Name;
 }
 
 TEST_F(CommandLineTest, VersionIsTheProjects) {
@@ -309,18 +341,57 @@ TEST_F(CommandLineTest, AnInstallIsSeenByTheNextRun) {
     EXPECT_EQ(Lists["no_archive"], Json::array());
 }
 
-TEST_F(CommandLineTest, AStoppedTransferExitsWithOneAndSaysWhy) {
+TEST_F(CommandLineTest, ATreeDeeperThanPathsReachFailsWithOneAndSaysWhy) {
+    Folder.MakeFolder("src/Additional Packages/Deep");
+    test::EndlessFolders Endless;
+    std::ostringstream Out, Err;
+    TCommandLineContext Context{Endless, *Registry, '.', Out, Err};
+    for (const char* Command : {"scan", "lists"}) {
+        Err.str("");
+        EXPECT_EQ(RunCommandLine({Command, Source()}, Context), ExitFailure) << Command;
+        EXPECT_NE(Err.str().find("deeper than the system's paths reach"), std::string::npos)
+            << Err.str();
+    }
+}
+
+TEST_F(CommandLineTest, ATransferStoppedWhileRecordingListsWhatItCopied) {
+    test::FailingRegistry Failing(*Registry, 1);
+    std::ostringstream Out, Err;
+    TCommandLineContext Context{*Files, Failing, '.', Out, Err};
+    EXPECT_EQ(RunCommandLine({"install", Source(), Destination()}, Context), ExitFailure);
+    EXPECT_NE(Err.str().find("the transfer stopped: injected failure"), std::string::npos)
+        << Err.str();
+    EXPECT_NE(Out.str().find("Copied:\n  " + AddBackslash(Destination()) + "base.89p\n"),
+              std::string::npos)
+        << Out.str();
+    EXPECT_EQ(Out.str().find(PageDesign::Label9Caption), std::string::npos)
+        << "and nothing of what was not done";
+}
+
+TEST_F(CommandLineTest, AStoreThatCouldNotBeReadIsSaidOnStderrWhenItIsReplaced) {
+    Folder.WriteFile("config/Brindlewick/Marrowgate.reg", "not a registry file\n");
+    const Outcome Result = Spawn({"install", Source(), Destination()});
+    EXPECT_EQ(Result.Status, ExitSuccess);
+    EXPECT_NE(Result.Err.find("kept as"), std::string::npos) << Result.Err;
+    EXPECT_EQ(Result.Out.find("kept as"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, AStoreThatCannotBeWrittenStopsTheInstallBeforeItChangesAnything) {
     Folder.WriteFile("config/Brindlewick", "a file where the store's folder should be");
+    Folder.WriteFile("dst/old.89p", "old");
     const Outcome Result = Spawn({"install", Source(), Destination()});
     EXPECT_EQ(Result.Status, ExitFailure);
-    EXPECT_NE(Result.Err.find("the transfer stopped"), std::string::npos) << Result.Err;
-    EXPECT_TRUE(std::filesystem::exists(Destination() + "/base.89p")) << "what was copied stays";
+    EXPECT_NE(Result.Err.find("the transfer stopped: The settings cannot be stored"),
+              std::string::npos)
+        << Result.Err;
+    EXPECT_TRUE(std::filesystem::exists(Destination() + "/old.89p")) << "nothing deleted";
+    EXPECT_FALSE(std::filesystem::exists(Destination() + "/base.89p")) << "nor copied";
 
     const Outcome Json = Spawn({"install", Source(), Destination(), "--json"});
     EXPECT_EQ(Json.Status, ExitFailure);
     const auto Answer = Json::parse(Json.Out);
     EXPECT_FALSE(Answer["error"].get<std::string>().empty());
-    EXPECT_EQ(Answer["copied"].size(), 3u) << "what was copied, all the same";
+    EXPECT_TRUE(Answer["copied"].empty());
 }
 
 TEST_F(CommandLineTest, AClosedOutputExitsWithOne) {

@@ -414,10 +414,17 @@ class FormsTest : public QObject {
         Click(*Form, "ButtonNext");
         std::filesystem::remove_all(*Folder / "config/Brindlewick");
         Folder->WriteFile("config/Brindlewick", "");  // the store's folder cannot be made now
+        std::optional<SeenBox> Error;
+        AcceptNextMessage(Error);
         Click(*Form, "ButtonNext");
         QVERIFY(Form->isVisible());
         QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->currentIndex(), 3);
-        QVERIFY2(std::filesystem::exists(Dst() + "/zeta.89p"), "what was copied stays");
+        QVERIFY2(Error && Error->Title == QStringLiteral("Setup") &&
+                     Error->Text.contains(QStringLiteral("cannot be stored")) &&
+                     Error->Icon == QMessageBox::Critical,
+                 "the window says why");
+        QVERIFY2(!std::filesystem::exists(Dst() + "/zeta.89p"),
+                 "nothing is copied when it could not be recorded");
     }
 
     void CancelWritesNothing() {

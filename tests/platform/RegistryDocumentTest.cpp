@@ -9,7 +9,7 @@ namespace {
 
 const std::string Key = "HKEY_CURRENT_USER\\Software\\Test";
 
-TEST(TRegistryDocument, EveryValueTypeSurvivesARoundTrip) {
+TEST(RegistryDocumentTest, EveryValueTypeSurvivesARoundTrip) {
     static const struct {
         std::string Name;
         std::uint32_t Type;
@@ -49,7 +49,7 @@ TEST(TRegistryDocument, EveryValueTypeSurvivesARoundTrip) {
     }
 }
 
-TEST(TRegistryDocument, EscapesExactlyTheCharactersThatNeedItWhereverTheyStand) {
+TEST(RegistryDocumentTest, EscapesExactlyTheCharactersThatNeedItWhereverTheyStand) {
     static const struct {
         unsigned char Character;
         std::size_t ExtraLength;  // what its escape adds to the text; npos: written as bytes
@@ -92,7 +92,7 @@ TEST(TRegistryDocument, EscapesExactlyTheCharactersThatNeedItWhereverTheyStand) 
     }
 }
 
-TEST(TRegistryDocument, ALargeDocumentComesInPiecesThatJoinToTheWhole) {
+TEST(RegistryDocumentTest, ALargeDocumentComesInPiecesThatJoinToTheWhole) {
     TRegistryDocument Document;
     TRegistryKeyData& Data = Document.AddKey(Key);
     for (int I = 0; I < 5000; ++I)
@@ -109,7 +109,7 @@ TEST(TRegistryDocument, ALargeDocumentComesInPiecesThatJoinToTheWhole) {
     EXPECT_EQ(Again.FindKey(Key)->Find("group\\package 4999")->Data, "34993");
 }
 
-TEST(TRegistryDocument, ReadsWhatRegeditWrites) {
+TEST(RegistryDocumentTest, ReadsWhatRegeditWrites) {
     const std::string Text =
         "REGEDIT4\r\n\r\n; a comment\r\n[HKEY_CURRENT_USER\\Software\\Test]\r\n"
         "\"Long\"=hex:01,02,\\\r\n  03,04\r\n"
@@ -123,7 +123,7 @@ TEST(TRegistryDocument, ReadsWhatRegeditWrites) {
     EXPECT_EQ(Read->Find("Word")->Data, std::string_view("\x2a\0\0\0", 4));
 }
 
-TEST(TRegistryDocument, ReadsAHandEditAndSkipsOnlyTheLinesItCannotRead) {
+TEST(RegistryDocumentTest, ReadsAHandEditAndSkipsOnlyTheLinesItCannotRead) {
     const std::string Good = "\"Good\"=\"yes\"";
     static const struct {
         std::string Text;
@@ -164,7 +164,7 @@ TEST(TRegistryDocument, ReadsAHandEditAndSkipsOnlyTheLinesItCannotRead) {
     }
 }
 
-TEST(TRegistryDocument, ReadsTheRegistryEditorsUnicodeExport) {
+TEST(RegistryDocumentTest, ReadsTheRegistryEditorsUnicodeExport) {
     const std::u16string Text =
         u"\uFEFFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n"
         u"\"\u00DCber\"=\"45292.5\"\r\n\"Cat\"=\"\U0001F431\"\r\n\r\n";
@@ -189,7 +189,7 @@ TEST(TRegistryDocument, ReadsTheRegistryEditorsUnicodeExport) {
     EXPECT_EQ(Read->Find("Cat")->Data, "\xF0\x9F\x90\xB1");
 }
 
-TEST(TRegistryDocument, WritesWhatTheRegistryEditorExports) {
+TEST(RegistryDocumentTest, WritesWhatTheRegistryEditorExports) {
     TRegistryDocument Document;
     Document.AddKey("HKEY_CURRENT_USER\\A").Set("N", rtString, "v");
     Document.AddKey("HKEY_CURRENT_USER\\B").Set("M", rtString, "w");
@@ -198,7 +198,7 @@ TEST(TRegistryDocument, WritesWhatTheRegistryEditorExports) {
               "[HKEY_CURRENT_USER\\B]\r\n\"M\"=\"w\"\r\n\r\n");
 }
 
-TEST(TRegistryDocument, SettingAValueAgainKeepsItsPlaceAndSpelling) {
+TEST(RegistryDocumentTest, SettingAValueAgainKeepsItsPlaceAndSpelling) {
     TRegistryDocument Document;
     TRegistryKeyData& Data = Document.AddKey(Key);
     Data.Set("First", rtString, "1");

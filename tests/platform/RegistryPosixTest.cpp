@@ -20,7 +20,7 @@ using test::TempFolder;
 
 const char* const Main = "\\Software\\Brindlewick\\Marrowgate";
 
-class RegistryFileTest : public ::testing::Test {
+class RegistryPosixTest : public ::testing::Test {
   protected:
     std::string StorePath() const { return Folder / "config/Brindlewick/Marrowgate.reg"; }
     void WriteStore(const std::string& Text) const {
@@ -35,7 +35,7 @@ class RegistryFileTest : public ::testing::Test {
     TempFolder Folder;
 };
 
-TEST_F(RegistryFileTest, ReadsEachKindOfValueAsTheStoreExpects) {
+TEST_F(RegistryPosixTest, ReadsEachKindOfValueAsTheStoreExpects) {
     WriteStore(
         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate]\n"
         "\"Text\"=\"abc\"\n"
@@ -55,7 +55,7 @@ TEST_F(RegistryFileTest, ReadsEachKindOfValueAsTheStoreExpects) {
     EXPECT_EQ(ReadValue("\\Software\\Nobody", "Text"), "");
 }
 
-TEST_F(RegistryFileTest, AValueOfAnotherTypeWithDataIsAnError) {
+TEST_F(RegistryPosixTest, AValueOfAnotherTypeWithDataIsAnError) {
     WriteStore(
         "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate]\n"
         "\"Word\"=dword:00000001\n\"Blob\"=hex:01\n");
@@ -63,7 +63,7 @@ TEST_F(RegistryFileTest, AValueOfAnotherTypeWithDataIsAnError) {
     EXPECT_THROW(ReadValue(Main, "Blob"), platform::ERegistryException);
 }
 
-TEST_F(RegistryFileTest, ANameWithABackslashIsAValueNotASubkey) {
+TEST_F(RegistryPosixTest, ANameWithABackslashIsAValueNotASubkey) {
     {
         TRegistryFile Registry(StorePath());
         ASSERT_TRUE(Registry.OpenKey(std::string(Main) + "\\Packages"));
@@ -75,7 +75,7 @@ TEST_F(RegistryFileTest, ANameWithABackslashIsAValueNotASubkey) {
     EXPECT_NE(ReadText(StorePath()).find("\"Group\\\\Pkg\"=\"1\""), std::string::npos);
 }
 
-TEST_F(RegistryFileTest, AWriteKeepsWhatTheProgramDoesNotKnow) {
+TEST_F(RegistryPosixTest, AWriteKeepsWhatTheProgramDoesNotKnow) {
     WriteStore(
         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Keep\"=dword:00000007\n\n"
         "[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate]\n\"Unknown\"=hex(7):61,00,00\n"
@@ -92,7 +92,7 @@ TEST_F(RegistryFileTest, AWriteKeepsWhatTheProgramDoesNotKnow) {
     EXPECT_NE(Text.find("\"Source Folder\"=\"new\""), std::string::npos) << Text;
 }
 
-TEST_F(RegistryFileTest, AWriteReplacesTheFileWholeAndPrivately) {
+TEST_F(RegistryPosixTest, AWriteReplacesTheFileWholeAndPrivately) {
     WriteStore("REGEDIT4\n");
     struct stat Before;
     ASSERT_EQ(::stat(StorePath().c_str(), &Before), 0);
@@ -115,7 +115,7 @@ TEST_F(RegistryFileTest, AWriteReplacesTheFileWholeAndPrivately) {
         << "no temporary file may be left behind";
 }
 
-TEST_F(RegistryFileTest, AFailedWriteLeavesNothingAndRaises) {
+TEST_F(RegistryPosixTest, AFailedWriteLeavesNothingAndRaises) {
     Folder.WriteFile("blocker", "a file where a folder should be");
     TRegistryFile Registry(Folder / "blocker/Marrowgate.reg");
     Registry.OpenKey(Main);
@@ -123,14 +123,14 @@ TEST_F(RegistryFileTest, AFailedWriteLeavesNothingAndRaises) {
     EXPECT_THROW(Registry.CloseKey(), platform::ERegistryException);
 }
 
-TEST_F(RegistryFileTest, WritingWithoutAnOpenKeyFails) {
+TEST_F(RegistryPosixTest, WritingWithoutAnOpenKeyFails) {
     TRegistryFile Registry(StorePath());
     EXPECT_THROW(Registry.WriteString("Name", "x"), platform::ERegistryException);
     Registry.OpenKeyReadOnly(Main);
     EXPECT_THROW(Registry.WriteString("Name", "x"), platform::ERegistryException);
 }
 
-TEST_F(RegistryFileTest, AFileWithUnreadableLinesIsKeptAsideBeforeAWriteEveryTime) {
+TEST_F(RegistryPosixTest, AFileWithUnreadableLinesIsKeptAsideBeforeAWriteEveryTime) {
     const std::string Broken[] = {
         "this is not a registry file\n",
         "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\Brindlewick\\Marrowgate]\r\n"
@@ -147,6 +147,10 @@ TEST_F(RegistryFileTest, AFileWithUnreadableLinesIsKeptAsideBeforeAWriteEveryTim
         Registry.WriteString("Source Folder", "x");
         Registry.CloseKey();
         EXPECT_EQ(ReadValue(Main, "Source Folder"), "x");
+        const std::string Notice = Registry.TakeNotice();
+        EXPECT_NE(Notice.find("could not be read"), std::string::npos) << Notice;
+        EXPECT_NE(Notice.find(".bad"), std::string::npos) << Notice;
+        EXPECT_EQ(Registry.TakeNotice(), "") << "said once";
     }
     // Every unreadable file is kept, the second beside the first.
     EXPECT_EQ(ReadText(StorePath() + ".bad"), Broken[0]);
@@ -154,7 +158,33 @@ TEST_F(RegistryFileTest, AFileWithUnreadableLinesIsKeptAsideBeforeAWriteEveryTim
     EXPECT_EQ(ReadValue(Main, "Destination Folder"), "kept") << "the lines it could read stay";
 }
 
-TEST_F(RegistryFileTest, AWriteRemovesTheTemporaryFilesOfWritesKilledPartWay) {
+TEST_F(RegistryPosixTest, AStoreThatCannotBeReadIsKeptAndSaidOnce) {
+    std::filesystem::create_directories(Folder / "config/Brindlewick");
+    ASSERT_EQ(::mkfifo(StorePath().c_str(), 0600), 0);  // read as a file it fails, not waits
+    TRegistryFile Registry(StorePath());
+    Registry.OpenKeyReadOnly(Main);
+    EXPECT_EQ(Registry.TakeNotice(), "") << "nothing is lost by reading";
+    Registry.OpenKey(Main);
+    Registry.WriteString("Source Folder", "x");
+    Registry.CloseKey();
+    const std::string Notice = Registry.TakeNotice();
+    EXPECT_NE(Notice.find("could not be read ("), std::string::npos) << Notice;
+    EXPECT_TRUE(std::filesystem::is_fifo(StorePath() + ".bad"));
+    EXPECT_EQ(ReadValue(Main, "Source Folder"), "x");
+}
+
+TEST_F(RegistryPosixTest, WhetherItCanBeWrittenIsKnownBeforeWriting) {
+    TRegistryFile Fine(StorePath());
+    EXPECT_NO_THROW(Fine.CheckWritable(Main));
+    EXPECT_FALSE(std::filesystem::exists(StorePath())) << "checking writes nothing";
+    std::filesystem::create_directories(StorePath());
+    EXPECT_THROW(Fine.CheckWritable(Main), ERegistryException) << "a folder in its place";
+    Folder.WriteFile("blocker", "a file where a folder should be");
+    TRegistryFile Blocked(Folder / "blocker/Marrowgate.reg");
+    EXPECT_THROW(Blocked.CheckWritable(Main), ERegistryException);
+}
+
+TEST_F(RegistryPosixTest, AWriteRemovesTheTemporaryFilesOfWritesKilledPartWay) {
     Folder.WriteFile("config/Brindlewick/Marrowgate.reg.tmp-a1B2c3", "half a file");
     Folder.WriteFile("config/Brindlewick/Other.reg.tmp-a1B2c3", "not ours");
     TRegistryFile Registry(StorePath());
@@ -165,7 +195,7 @@ TEST_F(RegistryFileTest, AWriteRemovesTheTemporaryFilesOfWritesKilledPartWay) {
     EXPECT_TRUE(std::filesystem::exists(Folder / "config/Brindlewick/Other.reg.tmp-a1B2c3"));
 }
 
-TEST_F(RegistryFileTest, WritersThatReadBeforeEachOtherWroteLoseNothing) {
+TEST_F(RegistryPosixTest, WritersThatReadBeforeEachOtherWroteLoseNothing) {
     TRegistryFile First(StorePath()), Second(StorePath());
     First.OpenKey(Main);
     Second.OpenKey(Main);
@@ -180,7 +210,7 @@ TEST_F(RegistryFileTest, WritersThatReadBeforeEachOtherWroteLoseNothing) {
     EXPECT_EQ(ReadValue(std::string(Main) + "\\Packages", "Pkg"), "1");
 }
 
-TEST_F(RegistryFileTest, ProgramsWritingAtOnceLoseNothing) {
+TEST_F(RegistryPosixTest, ProgramsWritingAtOnceLoseNothing) {
     constexpr int Writers = 3, Values = 60;
     std::vector<pid_t> Children;
     for (int Writer = 0; Writer < Writers; ++Writer) {
@@ -212,7 +242,7 @@ TEST_F(RegistryFileTest, ProgramsWritingAtOnceLoseNothing) {
     }
 }
 
-TEST_F(RegistryFileTest, SeesChangesMadeByAnotherWriter) {
+TEST_F(RegistryPosixTest, SeesChangesMadeByAnotherWriter) {
     TRegistryFile Reader(StorePath());
     Reader.OpenKeyReadOnly(Main);
     EXPECT_EQ(Reader.ReadString("Source Folder"), "");

@@ -5,7 +5,7 @@
 namespace marrowgate::platform {
 namespace {
 
-TEST(TWildCardMatcher, MatchesAsWindowsSearchesDo) {
+TEST(WildCardMatcherTest, MatchesAsWindowsSearchesDo) {
     static const struct {
         const char* WildCard;
         const char* Name;
@@ -25,6 +25,13 @@ TEST(TWildCardMatcher, MatchesAsWindowsSearchesDo) {
         {"a*b*c", "aXXbYY", false},
         {"?", "", false},
         {"*x", "xyzx", true},
+        // A "*" in a name is a character like any other, and the wild card still matches it.
+        {"*.89?", "*b.89p", true},
+        {"*.89?", "*old.89p", true},
+        {"*.89?", "a*.89*", true},
+        {"a*c", "a*c", true},
+        {"*b", "*a", false},
+        {"?b", "*b", true},
     };
     for (const auto& Case : Cases) {
         EXPECT_EQ(TWildCardMatcher(Case.WildCard).Matches(Case.Name), Case.Matches)

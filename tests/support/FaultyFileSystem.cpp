@@ -7,10 +7,10 @@ bool UnlistableFolders::Unlistable(const std::string& Pattern) const {
     return Folder.find(Marker_) != std::string::npos;
 }
 
-std::vector<platform::TSearchRec> UnlistableFolders::FindEntries(const std::string& Pattern,
-                                                                 std::uint32_t Attr) {
-    if (Unlistable(Pattern)) return {};
-    return ForwardingFileSystem::FindEntries(Pattern, Attr);
+std::optional<std::vector<platform::TSearchRec>> UnlistableFolders::ListEntries(
+    const std::string& Pattern, std::uint32_t Attr) {
+    if (Unlistable(Pattern)) return std::nullopt;
+    return ForwardingFileSystem::ListEntries(Pattern, Attr);
 }
 
 std::vector<platform::TSearchRec> UnlistableFolders::FindEntriesIn(
@@ -20,9 +20,22 @@ std::vector<platform::TSearchRec> UnlistableFolders::FindEntriesIn(
     return ForwardingFileSystem::FindEntriesIn(Listing, Pattern, Attr);
 }
 
-std::vector<platform::TSearchRec> RootedFileSystem::FindEntries(const std::string& Pattern,
-                                                                std::uint32_t Attr) {
-    return ForwardingFileSystem::FindEntries(Inside(Pattern), Attr);
+std::optional<std::vector<platform::TSearchRec>> EndlessFolders::ListEntries(
+    const std::string& Pattern, std::uint32_t Attr) {
+    const std::string Deep =
+        std::string(1, platform::PathDelimiter) + "Deep" + platform::PathDelimiter;
+    if (Pattern.find(Deep) == std::string::npos)
+        return ForwardingFileSystem::ListEntries(Pattern, Attr);
+    platform::TSearchRec Folder;
+    Folder.Name = "d";
+    Folder.Attr = platform::faDirectory;
+    Folder.FileId = ++Made_;
+    return std::vector<platform::TSearchRec>{Folder};
+}
+
+std::optional<std::vector<platform::TSearchRec>> RootedFileSystem::ListEntries(
+    const std::string& Pattern, std::uint32_t Attr) {
+    return ForwardingFileSystem::ListEntries(Inside(Pattern), Attr);
 }
 
 std::vector<platform::TSearchRec> RootedFileSystem::FindEntriesIn(
@@ -43,6 +56,10 @@ bool RootedFileSystem::DirectoryExists(const std::string& Path) {
     return ForwardingFileSystem::DirectoryExists(Inside(Path));
 }
 
+bool RootedFileSystem::EntryExists(const std::string& Path) {
+    return ForwardingFileSystem::EntryExists(Inside(Path));
+}
+
 std::optional<std::string> RootedFileSystem::FolderIdentity(const std::string& Path) {
     return ForwardingFileSystem::FolderIdentity(Inside(Path));
 }
@@ -54,8 +71,13 @@ std::optional<std::string> RootedFileSystem::CanonicalPath(const std::string& Pa
     return Real->size() == Root_.size() ? "/" : Real->substr(Root_.size());
 }
 
-platform::TCopyOutcome RootedFileSystem::CopyFile(const std::string& From, const std::string& To) {
-    return ForwardingFileSystem::CopyFile(Inside(From), Inside(To));
+std::vector<platform::TCopyOutcome> RootedFileSystem::CopyFiles(
+    const std::string& ToFolder, const std::vector<platform::TCopyRequest>& Requests,
+    const std::function<void(std::size_t)>& Copied) {
+    std::vector<platform::TCopyRequest> Inner = Requests;
+    for (platform::TCopyRequest& Request : Inner)
+        Request.From = Inside(Request.From);
+    return ForwardingFileSystem::CopyFiles(Inside(ToFolder), Inner, Copied);
 }
 
 bool RootedFileSystem::DeleteFile(const std::string& Path) {

@@ -14,9 +14,9 @@ class ForwardingFileSystem : public platform::TFileSystem {
   public:
     ForwardingFileSystem() : Real_(platform::CreateFileSystem()) {}
 
-    std::vector<platform::TSearchRec> FindEntries(const std::string& Pattern,
-                                                  std::uint32_t Attr) override {
-        return Real_->FindEntries(Pattern, Attr);
+    std::optional<std::vector<platform::TSearchRec>> ListEntries(const std::string& Pattern,
+                                                                 std::uint32_t Attr) override {
+        return Real_->ListEntries(Pattern, Attr);
     }
     std::vector<platform::TSearchRec> FindEntriesIn(
         const std::vector<platform::TSearchRec>& Listing, const std::string& Pattern,
@@ -32,14 +32,17 @@ class ForwardingFileSystem : public platform::TFileSystem {
     }
     bool FileExists(const std::string& Path) override { return Real_->FileExists(Path); }
     bool DirectoryExists(const std::string& Path) override { return Real_->DirectoryExists(Path); }
+    bool EntryExists(const std::string& Path) override { return Real_->EntryExists(Path); }
     std::optional<std::string> FolderIdentity(const std::string& Path) override {
         return Real_->FolderIdentity(Path);
     }
     std::optional<std::string> CanonicalPath(const std::string& Path) override {
         return Real_->CanonicalPath(Path);
     }
-    platform::TCopyOutcome CopyFile(const std::string& From, const std::string& To) override {
-        return Real_->CopyFile(From, To);
+    std::vector<platform::TCopyOutcome> CopyFiles(
+        const std::string& ToFolder, const std::vector<platform::TCopyRequest>& Requests,
+        const std::function<void(std::size_t)>& Copied) override {
+        return Real_->CopyFiles(ToFolder, Requests, Copied);
     }
     bool DeleteFile(const std::string& Path) override { return Real_->DeleteFile(Path); }
     void CreateDirectory(const std::string& Path) override { Real_->CreateDirectory(Path); }
@@ -52,12 +55,12 @@ class ForwardingFileSystem : public platform::TFileSystem {
     std::unique_ptr<platform::TFileSystem> Real_;
 };
 
-/// Lists the folders whose path contains `Marker` as empty, as if they could not be read.
+/// Cannot list the folders whose path contains `Marker`, as if they could not be read.
 class UnlistableFolders : public ForwardingFileSystem {
   public:
     explicit UnlistableFolders(std::string Marker) : Marker_(std::move(Marker)) {}
-    std::vector<platform::TSearchRec> FindEntries(const std::string& Pattern,
-                                                  std::uint32_t Attr) override;
+    std::optional<std::vector<platform::TSearchRec>> ListEntries(const std::string& Pattern,
+                                                                 std::uint32_t Attr) override;
     std::vector<platform::TSearchRec> FindEntriesIn(
         const std::vector<platform::TSearchRec>& Listing, const std::string& Pattern,
         std::uint32_t Attr) override;
@@ -68,14 +71,25 @@ class UnlistableFolders : public ForwardingFileSystem {
     std::string Marker_;
 };
 
+/// A file system in which a folder named "Deep" holds a folder "d", which holds a folder "d",
+/// and so on without end: a tree deeper than any path can reach.
+class EndlessFolders : public ForwardingFileSystem {
+  public:
+    std::optional<std::vector<platform::TSearchRec>> ListEntries(const std::string& Pattern,
+                                                                 std::uint32_t Attr) override;
+
+  private:
+    std::uint64_t Made_ = 0;
+};
+
 /// A file system whose root is the folder `Root`, as in a chroot: every path goes in below it,
 /// and the paths it answers come back out without it.
 class RootedFileSystem : public ForwardingFileSystem {
   public:
     explicit RootedFileSystem(std::string Root) : Root_(std::move(Root)) {}
 
-    std::vector<platform::TSearchRec> FindEntries(const std::string& Pattern,
-                                                  std::uint32_t Attr) override;
+    std::optional<std::vector<platform::TSearchRec>> ListEntries(const std::string& Pattern,
+                                                                 std::uint32_t Attr) override;
     std::vector<platform::TSearchRec> FindEntriesIn(
         const std::vector<platform::TSearchRec>& Listing, const std::string& Pattern,
         std::uint32_t Attr) override;
@@ -83,9 +97,12 @@ class RootedFileSystem : public ForwardingFileSystem {
     bool SetCurrentDirectory(const std::string& Path) override;
     bool FileExists(const std::string& Path) override;
     bool DirectoryExists(const std::string& Path) override;
+    bool EntryExists(const std::string& Path) override;
     std::optional<std::string> FolderIdentity(const std::string& Path) override;
     std::optional<std::string> CanonicalPath(const std::string& Path) override;
-    platform::TCopyOutcome CopyFile(const std::string& From, const std::string& To) override;
+    std::vector<platform::TCopyOutcome> CopyFiles(
+        const std::string& ToFolder, const std::vector<platform::TCopyRequest>& Requests,
+        const std::function<void(std::size_t)>& Copied) override;
     bool DeleteFile(const std::string& Path) override;
     void CreateDirectory(const std::string& Path) override;
     void ReadFileInPieces(const std::string& Path,

@@ -41,6 +41,7 @@ class FailingRegistry : public platform::TRegistry {
         Real_.WriteString(Name, Value);
     }
     void CloseKey() override { Real_.CloseKey(); }
+    void CheckWritable(const std::string& Key) override { Real_.CheckWritable(Key); }
 
   private:
     platform::TRegistry& Real_;

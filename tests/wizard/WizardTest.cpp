@@ -345,7 +345,22 @@ TEST_F(WizardTest, AFailedTransferStaysOnTheLastPage) {
     EXPECT_FALSE(View.Closed.has_value());
     EXPECT_EQ(W.PageIndex(), TransferPage);
     EXPECT_TRUE(std::filesystem::exists(Folder / "dst/zeta.89p")) << "what was copied stays";
+    EXPECT_EQ(View.Messages, Strings{"Setup: injected failure (kind 4)"}) << "and says why";
 }
+
+#ifndef _WIN32
+TEST_F(WizardTest, AStoreThatCouldNotBeReadIsSaidWhenItIsReplaced) {
+    Folder.WriteFile("config/Brindlewick/Marrowgate.reg", "not a registry file\n");
+    TWizard& W = Start();
+    W.ButtonNextClick();
+    W.ButtonNextClick();
+    W.ButtonNextClick();
+    W.ButtonNextClick();
+    EXPECT_EQ(View.Closed, true);
+    ASSERT_EQ(View.Messages.size(), 1u);
+    EXPECT_NE(View.Messages.front().find("kept as"), std::string::npos) << View.Messages.front();
+}
+#endif
 
 TEST_F(WizardTest, CancelWritesNothing) {
     TWizard& W = Start();
