@@ -248,6 +248,37 @@ int main(int argc, char** argv) {
         },
         ShortCaseRepetitions);
 
+    // scan-groups: 200,000 group folders, each holding one package of one file.
+    const std::string Groups = W.Generate("groups", {.Packages = 200000,
+                                                     .FilesPerPackage = 1,
+                                                     .GroupDepth = 1,
+                                                     .GroupFanOut = 200000,
+                                                     .NoArchiveLines = 0});
+    const std::string FewGroups = W.Generate("groups-2k", {.Packages = 2000,
+                                                           .FilesPerPackage = 1,
+                                                           .GroupDepth = 1,
+                                                           .GroupFanOut = 2000,
+                                                           .NoArchiveLines = 0});
+    const std::string FindGroups = "find " + Quoted(Groups) + " -printf '%s %T@\\n'";
+    Register("scan-groups/project", [&](benchmark::State&) {
+        TPackages Packages;
+        ScanPackages(Packages, Groups, *W.Files, *W.Store);
+    });
+    Register("scan-groups/baseline",
+             [&](benchmark::State&) { Shell(FindGroups + " > /dev/null"); });
+    Register("scan-groups-growth/2000", [&](benchmark::State&) {
+        TPackages Packages;
+        ScanPackages(Packages, FewGroups, *W.Files, *W.Store);
+    });
+
+    // The command line as a user runs it, against the same baselines.
+    const std::string Config = "XDG_CONFIG_HOME=" + Quoted((W.Root / "cli-config").string()) + " ";
+    const std::string Cli = Config + Quoted(Marrowgate);
+    Register("scan-json/project", [&](benchmark::State&) {
+        Shell(Cli + " scan " + Quoted(LargeSource) + " --json > /dev/null");
+    });
+    Register("scan-json/baseline", [&](benchmark::State&) { Shell(Find + " > /dev/null"); });
+
     // transfer: every package new, into an empty folder each time.
     auto FreshDestination = [&](benchmark::State& State) {
         State.PauseTiming();
@@ -259,10 +290,20 @@ int main(int argc, char** argv) {
         FreshDestination(State);
         TransferFiles(Catalogue, LargeSource, Destination.string(), false, *W.Files, *W.Store);
     });
+    const std::string CopyAll = "find " + Quoted(LargeSource) + " -name '*.89?' -exec cp -t " +
+                                Quoted(Destination.string()) + " {} +";
     Register("transfer/baseline", [&](benchmark::State& State) {
         FreshDestination(State);
-        Shell("find " + Quoted(LargeSource) + " -name '*.89?' -exec cp -t " +
-              Quoted(Destination.string()) + " {} +");
+        Shell(CopyAll);
+    });
+    Register("install-cli/project", [&](benchmark::State& State) {
+        FreshDestination(State);
+        Shell(Cli + " install " + Quoted(LargeSource) + " " + Quoted(Destination.string()) +
+              " --reinstall > /dev/null");
+    });
+    Register("install-cli/baseline", [&](benchmark::State& State) {
+        FreshDestination(State);
+        Shell(CopyAll);
     });
 
     // Generating wrote a lot: let it reach the disk now, or the first case that flushes a file
@@ -276,9 +317,15 @@ int main(int argc, char** argv) {
     // Cases left out by --benchmark_filter are left out of the table too.
     auto Has = [&](const std::string& Name) { return T.count(Name) != 0; };
     std::vector<Row> Rows;
-    static const std::pair<const char*, const char*> Goals[] = {
-        {"scan", "<= 1.5"},     {"no-archive", "<= 1.0"}, {"no-archive-stream", "<= 3"},
-        {"transfer", "<= 1.2"}, {"store", "<= 3"},        {"fill", "<= 1.5"}};
+    static const std::pair<const char*, const char*> Goals[] = {{"scan", "<= 1.5"},
+                                                                {"scan-groups", "<= 1.5"},
+                                                                {"scan-json", "<= 1.2"},
+                                                                {"no-archive", "<= 1.0"},
+                                                                {"no-archive-stream", "<= 3"},
+                                                                {"transfer", "<= 1.2"},
+                                                                {"install-cli", "<= 0.9"},
+                                                                {"store", "<= 3"},
+                                                                {"fill", "<= 1.5"}};
     for (const auto& [Case, Goal] : Goals) {
         const std::string Project = std::string(Case) + "/project";
         const std::string Baseline = std::string(Case) + "/baseline";
@@ -294,14 +341,52 @@ int main(int argc, char** argv) {
                         Fixed(PerFile1k * 1e6, 2, " us/file at 1k"), "<= 1.3",
                         PerFile100k / PerFile1k});
     }
-    const double OurPeak = PeakMiB(Quoted(Marrowgate) + " scan " + Quoted(LargeSource));
-    const double FindPeak = PeakMiB(Find);
-    Rows.push_back({"memory", Fixed(OurPeak, 1, " MiB"), Fixed(FindPeak, 1, " MiB"), "< 64 MiB",
-                    OurPeak / FindPeak});
-    const double StreamPeak = PeakMiB(Quoted(Marrowgate) + " lists " + Quoted(Flood.string()));
-    const double CountPeak = PeakMiB(CountLines);
-    Rows.push_back({"stream-mem", Fixed(StreamPeak, 1, " MiB"), Fixed(CountPeak, 1, " MiB"),
-                    "< 64 MiB", StreamPeak / CountPeak});
+    if (Has("scan-groups-growth/2000") && Has("scan-groups/project")) {
+        const double PerGroup2k = T.at("scan-groups-growth/2000") / 2000;
+        const double PerGroup200k = T.at("scan-groups/project") / 200000;
+        Rows.push_back({"scan-groups-growth", Fixed(PerGroup200k * 1e6, 2, " us/group at 200k"),
+                        Fixed(PerGroup2k * 1e6, 2, " us/group at 2k"), "<= 1.3",
+                        PerGroup200k / PerGroup2k});
+    }
+    // Peak memory, each against its baseline; the cases of large or hostile input must stay
+    // below 64 MiB whatever the input's size.
+    const auto Peak = [&](const char* Case, const std::string& Project, const std::string& Baseline,
+                          const char* Goal) {
+        const double Ours = PeakMiB(Project), Theirs = PeakMiB(Baseline);
+        Rows.push_back(
+            {Case, Fixed(Ours, 1, " MiB"), Fixed(Theirs, 1, " MiB"), Goal, Ours / Theirs});
+    };
+    const std::string Scan = Cli + " scan " + Quoted(LargeSource);
+    Peak("memory", Scan, Find, "< 64 MiB");
+    Peak("scan-json-mem", Scan + " --json", Scan, "<= 1.0");
+    Peak("stream-mem", Cli + " lists " + Quoted(Flood.string()), CountLines, "< 64 MiB");
+    // One line of 2 GiB (a sparse file) and 50 MB of lines that name nothing.
+    const fs::path OneLine = W.Root / "one-line";
+    fs::create_directories(OneLine / "Additional Packages/Pkg");
+    std::ofstream(OneLine / "Readme.txt") << "";
+    std::ofstream(OneLine / "Additional Packages/Pkg/prog.89p") << "x";
+    std::ofstream(OneLine / "NoArchive.txt", std::ios::binary) << "Heading\r\n\r\nprog";
+    fs::resize_file(OneLine / "NoArchive.txt",
+                    fs::file_size(OneLine / "NoArchive.txt") + (std::uintmax_t{2} << 30));
+    const std::string CountOneLine = "wc -l " + Quoted((OneLine / "NoArchive.txt").string());
+    const std::string OneLineSource = Quoted(OneLine.string());
+    Peak("longline-lists", Cli + " lists " + OneLineSource, CountOneLine, "< 64 MiB");
+    Peak("longline-install",
+         Cli + " install " + OneLineSource + " " + Quoted(Destination.string()) + " --dry-run",
+         CountOneLine, "< 64 MiB");
+    Peak("longline-check", Cli + " check " + OneLineSource, CountOneLine, "< 64 MiB");
+    const fs::path Unknown = W.Root / "unknown-lines";
+    fs::create_directories(Unknown / "Additional Packages/Pkg");
+    std::ofstream(Unknown / "Readme.txt") << "";
+    std::ofstream(Unknown / "Additional Packages/Pkg/prog.89p") << "x";
+    {
+        std::ofstream Lines(Unknown / "NoArchive.txt", std::ios::binary);
+        Lines << "Heading\r\n\r\n";
+        for (int Line = 0; Line < 5000000; ++Line)
+            Lines << "gone" << Line % 100000 << "\r\n";  // about 50 MB
+    }
+    Peak("check-flood", Cli + " check " + Quoted(Unknown.string()),
+         "wc -l " + Quoted((Unknown / "NoArchive.txt").string()), "< 64 MiB");
 
     std::cout << std::left << std::setw(18) << "case" << std::setw(24) << "project" << std::setw(24)
               << "baseline" << std::setw(8) << "ratio"

@@ -8,8 +8,6 @@ namespace marrowgate::bench {
 
 namespace {
 
-constexpr int GroupFanOut = 10;
-
 void WriteFile(const std::filesystem::path& Path, const std::string& Content) {
     std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
     Out << Content;
@@ -26,14 +24,15 @@ std::string Numbered(const char* Prefix, int Number, const char* Suffix = "") {
 }
 
 /// The folder of package `Index` relative to its tree: its groups, then the package itself.
-std::filesystem::path PackagePath(int Index, int GroupDepth) {
+std::filesystem::path PackagePath(int Index, int GroupDepth, int GroupFanOut) {
     std::filesystem::path Path;
-    int Divisor = 1;
+    long long Divisor = 1;
     for (int Level = 0; Level < GroupDepth; ++Level)
         Divisor *= GroupFanOut;
     for (int Level = 0; Level < GroupDepth; ++Level) {
         Divisor /= GroupFanOut;
-        Path /= Numbered("g", Level) + Numbered("_", Index / Divisor % GroupFanOut);
+        Path /=
+            Numbered("g", Level) + Numbered("_", static_cast<int>(Index / Divisor % GroupFanOut));
     }
     return Path / Numbered("p", Index);
 }
@@ -49,7 +48,8 @@ GeneratedDistribution GenerateDistribution(const std::string& Folder,
     for (int P = 0; P < Shape.Packages; ++P) {
         const char* Tree =
             P % Shape.RequiredEvery == 0 ? "Required Packages" : "Additional Packages";
-        const std::filesystem::path Package = Root / Tree / PackagePath(P, Shape.GroupDepth);
+        const std::filesystem::path Package =
+            Root / Tree / PackagePath(P, Shape.GroupDepth, Shape.GroupFanOut);
         std::filesystem::create_directories(Package);
         for (int F = 0; F < Shape.FilesPerPackage; ++F) {
             WriteFile(Package / Numbered("v", Result.CalculatorFiles++, ".89p"), Content);

@@ -10,6 +10,8 @@ struct DistributionShape {
     int FilesPerPackage = 10;
     /// Group folders above each package: 0 puts packages straight into the trees.
     int GroupDepth = 3;
+    /// Folders in each group: packages are spread over them in turn.
+    int GroupFanOut = 10;
     int FileSize = 1024;
     /// Every Nth package goes to "Required Packages", the rest to "Additional Packages".
     int RequiredEvery = 10;
@@ -28,7 +30,8 @@ struct GeneratedDistribution {
 };
 
 /// Writes a valid distribution into `Folder` (which must exist and be empty): "Readme.txt",
-/// both package trees with packages under `GroupDepth` levels of groups (ten to a group),
+/// both package trees with packages under `GroupDepth` levels of groups (`GroupFanOut` to a
+/// group),
 /// some "Index.txt" files and a "NoArchive.txt" with CR LF line ends. Every calculator file
 /// has its own name, v<number>.89p, so that a transfer copies each one. Throws on I/O errors.
 GeneratedDistribution GenerateDistribution(const std::string& Folder,

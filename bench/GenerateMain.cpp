@@ -5,16 +5,17 @@
 
 #include "DistributionGenerator.h"
 
-// generate_distribution FOLDER [PACKAGES [FILES_PER_PACKAGE [GROUP_DEPTH [FILE_SIZE]]]]
+// generate_distribution FOLDER [PACKAGES [FILES_PER_PACKAGE [GROUP_DEPTH [FILE_SIZE
+//                       [GROUP_FAN_OUT]]]]]
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 6) {
+    if (argc < 2 || argc > 7) {
         std::cerr << "usage: generate_distribution FOLDER [PACKAGES [FILES_PER_PACKAGE "
-                     "[GROUP_DEPTH [FILE_SIZE]]]]\n";
+                     "[GROUP_DEPTH [FILE_SIZE [GROUP_FAN_OUT]]]]]\n";
         return 2;
     }
     marrowgate::bench::DistributionShape Shape;
     int* const Fields[] = {&Shape.Packages, &Shape.FilesPerPackage, &Shape.GroupDepth,
-                           &Shape.FileSize};
+                           &Shape.FileSize, &Shape.GroupFanOut};
     for (int I = 2; I < argc; ++I)
         *Fields[I - 2] = std::atoi(argv[I]);
     try {

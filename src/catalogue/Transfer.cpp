@@ -166,8 +166,9 @@ TTransferReport TransferFiles(const TPackages& Packages, const std::string& Sour
     TTransferReport Report;
     const int Total = static_cast<int>(Plan.Delete.size() + Plan.Copies.size());
     int Done = 0;
-    const auto Advance = [&] {
-        if (Progress != nullptr) Progress->Advance(++Done, Total);
+    const auto Advance = [&](int Steps = 1) {
+        Done += Steps;
+        if (Progress != nullptr) Progress->Advance(Done, Total);
     };
     for (const std::string& Path : Plan.Delete) {
         if (Files.DeleteFile(Path)) Report.Deleted.push_back(Path);
@@ -182,9 +183,13 @@ TTransferReport TransferFiles(const TPackages& Packages, const std::string& Sour
     std::vector<platform::TCopyRequest> Requests;
     std::vector<std::optional<std::string>> Refused;
     MakeRequests(Plan, Present, Requests, Refused);
+    std::size_t CopiedSoFar = 0;
     const std::vector<platform::TCopyOutcome> Outcomes =
         Requests.empty() ? std::vector<platform::TCopyOutcome>()
-                         : Files.CopyFiles(Destination, Requests, [&](std::size_t) { Advance(); });
+                         : Files.CopyFiles(Destination, Requests, [&](std::size_t Now) {
+                               Advance(static_cast<int>(Now - CopiedSoFar));
+                               CopiedSoFar = Now;
+                           });
     for (std::size_t I = 0, Request = 0; I < Plan.Copies.size(); ++I) {
         const TPlannedCopy& Copy = Plan.Copies[I];
         if (Refused[I]) Advance();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <iomanip>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include "Version.h"
@@ -14,6 +14,7 @@
 #include "catalogue/Store.h"
 #include "catalogue/Transfer.h"
 #include "catalogue/VariableLists.h"
+#include "cli/JsonWriter.h"
 #include "platform/Utf8.h"
 #include "wizard/FormDesign.h"
 #include "wizard/Wizard.h"
@@ -22,7 +23,6 @@ namespace marrowgate {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 using Strings = std::vector<std::string>;
 
 const char* const HelpText =
@@ -182,29 +182,40 @@ Strings Sorted(Strings List) {
     return List;
 }
 
-Json PackagesJson(const TPackages& Packages) {
-    Json Array = Json::array();
+void WritePackages(TJsonWriter& Json, const TPackages& Packages) {
+    Json.BeginArray();
     for (const auto& P : Packages) {
-        Strings FileNames;
+        Json.BeginObject();
+        Json.Field("name", std::string_view(P->Name));
+        Json.Field("required", P->Required);
+        Json.Field("installed", P->Installed);
+        Json.Field("selected", P->Selected);
+        Json.Field("size", P->Size);
+        Json.Field("newest_time", P->NewestTime);
+        Json.Field("installed_time", P->InstalledTime);
+        Json.Field("needs_install", NeedsInstall(*P));
+        Json.Field("needs_removal", NeedsRemoval(*P));
+        Json.Key("files");
+        Json.BeginArray();
         for (int I = 0; I < P->Count(); ++I)
-            FileNames.push_back(P->Items(I).FileName());
-        Array.push_back({{"name", std::string_view(P->Name)},
-                         {"required", P->Required},
-                         {"installed", P->Installed},
-                         {"selected", P->Selected},
-                         {"size", P->Size},
-                         {"newest_time", P->NewestTime},
-                         {"installed_time", P->InstalledTime},
-                         {"needs_install", NeedsInstall(*P)},
-                         {"needs_removal", NeedsRemoval(*P)},
-                         {"files", FileNames}});
+            Json.String(P->Items(I).RecData().Name);
+        Json.EndArray();
+        Json.EndObject();
     }
-    return Array;
+    Json.EndArray();
 }
 
-void PrintJson(std::ostream& Out, const Json& Value) {
-    // File names need not be UTF-8; a stray byte must not lose the whole answer.
-    Out << Value.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+/// Copies from and to, as an array of objects.
+void WriteCopies(TJsonWriter& Json,
+                 const std::vector<std::pair<std::string, std::string>>& Copies) {
+    Json.BeginArray();
+    for (const auto& [From, To] : Copies) {
+        Json.BeginObject();
+        Json.Field("from", From);
+        Json.Field("to", To);
+        Json.EndObject();
+    }
+    Json.EndArray();
 }
 
 void PrintPackagesText(std::ostream& Out, const TPackages& Packages) {
@@ -252,42 +263,57 @@ struct TTransferInputs {
 void PrintPlan(TCommandLineContext& Context, const TOptions& Parsed, const TTransferInputs& In) {
     const TTransferPlan Plan =
         PlanTransfer(In.Packages, In.Source, In.Destination, Parsed.Reinstall, Context.Files);
-    Strings Copies;
-    Json CopiesJson = Json::array();
+    std::vector<std::pair<std::string, std::string>> Copies;
     if (!Plan.IntoPackageFolder) {  // into a package folder no copy would be made
-        for (const TPlannedCopy& Copy : Plan.Copies) {
-            Copies.push_back(Copy.From + " -> " + Copy.To);
-            CopiesJson.push_back({{"from", Copy.From}, {"to", Copy.To}});
+        for (const TPlannedCopy& Copy : Plan.Copies)
+            Copies.emplace_back(Copy.From, Copy.To);
+    }
+    // One stamp per name: where two packages share one, the later decides it.
+    std::vector<std::pair<std::string, std::string>> Stamps;
+    std::unordered_map<std::string, std::size_t> StampOf;
+    for (const auto& P : In.Packages) {
+        if (!RecordsStamp(*P)) continue;
+        std::string Stamp = FloatToStr(InstallStamp(*P), Context.DecimalSeparator);
+        const auto [At, New] = StampOf.emplace(std::string(P->Name), Stamps.size());
+        if (New) {
+            Stamps.emplace_back(P->Name, std::move(Stamp));
+        } else {
+            Stamps[At->second].second = std::move(Stamp);
         }
     }
-    Strings Stamps;
-    Json StampsJson = Json::object();
-    for (const auto& P : In.Packages) {
-        const std::string Stamp = FloatToStr(InstallStamp(*P), Context.DecimalSeparator);
-        Stamps.push_back(std::string(P->Name) + " = " + Stamp);
-        StampsJson[std::string(P->Name)] = Stamp;
-    }
     if (Parsed.Json) {
-        PrintJson(Context.Out, {{"dry_run", true},
-                                {"delete", Plan.Delete},
-                                {"copy", CopiesJson},
-                                {"record",
-                                 {{"source_folder", In.Source},
-                                  {"destination_folder", In.Destination},
-                                  {"stamps", StampsJson}}},
-                                {"delete_variables", In.Delete},
-                                {"no_archive", In.NoArchive}});
+        TJsonWriter Json(Context.Out);
+        Json.BeginObject();
+        Json.Field("dry_run", true);
+        Json.Field("delete", Plan.Delete);
+        Json.Key("copy");
+        WriteCopies(Json, Copies);
+        Json.Key("record");
+        Json.BeginObject();
+        Json.Field("source_folder", In.Source);
+        Json.Field("destination_folder", In.Destination);
+        Json.Key("stamps");
+        Json.BeginObject();
+        for (const auto& [Name, Stamp] : Stamps)
+            Json.Field(Name, Stamp);
+        Json.EndObject();
+        Json.EndObject();
+        Json.Field("delete_variables", In.Delete);
+        Json.Field("no_archive", In.NoArchive);
+        Json.EndObject();
         return;
     }
     Context.Out << "Dry run: nothing is changed.\n";
     PrintListText(Context.Out, "Would delete:", Plan.Delete);
-    PrintListText(Context.Out, "Would copy:", Copies);
-    PrintListText(Context.Out, "Would record:", [&] {
-        Strings Record = {std::string(SourceFolderValue) + " = " + In.Source,
-                          std::string(DestinationFolderValue) + " = " + In.Destination};
-        Record.insert(Record.end(), Stamps.begin(), Stamps.end());
-        return Record;
-    }());
+    Strings CopyLines;
+    for (const auto& [From, To] : Copies)
+        CopyLines.push_back(From + " -> " + To);
+    PrintListText(Context.Out, "Would copy:", CopyLines);
+    Strings Record = {std::string(SourceFolderValue) + " = " + In.Source,
+                      std::string(DestinationFolderValue) + " = " + In.Destination};
+    for (const auto& [Name, Stamp] : Stamps)
+        Record.push_back(Name + " = " + Stamp);
+    PrintListText(Context.Out, "Would record:", Record);
     PrintListsText(Context.Out, In.Delete, In.NoArchive);
 }
 
@@ -298,16 +324,23 @@ int RunCheck(const TOptions& Parsed, TCommandLineContext& Context) {
         throw EUsageError("no such folder: " + Parsed.Folders[0]);
     const TCheckReport Report = CheckDistribution(Source, Context.Files);
     if (Parsed.Json) {
-        Json Findings = Json::array();
+        TJsonWriter Json(Context.Out);
+        Json.BeginObject();
+        Json.Key("findings");
+        Json.BeginArray();
         for (const TFinding& F : Report.Findings) {
-            Findings.push_back({{"severity", SeverityWord(F.Severity)},
-                                {"kind", F.Kind},
-                                {"path", F.Path},
-                                {"message", F.Message}});
-            if (F.Omitted > 0) Findings.back()["omitted"] = F.Omitted;
+            Json.BeginObject();
+            Json.Field("severity", SeverityWord(F.Severity));
+            Json.Field("kind", F.Kind);
+            Json.Field("path", F.Path);
+            Json.Field("message", F.Message);
+            if (F.Omitted > 0) Json.Field("omitted", F.Omitted);
+            Json.EndObject();
         }
-        PrintJson(Context.Out,
-                  {{"findings", Findings}, {"packages", Report.Packages}, {"files", Report.Files}});
+        Json.EndArray();
+        Json.Field("packages", Report.Packages);
+        Json.Field("files", Report.Files);
+        Json.EndObject();
     } else {
         std::size_t Counts[3] = {};
         for (const TFinding& F : Report.Findings) {
@@ -357,9 +390,13 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
 int RunScan(const TOptions& Parsed, TCommandLineContext& Context) {
     const TCatalogueInputs In = LoadCatalogue(Parsed, Context);
     if (Parsed.Json) {
-        PrintJson(Context.Out, {{"packages", PackagesJson(In.Packages)},
-                                {"selected_bytes", SelectedBytes(In.Packages)},
-                                {"additional_bytes", AdditionalBytes(In.Packages)}});
+        TJsonWriter Json(Context.Out);
+        Json.BeginObject();
+        Json.Key("packages");
+        WritePackages(Json, In.Packages);
+        Json.Field("selected_bytes", SelectedBytes(In.Packages));
+        Json.Field("additional_bytes", AdditionalBytes(In.Packages));
+        Json.EndObject();
     } else {
         PrintPackagesText(Context.Out, In.Packages);
     }
@@ -380,7 +417,11 @@ int RunLists(const TOptions& Parsed, TCommandLineContext& Context) {
     const TCatalogueInputs In = LoadCatalogue(Parsed, Context);
     const TVariableLists Lists = BuildLists(In, Context.Files);
     if (Parsed.Json) {
-        PrintJson(Context.Out, {{"delete", Lists.Delete}, {"no_archive", Lists.NoArchive}});
+        TJsonWriter Json(Context.Out);
+        Json.BeginObject();
+        Json.Field("delete", Lists.Delete);
+        Json.Field("no_archive", Lists.NoArchive);
+        Json.EndObject();
     } else {
         PrintListsText(Context.Out, Lists.Delete, Lists.NoArchive);
     }
@@ -411,16 +452,25 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
     if (!Stopped.empty())
         Context.Err << "marrowgate: the transfer stopped: " << Printable(Stopped) << "\n";
     if (Parsed.Json) {
-        Json Failed = Json::array();
-        for (const TFailedCopy& F : Report.Failed)
-            Failed.push_back({{"from", F.From}, {"to", F.To}, {"reason", F.Reason}});
-        Json Answer = {{"copied", Report.Copied},
-                       {"failed", Failed},
-                       {"delete", Lists.Delete},
-                       {"no_archive", Lists.NoArchive},
-                       {"packages", PackagesJson(In.Packages)}};  // the transfer changes no package
-        if (!Stopped.empty()) Answer["error"] = Stopped;
-        PrintJson(Context.Out, Answer);
+        TJsonWriter Json(Context.Out);
+        Json.BeginObject();
+        Json.Field("copied", Report.Copied);
+        Json.Key("failed");
+        Json.BeginArray();
+        for (const TFailedCopy& F : Report.Failed) {
+            Json.BeginObject();
+            Json.Field("from", F.From);
+            Json.Field("to", F.To);
+            Json.Field("reason", F.Reason);
+            Json.EndObject();
+        }
+        Json.EndArray();
+        Json.Field("delete", Lists.Delete);
+        Json.Field("no_archive", Lists.NoArchive);
+        Json.Key("packages");
+        WritePackages(Json, In.Packages);  // the transfer changes no package
+        if (!Stopped.empty()) Json.Field("error", Stopped);
+        Json.EndObject();
     } else {
         // After a stop, what was copied all the same, and nothing of what was not done.
         PrintListText(Context.Out, "Copied:", Report.Copied);

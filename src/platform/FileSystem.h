@@ -171,8 +171,9 @@ class TFileSystem {
     /// stopped part-way never leaves a truncated file under its name, and a link of its name is
     /// replaced, never written through. A copy fails, saying why, when its file is not a file or
     /// no longer the one found, when the file there is read-only, a folder or the file to copy
-    /// itself, and on any error; the others go on. `Copied`, when given, is told of each request
-    /// done (how many so far), on the calling thread. Returns one outcome per request, in order.
+    /// itself, and on any error; the others go on. `Copied`, when given, is told as requests are
+    /// done how many are done so far, on the calling thread, rising, the last time all of them.
+    /// Returns one outcome per request, in order.
     virtual std::vector<TCopyOutcome> CopyFiles(
         const std::string& ToFolder, const std::vector<TCopyRequest>& Requests,
         const std::function<void(std::size_t Done)>& Copied = nullptr) = 0;

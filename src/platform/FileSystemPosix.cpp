@@ -8,10 +8,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <unordered_map>
 
 #include "platform/AsciiText.h"
+#include "platform/CaseFold.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
@@ -127,6 +131,9 @@ std::atomic<unsigned> NextTemporary{0};
 
 /// Copies files into one folder, each with calls relative to open folders: the folder copied
 /// into, and the folder of the last file copied (a package's files come one after another).
+/// Where the name is known to be free, a copy is written as a file without a name and linked
+/// under its name once it is whole; otherwise it is written under a temporary name and renamed
+/// over what is there.
 class TFolderCopier {
   public:
     explicit TFolderCopier(const std::string& ToFolder)
@@ -136,16 +143,25 @@ class TFolderCopier {
     TCopyOutcome Copy(const TCopyRequest& Request);
 
   private:
+    /// The copy of the open file `In` (whose facts are `Source`), as a file without a name;
+    /// nothing where the system cannot make one here.
+    std::optional<TCopyOutcome> CopyUnnamed(int In, const struct stat& Source,
+                                            const std::string& Name);
+    /// The copy under a temporary name, renamed to `Name`.
+    TCopyOutcome CopyNamed(int In, const struct stat& Source, const std::string& Name);
     /// The open folder of `Folder`, opened when it is not the last one.
     int SourceFolder(const std::string& Folder);
-    /// Creates a new temporary file in the target folder, named in `Name`.
+    /// A new temporary file in the target folder, open for writing, named in `Name`.
     int CreateTemporary(mode_t Mode, std::string& Name);
+    /// Links the file without a name `Fd` under a new temporary name, given in `Name`.
+    bool LinkTemporary(int Fd, std::string& Name);
 
     TDescriptor Target_;
     int TargetError_;
     TDescriptor Source_;
     std::string SourcePath_;
     int SourceError_ = 0;
+    bool UnnamedWorks_ = true;
 };
 
 int TFolderCopier::SourceFolder(const std::string& Folder) {
@@ -158,13 +174,33 @@ int TFolderCopier::SourceFolder(const std::string& Folder) {
     return Source_.Get();
 }
 
+std::string TemporaryName() {
+    return TemporaryCopyPrefix + std::to_string(NextTemporary++) + PartialCopySuffix;
+}
+
+/// The path by which a process reaches its open file `Fd`.
+std::string OpenFilePath(int Fd) {
+    return "/proc/self/fd/" + std::to_string(Fd);
+}
+
 int TFolderCopier::CreateTemporary(mode_t Mode, std::string& Name) {
     for (;;) {
-        Name = TemporaryCopyPrefix + std::to_string(NextTemporary++) + PartialCopySuffix;
+        Name = TemporaryName();
         // Never opened through a link, and never one that another copy writes.
         const int Fd = ::openat(Target_.Get(), Name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, Mode);
         if (Fd >= 0 || errno != EEXIST) return Fd;
+    }
+}
+
+bool TFolderCopier::LinkTemporary(int Fd, std::string& Name) {
+    for (;;) {
+        Name = TemporaryName();
+        if (::linkat(AT_FDCWD, OpenFilePath(Fd).c_str(), Target_.Get(), Name.c_str(),
+                     AT_SYMLINK_FOLLOW) == 0) {
+            return true;
+        }
+        if (errno != EEXIST) return false;
     }
 }
 
@@ -187,6 +223,11 @@ TCopyOutcome TFolderCopier::Copy(const TCopyRequest& Request) {
         (Found->FileId != Source.st_ino || Found->VolumeId != Source.st_dev)) {
         return {false, "not the file that was found there: it was replaced since"};
     }
+    if (Request.NameFree && UnnamedWorks_) {
+        if (std::optional<TCopyOutcome> Outcome = CopyUnnamed(In.Get(), Source, Request.ToName))
+            return *Outcome;
+        if (::lseek(In.Get(), 0, SEEK_SET) != 0) return {false, ErrorText(errno)};
+    }
     struct stat Target;
     if (!Request.NameFree &&
         ::fstatat(Target_.Get(), Request.ToName.c_str(), &Target, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -199,27 +240,126 @@ TCopyOutcome TFolderCopier::Copy(const TCopyRequest& Request) {
             return {false, "the file there is the file to copy"};
         }
     }
+    return CopyNamed(In.Get(), Source, Request.ToName);
+}
+
+std::optional<TCopyOutcome> TFolderCopier::CopyUnnamed(int In, const struct stat& Source,
+                                                       const std::string& Name) {
+    const TDescriptor Out(
+        ::openat(Target_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, Source.st_mode & 0777));
+    if (Out.Get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        UnnamedWorks_ = false;  // a file system without them
+        return std::nullopt;
+    }
+    // Like Windows, the copy keeps the original's last-write time.
+    const struct timespec Times[2] = {Source.st_atim, Source.st_mtim};
+    if (Out.Get() < 0 || !CopyContents(In, Out.Get(), Source.st_size) ||
+        ::futimens(Out.Get(), Times) != 0) {
+        return TCopyOutcome{false, ErrorText(errno)};  // a file without a name leaves nothing
+    }
+    if (::linkat(AT_FDCWD, OpenFilePath(Out.Get()).c_str(), Target_.Get(), Name.c_str(),
+                 AT_SYMLINK_FOLLOW) == 0) {
+        return TCopyOutcome{true, {}};
+    }
+    if (errno == ENOENT) {  // no /proc to link it by
+        UnnamedWorks_ = false;
+        return std::nullopt;
+    }
+    if (errno != EEXIST) return TCopyOutcome{false, ErrorText(errno)};
+    // The name was taken since the folder was listed: replaced, as a copy by name replaces it.
+    std::string Temporary;
+    if (!LinkTemporary(Out.Get(), Temporary)) return TCopyOutcome{false, ErrorText(errno)};
+    if (::renameat(Target_.Get(), Temporary.c_str(), Target_.Get(), Name.c_str()) == 0)
+        return TCopyOutcome{true, {}};
+    const int Error = errno;
+    ::unlinkat(Target_.Get(), Temporary.c_str(), 0);
+    return TCopyOutcome{false, ErrorText(Error)};
+}
+
+TCopyOutcome TFolderCopier::CopyNamed(int In, const struct stat& Source, const std::string& Name) {
     std::string Temporary;
     TDescriptor Out(CreateTemporary(Source.st_mode & 0777, Temporary));
     if (Out.Get() < 0) return {false, ErrorText(errno)};
-    // Like Windows, the copy keeps the original's last-write time.
     const struct timespec Times[2] = {Source.st_atim, Source.st_mtim};
-    bool Done =
-        CopyContents(In.Get(), Out.Get(), Source.st_size) && ::futimens(Out.Get(), Times) == 0;
+    bool Done = CopyContents(In, Out.Get(), Source.st_size) && ::futimens(Out.Get(), Times) == 0;
     int Error = Done ? 0 : errno;
     if (::close(Out.Get()) != 0 && Done) {
         Done = false;
         Error = errno;
     }
     Out.Release();
-    if (Done &&
-        ::renameat(Target_.Get(), Temporary.c_str(), Target_.Get(), Request.ToName.c_str()) != 0) {
+    if (Done && ::renameat(Target_.Get(), Temporary.c_str(), Target_.Get(), Name.c_str()) != 0) {
         Done = false;
         Error = errno;
     }
     if (Done) return {true, {}};
     ::unlinkat(Target_.Get(), Temporary.c_str(), 0);  // never leave half a file behind
     return {false, ErrorText(Error)};
+}
+
+/// The requests of a batch in units of work that may run side by side: the copies that give one
+/// name (in any case) stay in one unit, in order, so that the later still wins; the others come
+/// in runs of a few, so that a package's files share the open folder they come from.
+std::vector<std::vector<std::size_t>> CopyUnits(const std::vector<TCopyRequest>& Requests) {
+    constexpr std::size_t Run = 16;
+    std::unordered_map<std::string, std::size_t> UnitOfName;
+    std::vector<std::vector<std::size_t>> Units;
+    std::vector<std::string> Folded(Requests.size());
+    std::unordered_map<std::string, std::size_t> Uses;
+    for (std::size_t I = 0; I < Requests.size(); ++I)
+        ++Uses[Folded[I] = FoldCase(Requests[I].ToName)];
+    std::size_t OpenRun = SIZE_MAX;
+    for (std::size_t I = 0; I < Requests.size(); ++I) {
+        if (Uses[Folded[I]] > 1) {
+            const auto [At, New] = UnitOfName.emplace(Folded[I], Units.size());
+            if (New) Units.emplace_back();
+            Units[At->second].push_back(I);
+            continue;
+        }
+        if (OpenRun == SIZE_MAX || Units[OpenRun].size() == Run) {
+            OpenRun = Units.size();
+            Units.emplace_back();
+        }
+        Units[OpenRun].push_back(I);
+    }
+    return Units;
+}
+
+/// Copies a batch on the calling thread and, when it is large enough to gain from them, on as
+/// many more as the machine has cores (the copy mostly waits on the kernel). The outcomes keep
+/// the requests' order; `Copied` hears how many are done, on the calling thread, each count
+/// once, the last being all of them.
+std::vector<TCopyOutcome> CopyBatch(const std::string& ToFolder,
+                                    const std::vector<TCopyRequest>& Requests,
+                                    const std::function<void(std::size_t Done)>& Copied) {
+    constexpr std::size_t SmallestShared = 64;
+    const std::vector<std::vector<std::size_t>> Units = CopyUnits(Requests);
+    std::vector<TCopyOutcome> Outcomes(Requests.size());
+    std::atomic<std::size_t> NextUnit{0}, Done{0};
+    std::size_t Reported = 0;
+    const auto Report = [&](std::size_t Now) {
+        if (Copied && Now > Reported) Copied(Reported = Now);
+    };
+    const auto Work = [&](bool Reporting) {
+        TFolderCopier Copier(ToFolder);
+        for (std::size_t Unit; (Unit = NextUnit++) < Units.size();) {
+            for (const std::size_t I : Units[Unit]) {
+                Outcomes[I] = Copier.Copy(Requests[I]);
+                const std::size_t Now = ++Done;
+                if (Reporting) Report(Now);
+            }
+        }
+    };
+    const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned Helpers = Requests.size() < SmallestShared ? 0 : std::min(Cores, 4u) - 1;
+    std::vector<std::thread> Threads;
+    for (unsigned H = 0; H < Helpers; ++H)
+        Threads.emplace_back(Work, false);
+    Work(true);
+    for (std::thread& Thread : Threads)
+        Thread.join();
+    Report(Requests.size());
+    return Outcomes;
 }
 
 class TPosixFileSystem : public TFileSystem {
@@ -301,14 +441,7 @@ class TPosixFileSystem : public TFileSystem {
     std::vector<TCopyOutcome> CopyFiles(
         const std::string& ToFolder, const std::vector<TCopyRequest>& Requests,
         const std::function<void(std::size_t Done)>& Copied) override {
-        TFolderCopier Copier(ToFolder);
-        std::vector<TCopyOutcome> Outcomes;
-        Outcomes.reserve(Requests.size());
-        for (const TCopyRequest& Request : Requests) {
-            Outcomes.push_back(Copier.Copy(Request));
-            if (Copied) Copied(Outcomes.size());
-        }
-        return Outcomes;
+        return CopyBatch(ToFolder, Requests, Copied);
     }
 
     bool DeleteFile(const std::string& Path) override {

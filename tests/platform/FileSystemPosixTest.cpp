@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -130,6 +131,48 @@ TEST_F(FileSystemPosixTest, CopyFailsWhereWindowsWould) {
     EXPECT_FALSE(Missing);
     EXPECT_EQ(Missing.Reason, "No such file or directory");
     EXPECT_FALSE(Files->CopyFile(From, Folder / "missing/x.89z"));
+}
+
+TEST_F(FileSystemPosixTest, ABatchKeepsItsOrderWhereNamesRepeatWhateverThreadsCopyIt) {
+    constexpr int Files150 = 150, Names = 50;
+    std::vector<TCopyRequest> Requests;
+    for (int I = 0; I < Files150; ++I) {
+        const std::string From =
+            Folder.WriteFile("from/s" + std::to_string(I) + ".89p", std::to_string(I));
+        // Each name three times over; the last copy of a name must win.
+        Requests.push_back({From, nullptr, "t" + std::to_string(I % Names) + ".89p", true});
+    }
+    Folder.MakeFolder("to");
+    std::vector<std::size_t> Told;
+    const std::vector<TCopyOutcome> Outcomes =
+        Files->CopyFiles(Folder / "to", Requests, [&](std::size_t Done) { Told.push_back(Done); });
+    ASSERT_EQ(Outcomes.size(), Requests.size());
+    for (const TCopyOutcome& Outcome : Outcomes)
+        EXPECT_TRUE(Outcome) << Outcome.Reason;
+    for (int Name = 0; Name < Names; ++Name) {
+        EXPECT_EQ(ReadText(Folder / ("to/t" + std::to_string(Name) + ".89p")),
+                  std::to_string(2 * Names + Name));
+    }
+    ASSERT_FALSE(Told.empty());
+    EXPECT_TRUE(std::is_sorted(Told.begin(), Told.end()));
+    EXPECT_EQ(std::adjacent_find(Told.begin(), Told.end()), Told.end()) << "each count once";
+    EXPECT_EQ(Told.back(), Requests.size());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder / "to"), {}), Names)
+        << "no temporary file is left";
+}
+
+TEST_F(FileSystemPosixTest, ANameBelievedFreeThatIsTakenIsStillReplaced) {
+    const std::string From = Folder.WriteFile("from.89z", "new");
+    const std::string Kept = Folder.WriteFile("elsewhere/kept.89z", "precious");
+    Folder.WriteFile("to/plain.89z", "old");
+    ::symlink(Kept.c_str(), (Folder / "to/link.89z").c_str());
+    const auto Outcomes = Files->CopyFiles(
+        Folder / "to", {{From, nullptr, "plain.89z", true}, {From, nullptr, "link.89z", true}});
+    for (const TCopyOutcome& Outcome : Outcomes)
+        EXPECT_TRUE(Outcome) << Outcome.Reason;
+    EXPECT_EQ(ReadText(Folder / "to/plain.89z"), "new");
+    EXPECT_EQ(ReadText(Folder / "to/link.89z"), "new");
+    EXPECT_EQ(ReadText(Kept), "precious");
 }
 
 TEST_F(FileSystemPosixTest, CopyReplacesALinkInsteadOfWritingThroughIt) {
