@@ -32,9 +32,9 @@ for folder in "$src"/*/; do
           fi
           ;;
         \<Q*) [ "$layer" = forms ] || fail "$name:$line: a Qt header below the windows: $header" ;;
-        \<commctrl.h\> | \<shellapi.h\> | \<windowsx.h\> | \<shlobj.h\> | \<commdlg.h\>)
+        \<commctrl.h\> | \<windowsx.h\> | \<shlobj.h\> | \<commdlg.h\>)
           [ "$layer" = forms-win32 ] || fail "$name:$line: a Win32 window header: $header" ;;
-        \<windows.h\>)
+        \<windows.h\> | \<shellapi.h\>)
           case "$layer" in platform | forms-win32) ;;
             *) fail "$name:$line: Windows is reached through platform/, not $header" ;;
           esac ;;

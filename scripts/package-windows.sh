@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release Setup.exe and marrowgate.exe for 32-bit Windows
-# into build-windows32-release/, strips them, and zips them with the demo distribution and a
-# short text on how to ship them: build-windows32-release/marrowgate-VERSION-windows.zip.
+# into build-windows32-release/, strips them, and zips them with the demo distribution, a short
+# text on how to ship them and the licences of what they are made of:
+# build-windows32-release/marrowgate-VERSION-windows.zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,14 +19,37 @@ mkdir -p "$kit"
 i686-w64-mingw32-strip -o "$kit/Setup.exe" "$folder/src/forms-win32/Setup.exe"
 i686-w64-mingw32-strip -o "$kit/marrowgate.exe" "$folder/src/cli/marrowgate.exe"
 scripts/check-windows-imports.sh "$kit/Setup.exe" "$kit/marrowgate.exe"
+# Both say what they are and which version, in Explorer's properties.
+for program in Setup marrowgate; do
+  strings -el -n 3 "$kit/$program.exe" | grep -qx "$version" ||
+    { echo "$program.exe has no version resource" >&2; exit 1; }
+done
 size=$(stat -c %s "$kit/Setup.exe")
 if [ "$size" -gt $((1536 * 1024)) ]; then
   echo "Setup.exe is $size bytes: more than the 1.5 MB a setup program may take." >&2
   exit 1
 fi
 cp -r demo "$kit/demo"
-# Notepad's line ends, for the text an author reads first.
-sed 's/$/\r/' packaging/windows/Shipping.txt > "$kit/How to ship.txt"
+# Notepad's line ends, for the texts an author reads.
+crlf() { sed 's/$/\r/' "$1" > "$2"; }
+crlf packaging/windows/Shipping.txt "$kit/How to ship.txt"
+# The licences of what the programs are made of: ours, and what they link statically.
+mkdir -p "$kit/Licences"
+crlf LICENSE "$kit/Licences/Marrowgate.txt"
+{
+  echo "Setup.exe and marrowgate.exe contain the winpthreads library of the mingw-w64 project,"
+  echo "used under these terms (the mingw-w64 sources' copyright notices, as Debian ships them):"
+  echo
+  cat /usr/share/doc/mingw-w64-common/copyright
+} > "$kit/Licences/mingw-w64.tmp"
+crlf "$kit/Licences/mingw-w64.tmp" "$kit/Licences/mingw-w64 (winpthreads).txt"
+{
+  echo "marrowgate.exe contains JSON for Modern C++ (nlohmann-json), used under these terms:"
+  echo
+  cat /usr/share/doc/nlohmann-json3-dev/copyright
+} > "$kit/Licences/nlohmann-json.tmp"
+crlf "$kit/Licences/nlohmann-json.tmp" "$kit/Licences/nlohmann-json.txt"
+rm "$kit/Licences/"*.tmp
 
 zip_file="$PWD/$folder/marrowgate-$version-windows.zip"
 rm -f "$zip_file"

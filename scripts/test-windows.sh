@@ -51,6 +51,37 @@ grep -q 'MathLib' "$staging/reg.txt"
   tee "$staging/check.txt"
 grep -q ': 0 errors, 0 warnings, 0 notes$' "$staging/check.txt"
 
+# Names outside any code page, a path beyond 260 characters and device names, end to end: every
+# file staged, real stamps recorded, and the check ends.
+names="$staging/names"
+long=$(printf 'l%.0s' $(seq 110))
+for package in "Пакет" "計算" "$long/$long/$long" "Dots." "Devices"; do
+  mkdir -p "$names/Additional Packages/$package"
+  cp demo/Required\ Packages/MathLib/mlcore.89p "$names/Additional Packages/$package/"
+done
+for device in aux com1 nul; do
+  cp demo/Required\ Packages/MathLib/mlcore.89p "$names/Additional Packages/Devices/$device.89p"
+done
+touch "$names/Readme.txt"
+mkdir -p "$staging/names-staged"
+"$wine" build-windows/src/cli/marrowgate.exe install "$(windows_path "$names")" \
+  "$(windows_path "$staging/names-staged")" > /dev/null
+ls "$staging/names-staged" | sort | tr '\n' ' ' | grep -qx 'aux.89p com1.89p mlcore.89p nul.89p '
+# Exported, as the console would show these names in its code page.
+"$wine" regedit /e "$(windows_path "$staging/names.reg")" \
+  'HKEY_CURRENT_USER\Software\Brindlewick\Marrowgate\Packages'
+iconv -f UTF-16 -t UTF-8 "$staging/names.reg" | tr -d '\r' > "$staging/names.txt"
+for package in "Пакет" "計算" "$long\\\\$long\\\\$long" "Dots."; do
+  grep -F "\"$package\"=\"4" "$staging/names.txt" > /dev/null ||
+    { echo "no stamp recorded for $package" >&2; exit 1; }
+done
+"$wine" build-windows/src/cli/marrowgate.exe scan "$(windows_path "$names")" --json |
+  grep -q '"name": "計算",'
+timeout 120 "$wine" build-windows/src/cli/marrowgate.exe check "$(windows_path "$names")" |
+  tr -d '\r' > "$staging/check.txt" || true
+grep -q 'aux.89p: warning: .*\[windows-name\]' "$staging/check.txt"
+echo "Names of every script, long paths and device names: staged, recorded and checked."
+
 # A real peer for the store file of other systems: Wine's registry editor imports what the Linux
 # build writes, and its export reads back as the same folders and stamps.
 marrowgate=build/src/cli/marrowgate

@@ -182,6 +182,15 @@ bool NeedsRemoval(const TFilePackage& P) {
     return P.Installed && !P.Selected;
 }
 
+bool AllTickedUnchanged(const TPackages& Packages) {
+    bool AnyTicked = false;
+    for (const auto& P : Packages) {
+        if (NeedsInstall(*P)) return false;
+        AnyTicked = AnyTicked || P->Selected;
+    }
+    return AnyTicked;
+}
+
 std::int32_t SelectedBytes(const TPackages& Packages) {
     return static_cast<std::int32_t>(
         SumSizes(Packages, [](const TFilePackage& P) { return P.Selected; }));

@@ -34,6 +34,9 @@ void ScanPackages(TPackages& Packages, const std::string& Source, platform::TFil
 bool NeedsInstall(const TFilePackage& P);
 /// Installed and no longer selected.
 bool NeedsRemoval(const TFilePackage& P);
+/// Packages are ticked, and none of them needs installing: a transfer copies nothing (unless
+/// asked to reinstall).
+bool AllTickedUnchanged(const TPackages& Packages);
 /// A package's state in a word: "new", "changed", "installed", "declined", or "remove" (installed,
 /// now unticked).
 std::string StateWord(const TFilePackage& P);

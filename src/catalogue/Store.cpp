@@ -26,6 +26,12 @@ std::string TStore::ReadFolders(const std::function<void(const std::string&)>& A
     return ReadRequired(Registry_, DestinationFolderValue);
 }
 
+std::string TStore::StoredFolder(const char* ValueName) {
+    platform::TKeyCloser Closer(Registry_);
+    Registry_.OpenKeyReadOnly(MainKey);
+    return Registry_.ReadString(ValueName);
+}
+
 void TStore::WriteAll(const std::string& Source, const std::string& Destination,
                       const TPackages& Packages,
                       const std::unordered_set<const TFilePackage*>& Unrecorded) {
@@ -54,7 +60,11 @@ TStampReader::TStampReader(TStore& Store) : Store_(Store), Closer_(Store.Registr
 
 TDateTime TStampReader::ReadStamp(std::string_view Name) {
     Store_.Registry().ReadString(Name, Text_);
-    return StrToFloat(Text_, Store_.DecimalSeparator());
+    // A stamp has one separator and no grouping, so whichever it holds is its separator: the
+    // stamps one locale wrote read the same under any other.
+    const std::size_t Separator = Text_.find_first_of(".,");
+    return StrToFloat(
+        Text_, Separator == std::string::npos ? Store_.DecimalSeparator() : Text_[Separator]);
 }
 
 }  // namespace marrowgate

@@ -24,7 +24,7 @@ TDateTime InstallStamp(const TFilePackage& Package);
 /// The folders and install stamps kept between runs, in the registry.
 class TStore {
   public:
-    /// Stamps are written and read with `DecimalSeparator`, the user's locale's separator.
+    /// Stamps are written with `DecimalSeparator`, the user's locale's separator.
     TStore(platform::TRegistry& Registry, char DecimalSeparator)
         : Registry_(Registry), DecimalSeparator_(DecimalSeparator) {}
 
@@ -32,6 +32,10 @@ class TStore {
     /// Folder". Throws EAbort when either is empty (what `ApplySource` did stays done), and
     /// ERegistryException when a value is not a string.
     std::string ReadFolders(const std::function<void(const std::string&)>& ApplySource);
+
+    /// The folder stored under `ValueName` ("Source Folder" or "Destination Folder"); empty
+    /// when there is none. Throws ERegistryException when the value is not a string.
+    std::string StoredFolder(const char* ValueName);
 
     /// Writes both folders, then one stamp per package (InstallStamp) in catalogue order,
     /// creating the keys as needed; the stamps of the packages in `Unrecorded` stay as they
@@ -56,7 +60,8 @@ class TStampReader {
   public:
     explicit TStampReader(TStore& Store);
 
-    /// The stamp stored for `Name`. Throws EConvertError when it is missing or not a number,
+    /// The stamp stored for `Name`, with "." or "," as its separator, whichever the locale that
+    /// wrote it had. Throws EConvertError when it is missing or not a number,
     /// ERegistryException when the value is not a string.
     TDateTime ReadStamp(std::string_view Name);
 

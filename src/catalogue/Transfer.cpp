@@ -127,6 +127,19 @@ void RemoveOtherSpellings(const std::string& Destination, const TStagedNames& Pr
 
 }  // namespace
 
+bool StagingInsideDistribution(platform::TFileSystem& Files, const std::string& Source,
+                               const std::string& Destination) {
+    return LiesWithin(Files, Destination, CanonicalFolder(Files, Source));
+}
+
+std::vector<std::string> CalculatorFilesDeleted(const TTransferPlan& Plan) {
+    std::vector<std::string> Files;
+    for (const std::string& Path : Plan.Delete) {
+        if (!Path.ends_with(platform::PartialCopySuffix)) Files.push_back(Path);
+    }
+    return Files;
+}
+
 bool RecordsStamp(const TFilePackage& P) {
     return !P.Unreadable;
 }

@@ -53,6 +53,14 @@ struct TTransferPlan {
     std::vector<platform::TSearchRec> Listing;
 };
 
+/// Whether `Destination` is the distribution folder `Source` or lies inside it: a staging
+/// folder there would mix the files to send with the distribution's own, so none is taken.
+bool StagingInsideDistribution(platform::TFileSystem& Files, const std::string& Source,
+                               const std::string& Destination);
+
+/// The calculator files (not what stopped copies left) that the plan deletes.
+std::vector<std::string> CalculatorFilesDeleted(const TTransferPlan& Plan);
+
 /// What TransferFiles would delete and copy, from the catalogue of `Source`; changes nothing.
 TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
                            const std::string& Destination, bool Reinstall,

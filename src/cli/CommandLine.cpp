@@ -381,6 +381,10 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
         if (!Files.DirectoryExists(In.Destination)) {
             throw EUsageError("no such folder: " + Parsed.Folders[1]);
         }
+        if (StagingInsideDistribution(Files, In.Source, In.Destination)) {
+            throw EUsageError("the staging folder may not be the distribution or lie inside it: " +
+                              Parsed.Folders[1]);
+        }
     }
     ScanPackages(In.Packages, In.Source, Files, In.Store);
     ApplyChoices(Parsed, In.Packages);
@@ -472,8 +476,14 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
         if (!Stopped.empty()) Json.Field("error", Stopped);
         Json.EndObject();
     } else {
-        // After a stop, what was copied all the same, and nothing of what was not done.
+        // After a stop, what was done all the same, and nothing of what was not.
+        PrintListText(Context.Out, "Deleted:", Report.Deleted);
         PrintListText(Context.Out, "Copied:", Report.Copied);
+        if (Stopped.empty() && Report.Copied.empty() && !Parsed.Reinstall &&
+            AllTickedUnchanged(In.Packages)) {
+            Context.Out << "Every ticked package is installed and unchanged: nothing to copy "
+                           "(--reinstall copies them all again).\n";
+        }
         Strings NotCopied;
         for (const TFailedCopy& F : Report.Failed)
             NotCopied.push_back(F.To + ": " + F.Reason);

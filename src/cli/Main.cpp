@@ -3,6 +3,7 @@
 
 #include "cli/CommandLine.h"
 #include "platform/Locale.h"
+#include "platform/Process.h"
 
 int main(int argc, char** argv) {
     try {
@@ -10,7 +11,9 @@ int main(int argc, char** argv) {
         const auto Registry = marrowgate::platform::CreateUserRegistry();
         marrowgate::TCommandLineContext Context{
             *Files, *Registry, marrowgate::platform::DecimalSeparator(), std::cout, std::cerr};
-        return marrowgate::RunCommandLine({argv + 1, argv + argc}, Context);
+        marrowgate::platform::UseUtf8Console();
+        return marrowgate::RunCommandLine(marrowgate::platform::ProgramArguments(argc, argv),
+                                          Context);
     } catch (const std::exception& Error) {
         std::cerr << "marrowgate: " << Error.what() << "\n";
         return marrowgate::ExitFailure;

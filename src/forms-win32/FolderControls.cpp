@@ -23,7 +23,7 @@ LRESULT CALLBACK OpenOnEnter(HWND ListBox, UINT Message, WPARAM WParam, LPARAM L
         if (Key->message == WM_KEYDOWN && Key->wParam == VK_RETURN) return DLGC_WANTMESSAGE;
     }
     if (Message == WM_KEYDOWN && WParam == VK_RETURN) {
-        SendMessageA(GetParent(ListBox), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(ListBox), LBN_DBLCLK),
+        SendMessageW(GetParent(ListBox), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(ListBox), LBN_DBLCLK),
                      reinterpret_cast<LPARAM>(ListBox));
         return 0;
     }
@@ -54,24 +54,25 @@ void DrawFolder(HDC Context, int Left, int Top, int Size, bool Opened) {
 
 TFolderListBox::TFolderListBox(HWND ListBox, const TFolderList& Folder, const TLayoutScale& Scale)
     : ListBox_(ListBox), Folder_(Folder), Scale_(Scale) {
-    SendMessageA(ListBox_, LB_SETITEMHEIGHT, 0, Scale_(PageDesign::FolderItemHeight));
+    SendMessageW(ListBox_, LB_SETITEMHEIGHT, 0, Scale_(PageDesign::FolderItemHeight));
     SetWindowSubclass(ListBox_, OpenOnEnter, 0, 0);
     Fill();
 }
 
 void TFolderListBox::Fill() {
     Entries_ = Folder_.Entries();
-    SendMessageA(ListBox_, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(ListBox_, LB_RESETCONTENT, 0, 0);
+    SendMessageW(ListBox_, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(ListBox_, LB_RESETCONTENT, 0, 0);
     for (const TFolderEntry& Entry : Entries_)
-        SendMessageA(ListBox_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Entry.Caption.c_str()));
-    SendMessageA(ListBox_, LB_SETCURSEL, CurrentEntry(Entries_), 0);
-    SendMessageA(ListBox_, WM_SETREDRAW, TRUE, 0);
+        SendMessageW(ListBox_, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(platform::Widen(Entry.Caption).c_str()));
+    SendMessageW(ListBox_, LB_SETCURSEL, CurrentEntry(Entries_), 0);
+    SendMessageW(ListBox_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(ListBox_, nullptr, TRUE);
 }
 
 std::optional<std::string> TFolderListBox::HighlightedPath() const {
-    const LRESULT Index = SendMessageA(ListBox_, LB_GETCURSEL, 0, 0);
+    const LRESULT Index = SendMessageW(ListBox_, LB_GETCURSEL, 0, 0);
     if (Index < 0 || static_cast<std::size_t>(Index) >= Entries_.size()) return std::nullopt;
     return Entries_[static_cast<std::size_t>(Index)].Path;
 }
@@ -90,8 +91,8 @@ void TFolderListBox::Draw(const DRAWITEMSTRUCT& Item) const {
     Text.left = Left + Scale_(PictureWidth + 2);
     SetBkMode(Item.hDC, TRANSPARENT);
     SetTextColor(Item.hDC, GetSysColor(Highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    DrawTextA(Item.hDC, Entry.Caption.c_str(), -1, &Text,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawTextUtf8(Item.hDC, Entry.Caption, Text,
+                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     if ((Item.itemState & ODS_FOCUS) != 0) DrawFocusRect(Item.hDC, &Item.rcItem);
 }
 
@@ -102,17 +103,18 @@ TDriveComboBox::TDriveComboBox(HWND ComboBox) : ComboBox_(ComboBox) {
          Root += std::strlen(Root) + 1) {
         Roots_.push_back(platform::AsciiUpper(Root));
         const std::string Shown = Roots_.back().substr(0, 2);  // "C:"
-        SendMessageA(ComboBox_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Shown.c_str()));
+        SendMessageW(ComboBox_, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(platform::Widen(Shown).c_str()));
     }
 }
 
 void TDriveComboBox::SelectDriveOf(const std::string& Path) {
     const std::size_t Index = DriveIndexOf(Roots_, Path);
-    if (Index < Roots_.size()) SendMessageA(ComboBox_, CB_SETCURSEL, Index, 0);
+    if (Index < Roots_.size()) SendMessageW(ComboBox_, CB_SETCURSEL, Index, 0);
 }
 
 std::string TDriveComboBox::SelectedRoot() const {
-    const LRESULT Index = SendMessageA(ComboBox_, CB_GETCURSEL, 0, 0);
+    const LRESULT Index = SendMessageW(ComboBox_, CB_GETCURSEL, 0, 0);
     return Index >= 0 && static_cast<std::size_t>(Index) < Roots_.size()
                ? Roots_[static_cast<std::size_t>(Index)]
                : std::string();

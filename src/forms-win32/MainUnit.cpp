@@ -98,9 +98,9 @@ LRESULT CALLBACK PageProc(HWND Page, UINT Message, WPARAM WParam, LPARAM LParam)
         case WM_COMMAND:
         case WM_NOTIFY:
         case WM_DRAWITEM:
-            return SendMessageA(GetAncestor(Page, GA_ROOT), Message, WParam, LParam);
+            return SendMessageW(GetAncestor(Page, GA_ROOT), Message, WParam, LParam);
     }
-    return DefWindowProcA(Page, Message, WParam, LParam);
+    return DefWindowProcW(Page, Message, WParam, LParam);
 }
 
 /// The calculator's screen at the screen's scale: a two-colour bitmap, white and black.
@@ -138,29 +138,31 @@ HBITMAP CreateCalculatorBitmap(const TLayoutScale& Scale) {
 
 /// Replaces a list box's items in one batch; the list box sorts them itself.
 void FillListBox(HWND ListBox, const std::vector<std::string>& Items) {
-    SendMessageA(ListBox, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(ListBox, LB_RESETCONTENT, 0, 0);
+    SendMessageW(ListBox, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(ListBox, LB_RESETCONTENT, 0, 0);
     for (const std::string& Item : Items)
-        SendMessageA(ListBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Item.c_str()));
-    SendMessageA(ListBox, WM_SETREDRAW, TRUE, 0);
+        SendMessageW(ListBox, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(platform::Widen(Item).c_str()));
+    SendMessageW(ListBox, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(ListBox, nullptr, TRUE);
 }
 
 void AddColumn(HWND List, int Index, const char* Caption, int Width, int Format) {
-    LVCOLUMNA Column{};
+    std::wstring Text = platform::Widen(Caption);
+    LVCOLUMNW Column{};
     Column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
     Column.fmt = Format;
     Column.cx = Width;
-    Column.pszText = const_cast<char*>(Caption);
-    ListView_InsertColumn(List, Index, &Column);
+    Column.pszText = Text.data();
+    SendMessageW(List, LVM_INSERTCOLUMNW, Index, reinterpret_cast<LPARAM>(&Column));
 }
 
 }  // namespace
 
 bool OpenInNotepad(const std::string& Path) {
-    const std::string Argument = "\"" + Path + "\"";
-    const HINSTANCE Result =
-        ShellExecuteA(nullptr, nullptr, "Notepad.exe", Argument.c_str(), nullptr, SW_SHOWMAXIMIZED);
+    const std::wstring Argument = platform::Widen("\"" + Path + "\"");
+    const HINSTANCE Result = ShellExecuteW(nullptr, nullptr, L"Notepad.exe", Argument.c_str(),
+                                           nullptr, SW_SHOWMAXIMIZED);
     return reinterpret_cast<INT_PTR>(Result) > 32;
 }
 
@@ -175,9 +177,8 @@ TMainForm::TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry
     RegisterWindowClass(PageClass, PageProc);
     const RECT At = CentredWindowRect(MainDesign::ClientWidth, MainDesign::ClientHeight,
                                       WindowStyle, WindowExStyle, Scale_);
-    Window_ = CreateWindowExA(WindowExStyle, MainFormClass, MainDesign::Caption, WindowStyle,
-                              At.left, At.top, At.right - At.left, At.bottom - At.top, nullptr,
-                              nullptr, GetModuleHandleA(nullptr), this);
+    Window_ = CreateWindowUtf8(WindowExStyle, MainFormClass, MainDesign::Caption, WindowStyle, At,
+                               nullptr, nullptr, this);
     CreateControls();
     Wizard_.FormCreate();
 }
@@ -193,7 +194,7 @@ void TMainForm::CreateControls() {
         const HWND Parent = Design.Parent == 0 ? Window_ : Controls_.at(Design.Parent);
         Controls_[Design.Id] = CreateControl(Parent, Design, Scale_, Font_);
     }
-    SendMessageA(Control(IdImage1), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(Picture_));
+    SendMessageW(Control(IdImage1), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(Picture_));
 
     SourceFolderList_ = std::make_unique<TFolderListBox>(
         Control(IdSourceFolderList), Wizard_.Folder(TFolderSide::Source), Scale_);
@@ -209,7 +210,7 @@ void TMainForm::CreateControls() {
         DriveBox(Side).SelectDriveOf(Wizard_.Folder(Side).Directory());
     }
     for (int Id : {IdDeleteBox, IdNoArchiveBox})
-        SendMessageA(Control(Id), LB_SETITEMHEIGHT, 0, Scale_(PageDesign::VariableItemHeight));
+        SendMessageW(Control(Id), LB_SETITEMHEIGHT, 0, Scale_(PageDesign::VariableItemHeight));
 
     const HWND List = Control(IdPackageListBox);
     ListView_SetExtendedListViewStyle(List, LVS_EX_CHECKBOXES);
@@ -235,7 +236,7 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND Window, UINT Message, WPARAM WParam,
     TMainForm* Form = WindowOwner<TMainForm>(Window, Message, LParam);
     // Until the last control is made (the drive box of the destination), messages are not ours.
     if (Form == nullptr || Form->Window_ == nullptr || Form->DestinationDriveBox_ == nullptr) {
-        return DefWindowProcA(Window, Message, WParam, LParam);
+        return DefWindowProcW(Window, Message, WParam, LParam);
     }
     return Form->HandleMessage(Message, WParam, LParam);
 }
@@ -264,7 +265,7 @@ LRESULT TMainForm::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
             Guarded([&] { Wizard_.ButtonCancelClick(); });
             return 0;
     }
-    return DefWindowProcA(Window_, Message, WParam, LParam);
+    return DefWindowProcW(Window_, Message, WParam, LParam);
 }
 
 void TMainForm::Command(int Id, int Code) {
@@ -323,10 +324,10 @@ std::optional<int> TMainForm::SelectedPackage() const {
     const HWND List = Control(IdPackageListBox);
     const int Index = ListView_GetNextItem(List, -1, LVNI_SELECTED);
     if (Index < 0) return std::nullopt;
-    LVITEMA Item{};
+    LVITEMW Item{};
     Item.mask = LVIF_PARAM;
     Item.iItem = Index;
-    ListView_GetItem(List, &Item);
+    SendMessageW(List, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Item));
     return static_cast<int>(Item.lParam);
 }
 
@@ -363,27 +364,33 @@ void TMainForm::SetIndexEnabled(bool Enabled) {
 }
 
 void TMainForm::ShowPackageRows(const std::vector<TPackageRow>& Rows) {
-    std::vector<const TPackageRow*> Sorted;
+    // Sorted by the user's collation, as the list would sort itself.
+    std::vector<std::pair<std::wstring, const TPackageRow*>> Sorted;
     for (const TPackageRow& Row : Rows)
-        Sorted.push_back(&Row);
-    std::stable_sort(Sorted.begin(), Sorted.end(), [](const TPackageRow* A, const TPackageRow* B) {
-        return lstrcmpA(A->Caption.c_str(), B->Caption.c_str()) < 0;
+        Sorted.emplace_back(platform::Widen(Row.Caption), &Row);
+    std::stable_sort(Sorted.begin(), Sorted.end(), [](const auto& A, const auto& B) {
+        return lstrcmpW(A.first.c_str(), B.first.c_str()) < 0;
     });
 
     const HWND List = Control(IdPackageListBox);
-    SendMessageA(List, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(List, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(List);
-    for (const TPackageRow* Row : Sorted) {
-        LVITEMA Item{};
+    for (auto& [Caption, Row] : Sorted) {
+        LVITEMW Item{};
         Item.mask = LVIF_TEXT | LVIF_PARAM;
         Item.iItem = ListView_GetItemCount(List);
-        Item.pszText = const_cast<char*>(Row->Caption.c_str());
+        Item.pszText = Caption.data();
         Item.lParam = Row->Package;
-        const int Index = ListView_InsertItem(List, &Item);
-        ListView_SetItemText(List, Index, 1, const_cast<char*>(Row->SizeText.c_str()));
+        const int Index = static_cast<int>(
+            SendMessageW(List, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&Item)));
+        std::wstring Size = platform::Widen(Row->SizeText);
+        LVITEMW SizeItem{};
+        SizeItem.iSubItem = 1;
+        SizeItem.pszText = Size.data();
+        SendMessageW(List, LVM_SETITEMTEXTW, Index, reinterpret_cast<LPARAM>(&SizeItem));
         ListView_SetCheckState(List, Index, Row->Checked);
     }
-    SendMessageA(List, WM_SETREDRAW, TRUE, 0);
+    SendMessageW(List, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(List, nullptr, TRUE);
 }
 
@@ -399,12 +406,16 @@ void TMainForm::ShowDeleteList(const std::vector<std::string>& Variables) {
     FillListBox(Control(IdDeleteBox), Variables);
 }
 
+void TMainForm::ShowTransferText(const std::string& Text) {
+    SetText(Control(IdLabel8), Text);
+}
+
 void TMainForm::ShowNoArchiveList(const std::vector<std::string>& Variables) {
     FillListBox(Control(IdNoArchiveBox), Variables);
 }
 
 bool TMainForm::ReinstallChecked() {
-    return SendMessageA(Control(IdReinstallBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return SendMessageW(Control(IdReinstallBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 std::unique_ptr<TProgress> TMainForm::StartProgress(const std::string& Label) {

@@ -36,9 +36,8 @@ TNewFolderForm::TNewFolderForm()
     RegisterWindowClass(NewFolderFormClass, WindowProc);
     const RECT At = CentredWindowRect(NewFolderDesign::ClientWidth, NewFolderDesign::ClientHeight,
                                       DialogStyle, DialogExStyle, Scale_);
-    Window_ = CreateWindowExA(DialogExStyle, NewFolderFormClass, NewFolderDesign::Caption,
-                              DialogStyle, At.left, At.top, At.right - At.left, At.bottom - At.top,
-                              nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    Window_ = CreateWindowUtf8(DialogExStyle, NewFolderFormClass, NewFolderDesign::Caption,
+                               DialogStyle, At, nullptr, nullptr, this);
     for (const TControlDesign& Design : Controls)
         CreateControl(Window_, Design, Scale_, Font_);
     InputBox_ = GetDlgItem(Window_, IdInputBox);
@@ -52,7 +51,7 @@ TNewFolderForm::~TNewFolderForm() {
 }
 
 std::optional<std::string> TNewFolderForm::Execute(HWND Owner) {
-    SetWindowLongPtrA(Window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Owner));
+    SetWindowLongPtrW(Window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Owner));
     const bool OwnerWasEnabled = Owner != nullptr && !EnableWindow(Owner, FALSE);
     ShowWindow(Window_, SW_SHOW);
     SetFocus(Focus_);
@@ -60,7 +59,7 @@ std::optional<std::string> TNewFolderForm::Execute(HWND Owner) {
     Confirmed_ = false;
     MSG Message;
     while (Running_) {
-        const BOOL Got = GetMessageA(&Message, nullptr, 0, 0);
+        const BOOL Got = GetMessageW(&Message, nullptr, 0, 0);
         if (Got <= 0) {
             if (Got == 0) PostQuitMessage(static_cast<int>(Message.wParam));  // for the outer loop
             break;
@@ -74,7 +73,7 @@ std::optional<std::string> TNewFolderForm::Execute(HWND Owner) {
 }
 
 void TNewFolderForm::InputBoxChange() {
-    EnableWindow(ButtonOK_, GetWindowTextLengthA(InputBox_) > 0);
+    EnableWindow(ButtonOK_, GetWindowTextLengthW(InputBox_) > 0);
 }
 
 void TNewFolderForm::Finish(bool Confirmed) {
@@ -90,7 +89,7 @@ LRESULT CALLBACK TNewFolderForm::WindowProc(HWND Window, UINT Message, WPARAM WP
                                             LPARAM LParam) {
     TNewFolderForm* Form = WindowOwner<TNewFolderForm>(Window, Message, LParam);
     if (Form == nullptr || Form->Window_ == nullptr) {
-        return DefWindowProcA(Window, Message, WParam, LParam);
+        return DefWindowProcW(Window, Message, WParam, LParam);
     }
     return Form->HandleMessage(Message, WParam, LParam);
 }
@@ -116,7 +115,7 @@ LRESULT TNewFolderForm::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam
             Finish(false);
             return 0;
     }
-    return DefWindowProcA(Window_, Message, WParam, LParam);
+    return DefWindowProcW(Window_, Message, WParam, LParam);
 }
 
 }  // namespace marrowgate

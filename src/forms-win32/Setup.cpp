@@ -24,7 +24,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int ShowCommand) {
 
         // The program ends when its window closes, however it is closed.
         MSG Message;
-        while (!MainForm.Result() && GetMessageA(&Message, nullptr, 0, 0) > 0)
+        while (!MainForm.Result() && GetMessageW(&Message, nullptr, 0, 0) > 0)
             marrowgate::DispatchDialogMessage(Message, MainForm.Handle());
     } catch (const std::exception& Error) {
         marrowgate::ShowErrorMessage(Error.what());

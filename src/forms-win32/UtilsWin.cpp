@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/WindowsApi.h"
 #include "wizard/FormDesign.h"
 
 namespace marrowgate {
@@ -10,7 +11,8 @@ int ShowMessageBox(const std::string& Text, const std::string& Caption, std::uin
                    std::uint8_t Icon, std::uint8_t Modality, bool Help, std::int32_t DefaultButton,
                    std::uint32_t ExtraFlags) {
     const UINT Style = MessageBoxFlags(Buttons, Icon, Modality, Help, DefaultButton) | ExtraFlags;
-    return MessageBoxA(GetActiveWindow(), Text.c_str(), Caption.c_str(), Style);
+    return MessageBoxW(GetActiveWindow(), platform::Widen(Text).c_str(),
+                       platform::Widen(Caption).c_str(), Style);
 }
 
 int ShowMessageKind(const std::string& Text, const std::string& Caption, std::uint8_t Kind,

@@ -5,14 +5,27 @@
 namespace marrowgate {
 
 std::string WindowText(HWND Window) {
-    std::string Text(static_cast<std::size_t>(GetWindowTextLengthA(Window)) + 1, '\0');
+    std::wstring Text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
     Text.resize(static_cast<std::size_t>(
-        GetWindowTextA(Window, Text.data(), static_cast<int>(Text.size()))));
-    return Text;
+        GetWindowTextW(Window, Text.data(), static_cast<int>(Text.size()))));
+    return platform::Narrow(Text);
 }
 
 void SetText(HWND Window, const std::string& Text) {
-    SetWindowTextA(Window, Text.c_str());
+    SetWindowTextW(Window, platform::Widen(Text).c_str());
+}
+
+HWND CreateWindowUtf8(DWORD ExStyle, const char* ClassName, const std::string& Caption, DWORD Style,
+                      const RECT& At, HWND Parent, HMENU Menu, void* Param) {
+    return CreateWindowExW(ExStyle, platform::Widen(ClassName).c_str(),
+                           platform::Widen(Caption).c_str(), Style, At.left, At.top,
+                           At.right - At.left, At.bottom - At.top, Parent, Menu,
+                           GetModuleHandleW(nullptr), Param);
+}
+
+int DrawTextUtf8(HDC Context, const std::string& Text, RECT& Rect, UINT Format) {
+    const std::wstring Wide = platform::Widen(Text);
+    return DrawTextW(Context, Wide.c_str(), static_cast<int>(Wide.size()), &Rect, Format);
 }
 
 TLayoutScale ScreenScale() {
@@ -23,9 +36,9 @@ TLayoutScale ScreenScale() {
 }
 
 HFONT CreateDesignFont(const TLayoutScale& Scale) {
-    return CreateFontA(-MulDiv(8, Scale.Dpi(), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+    return CreateFontW(-MulDiv(8, Scale.Dpi(), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+                       DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
 }
 
 namespace {
@@ -44,10 +57,10 @@ bool CaptionFits(HDC Context, const TControlDesign& Design, const TLayoutScale& 
     const DWORD Kind = Design.Style & (IsButton ? BS_TYPEMASK : SS_TYPEMASK);
     RECT Needed{0, 0, Scale(At.Width), 0};
     if (IsStatic && Kind == SS_LEFT) {  // wraps: must fit its height
-        DrawTextA(Context, Design.Caption, -1, &Needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        DrawTextUtf8(Context, Design.Caption, Needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         return Needed.bottom <= Scale(At.Height);
     }
-    DrawTextA(Context, Design.Caption, -1, &Needed, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextUtf8(Context, Design.Caption, Needed, DT_CALCRECT | DT_SINGLELINE);
     const bool CheckBox = IsButton && Kind == BS_AUTOCHECKBOX;
     const int Padding = IsButton ? Scale(CheckBox ? CheckBoxPadding : ButtonPadding) : 0;
     return Needed.right + Padding <= Scale(At.Width);
@@ -74,10 +87,10 @@ void SizeToText(HWND Control) {
     const std::string Text = WindowText(Control);
     const HDC Context = GetDC(Control);
     const HGDIOBJ Old =
-        SelectObject(Context, reinterpret_cast<HFONT>(SendMessageA(Control, WM_GETFONT, 0, 0)));
+        SelectObject(Context, reinterpret_cast<HFONT>(SendMessageW(Control, WM_GETFONT, 0, 0)));
     RECT Needed{0, 0, 0, 0};
-    DrawTextA(Context, Text.empty() ? " " : Text.c_str(), -1, &Needed,
-              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextUtf8(Context, Text.empty() ? " " : Text, Needed,
+                 DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(Context, Old);
     ReleaseDC(Control, Context);
     SetWindowPos(Control, nullptr, 0, 0, Text.empty() ? 0 : Needed.right, Needed.bottom,
@@ -87,13 +100,12 @@ void SizeToText(HWND Control) {
 HWND CreateControl(HWND Parent, const TControlDesign& Design, const TLayoutScale& Scale,
                    HFONT Font) {
     const TPlace& At = Design.Place;
-    const HWND Control =
-        CreateWindowExA(Design.ExStyle, Design.ClassName, Design.Caption, Design.Style,
-                        Scale(At.Left), Scale(At.Top), At.SizedToText() ? 0 : Scale(At.Width),
-                        At.SizedToText() ? 0 : Scale(At.Height), Parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(Design.Id)),
-                        GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(Control, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    const HWND Control = CreateWindowUtf8(
+        Design.ExStyle, Design.ClassName, Design.Caption, Design.Style,
+        {Scale(At.Left), Scale(At.Top), Scale(At.Left) + (At.SizedToText() ? 0 : Scale(At.Width)),
+         Scale(At.Top) + (At.SizedToText() ? 0 : Scale(At.Height))},
+        Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(Design.Id)), nullptr);
+    SendMessageW(Control, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
     if (At.SizedToText()) SizeToText(Control);
     return Control;
 }
@@ -103,7 +115,7 @@ RECT CentredWindowRect(int Width, int Height, DWORD Style, DWORD ExStyle,
     RECT Window{0, 0, Scale(Width), Scale(Height)};
     AdjustWindowRectEx(&Window, Style, FALSE, ExStyle);
     RECT WorkArea;
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &WorkArea, 0);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &WorkArea, 0);
     const int OuterWidth = Window.right - Window.left, OuterHeight = Window.bottom - Window.top;
     const int Left = WorkArea.left + (WorkArea.right - WorkArea.left - OuterWidth) / 2;
     const int Top = WorkArea.top + (WorkArea.bottom - WorkArea.top - OuterHeight) / 2;
@@ -111,14 +123,14 @@ RECT CentredWindowRect(int Width, int Height, DWORD Style, DWORD ExStyle,
 }
 
 void DispatchDialogMessage(MSG& Message, HWND Dialog) {
-    if (Dialog != nullptr && IsDialogMessageA(Dialog, &Message)) return;
+    if (Dialog != nullptr && IsDialogMessageW(Dialog, &Message)) return;
     TranslateMessage(&Message);
-    DispatchMessageA(&Message);
+    DispatchMessageW(&Message);
 }
 
 void ProcessPendingMessages(HWND Dialog) {
     MSG Message;
-    while (PeekMessageA(&Message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
         if (Message.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(Message.wParam));  // for the loop that waits for it
             return;
@@ -132,16 +144,17 @@ void ProcessPendingMessages(HWND Dialog) {
 namespace marrowgate {
 
 void RegisterWindowClass(const char* ClassName, WNDPROC Procedure) {
-    WNDCLASSEXA Class{};
-    if (GetClassInfoExA(GetModuleHandleA(nullptr), ClassName, &Class)) return;
+    const std::wstring Name = platform::Widen(ClassName);
+    WNDCLASSEXW Class{};
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), Name.c_str(), &Class)) return;
     Class.cbSize = sizeof Class;
     Class.lpfnWndProc = Procedure;
-    Class.hInstance = GetModuleHandleA(nullptr);
-    Class.hIcon = LoadIconA(Class.hInstance, MAKEINTRESOURCEA(1));
-    Class.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    Class.hInstance = GetModuleHandleW(nullptr);
+    Class.hIcon = LoadIconW(Class.hInstance, MAKEINTRESOURCEW(1));
+    Class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    Class.lpszClassName = ClassName;
-    RegisterClassExA(&Class);
+    Class.lpszClassName = Name.c_str();
+    RegisterClassExW(&Class);
 }
 
 }  // namespace marrowgate

@@ -7,13 +7,24 @@
 #include <string>
 
 #include "forms-win32/UtilsWin.h"
+#include "platform/WindowsApi.h"
 #include "wizard/FormDesign.h"
 #include "wizard/LayoutScale.h"
 
 namespace marrowgate {
 
+// The program's text is UTF-8 and every window is a wide one: what Windows can show reaches it
+// whole, whatever the user's code page (a package named in Cyrillic, say).
+
 /// A window's text.
 std::string WindowText(HWND Window);
+
+/// Creates a window of the class `ClassName` with the caption `Caption`, as CreateWindowEx does.
+HWND CreateWindowUtf8(DWORD ExStyle, const char* ClassName, const std::string& Caption, DWORD Style,
+                      const RECT& At, HWND Parent, HMENU Menu, void* Param);
+
+/// Draws or measures text, as DrawText does.
+int DrawTextUtf8(HDC Context, const std::string& Text, RECT& Rect, UINT Format);
 
 /// The scale of the screen the program runs on, by its dots per inch.
 TLayoutScale ScreenScale();
@@ -94,11 +105,11 @@ void RegisterWindowClass(const char* ClassName, WNDPROC Procedure);
 template <typename Owner>
 Owner* WindowOwner(HWND Window, UINT Message, LPARAM LParam) {
     if (Message == WM_NCCREATE) {
-        const auto* Create = reinterpret_cast<const CREATESTRUCTA*>(LParam);
-        SetWindowLongPtrA(Window, GWLP_USERDATA,
+        const auto* Create = reinterpret_cast<const CREATESTRUCTW*>(LParam);
+        SetWindowLongPtrW(Window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(Create->lpCreateParams));
     }
-    return reinterpret_cast<Owner*>(GetWindowLongPtrA(Window, GWLP_USERDATA));
+    return reinterpret_cast<Owner*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
 }
 
 }  // namespace marrowgate

@@ -26,7 +26,7 @@ TWindowProgress::~TWindowProgress() {
 }
 
 void TWindowProgress::Create() {
-    RegisterWindowClass(ProgressClass, DefWindowProcA);
+    RegisterWindowClass(ProgressClass, DefWindowProcW);
     const TLayoutScale Scale = ScreenScale();
     const DWORD Style = WS_POPUP | WS_CAPTION | WS_BORDER;
     RECT At = CentredWindowRect(Width, Height, Style, WS_EX_DLGMODALFRAME, Scale);
@@ -36,9 +36,8 @@ void TWindowProgress::Create() {
         const int Top = (OwnerAt.top + OwnerAt.bottom - (At.bottom - At.top)) / 2;
         OffsetRect(&At, Left - At.left, Top - At.top);
     }
-    Window_ = CreateWindowExA(WS_EX_DLGMODALFRAME, ProgressClass, ApplicationTitle, Style, At.left,
-                              At.top, At.right - At.left, At.bottom - At.top, Owner_, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
+    Window_ = CreateWindowUtf8(WS_EX_DLGMODALFRAME, ProgressClass, ApplicationTitle, Style, At,
+                               Owner_, nullptr, nullptr);
     Font_ = CreateDesignFont(Scale);
     const TControlDesign Label{0,
                                0,
@@ -66,11 +65,11 @@ void TWindowProgress::Advance(int Done, int Total) {
     LastEvents_ = Elapsed;
     if (Window_ == nullptr) Create();
     if (Total > 0) {
-        SetWindowLongPtrA(Bar_, GWL_STYLE, GetWindowLongPtrA(Bar_, GWL_STYLE) & ~PBS_MARQUEE);
-        SendMessageA(Bar_, PBM_SETRANGE32, 0, Total);
-        SendMessageA(Bar_, PBM_SETPOS, Done, 0);
+        SetWindowLongPtrW(Bar_, GWL_STYLE, GetWindowLongPtrW(Bar_, GWL_STYLE) & ~PBS_MARQUEE);
+        SendMessageW(Bar_, PBM_SETRANGE32, 0, Total);
+        SendMessageW(Bar_, PBM_SETPOS, Done, 0);
     } else {
-        SendMessageA(Bar_, PBM_SETMARQUEE, TRUE, 0);
+        SendMessageW(Bar_, PBM_SETMARQUEE, TRUE, 0);
     }
     ProcessPendingMessages(nullptr);
 }

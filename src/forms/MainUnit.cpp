@@ -304,6 +304,10 @@ void TMainForm::ShowDeleteList(const std::vector<std::string>& Variables) {
     FillListBox(*DeleteBox, Variables, Scale_(PageDesign::VariableItemHeight), Collator_);
 }
 
+void TMainForm::ShowTransferText(const std::string& Text) {
+    Label8->setText(ToQString(Text));
+}
+
 void TMainForm::ShowNoArchiveList(const std::vector<std::string>& Variables) {
     FillListBox(*NoArchiveBox, Variables, Scale_(PageDesign::VariableItemHeight), Collator_);
 }

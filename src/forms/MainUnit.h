@@ -66,6 +66,7 @@ class TMainForm : public QDialog, private TWizardView {
     void ShowPackageRows(const std::vector<TPackageRow>& Rows) override;
     void ShowTotals(const std::string& Total, const std::string& Additional) override;
     void ShowDeleteList(const std::vector<std::string>& Variables) override;
+    void ShowTransferText(const std::string& Text) override;
     void ShowNoArchiveList(const std::vector<std::string>& Variables) override;
     bool ReinstallChecked() override;
     std::unique_ptr<TProgress> StartProgress(const std::string& Label) override;

@@ -135,6 +135,13 @@ bool LiesWithin(platform::TFileSystem& Files, const std::string& Path,
     return Canonical && AddBackslash(*Canonical).starts_with(*Inside);
 }
 
+bool SameFolder(platform::TFileSystem& Files, const std::string& A, const std::string& B) {
+    const std::optional<std::string> IdentityA = Files.FolderIdentity(A);
+    const std::optional<std::string> IdentityB = Files.FolderIdentity(B);
+    if (IdentityA && IdentityB) return *IdentityA == *IdentityB;
+    return NormalFolderPath(Files, A) == NormalFolderPath(Files, B);
+}
+
 TDateTime Now() {
     const platform::FileTime Local = platform::LocalFileTimeNow();
     const auto Ticks = platform::FileTimeTicksPerSecond;

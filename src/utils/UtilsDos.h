@@ -89,6 +89,10 @@ std::optional<std::string> CanonicalFolder(platform::TFileSystem& Files, const s
 bool LiesWithin(platform::TFileSystem& Files, const std::string& Path,
                 const std::optional<std::string>& Inside);
 
+/// Whether `A` and `B` name one folder: the same folder where both can be reached, else the same
+/// path as a folder list shows it.
+bool SameFolder(platform::TFileSystem& Files, const std::string& A, const std::string& B);
+
 /// The local date and time now.
 TDateTime Now();
 

@@ -5,6 +5,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/VariableLists.h"
+#include "platform/Errors.h"
 #include "wizard/MessageBoxStyle.h"
 
 namespace marrowgate {
@@ -80,6 +81,28 @@ std::string NewFolderPath(const std::string& Folder, const std::string& Name) {
     return AddBackslash(Folder) + Name;
 }
 
+std::string TransferText(const TPackages& Packages) {
+    return AllTickedUnchanged(Packages) ? NothingToCopyText : PageDesign::Label8Caption;
+}
+
+std::string StagingInsideSourceText(const std::string& Source) {
+    return "The files to transfer cannot be staged in the distribution's own folder or a folder "
+           "inside it:\n\n" +
+           Source +
+           "\n\nPlease choose a destination folder outside it (\"New Folder...\" makes one).";
+}
+
+std::string ForeignFilesText(const std::string& Destination,
+                             const std::vector<std::string>& Files) {
+    constexpr std::size_t Shown = 10;
+    std::string Text = "The destination folder " + Destination +
+                       " holds TI-89 files that Setup did not put there. Finish deletes them:\n";
+    for (std::size_t I = 0; I < Files.size() && I < Shown; ++I)
+        Text += "\n" + Files[I].substr(Files[I].find_last_of(platform::PathNameDelimiters) + 1);
+    if (Files.size() > Shown) Text += "\n... and " + std::to_string(Files.size() - Shown) + " more";
+    return Text + "\n\nDelete these files?";
+}
+
 TWizard::TWizard(TWizardView& View, platform::TFileSystem& Files, platform::TRegistry& Registry,
                  char DecimalSeparator)
     : View_(View),
@@ -96,10 +119,24 @@ TFolderList& TWizard::FolderOf(TFolderSide Side) {
     return Side == TFolderSide::Source ? SourceFolderList_ : DestinationFolderList_;
 }
 
+bool TWizard::StartedInAnotherDistribution() {
+    const std::string& Here = SourceFolderList_.Directory();
+    if (!IsDistributionFolder(Files_, Here)) return false;
+    const std::string Stored = Store_.StoredFolder(SourceFolderValue);
+    return !Stored.empty() && !SameFolder(Files_, Here, Stored);
+}
+
 void TWizard::FormCreate() {
     NextCaption_ = MainDesign::NextCaption;
     try {
         try {
+            if (StartedInAnotherDistribution()) {
+                // Started beside another distribution's Readme.txt: that one is to install, as
+                // on a first run; the stored staging folder is still proposed.
+                const std::string Destination = Store_.StoredFolder(DestinationFolderValue);
+                if (!Destination.empty()) OpenFolder(TFolderSide::Destination, Destination);
+                throw platform::EAbort();
+            }
             const std::string Destination = Store_.ReadFolders(
                 [this](const std::string& Source) { OpenFolder(TFolderSide::Source, Source); });
             OpenFolder(TFolderSide::Destination, Destination);
@@ -148,9 +185,11 @@ void TWizard::PageControllerPageChanged() {
 void TWizard::ButtonNextClick() {
     switch (PageIndex_) {
         case DestinationPage:
+            if (!StagingFolderAccepted()) return;
             LoadPackages();
             break;
         case PackagePage:
+            View_.ShowTransferText(TransferText(Packages_));
             View_.ShowDeleteList(BuildDeleteList(Packages_));
             View_.ShowNoArchiveList(
                 BuildNoArchiveList(SourceFolderList_.Directory(), Packages_, Files_));
@@ -164,7 +203,28 @@ void TWizard::ButtonNextClick() {
     SetPageIndex(PageIndex_ + 1);
 }
 
+bool TWizard::StagingFolderAccepted() {
+    const std::string& Source = SourceFolderList_.Directory();
+    if (!StagingInsideDistribution(Files_, Source, DestinationFolderList_.Directory())) return true;
+    View_.ShowMessageKind(StagingInsideSourceText(Source), StagingFolderCaption, mkError, false,
+                          false, 0);
+    return false;
+}
+
+bool TWizard::DeletionsConfirmed() {
+    const std::string& Destination = DestinationFolderList_.Directory();
+    const std::string Stored = Store_.StoredFolder(DestinationFolderValue);
+    if (!Stored.empty() && SameFolder(Files_, Stored, Destination)) return true;
+    const std::vector<std::string> Foreign = CalculatorFilesDeleted(PlanTransfer(
+        Packages_, SourceFolderList_.Directory(), Destination, View_.ReinstallChecked(), Files_));
+    if (Foreign.empty()) return true;
+    return View_.ShowMessageKind(ForeignFilesText(Destination, Foreign), DeleteFilesCaption,
+                                 mkQuestion, false, false, 2) == IdYes;
+}
+
 void TWizard::TransferAndClose() {
+    // A staging folder restored from the store is checked here, where nothing was asked before.
+    if (!StagingFolderAccepted() || !DeletionsConfirmed()) return;
     TTransferReport Report;
     try {
         const auto Progress = View_.StartProgress(CopyingFilesText);

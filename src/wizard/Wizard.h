@@ -61,6 +61,8 @@ class TWizardView {
     virtual void ShowPackageRows(const std::vector<TPackageRow>& Rows) = 0;
     virtual void ShowTotals(const std::string& Total, const std::string& Additional) = 0;
     virtual void ShowDeleteList(const std::vector<std::string>& Variables) = 0;
+    /// The text at the top of the transfer page (`Label8`).
+    virtual void ShowTransferText(const std::string& Text) = 0;
     virtual void ShowNoArchiveList(const std::vector<std::string>& Variables) = 0;
     /// The state of "Complete Reinstallation".
     virtual bool ReinstallChecked() = 0;
@@ -113,6 +115,13 @@ class TWizard {
     const std::string& NextCaption() const { return NextCaption_; }
 
   private:
+    /// Whether the program started in a distribution other than the stored source folder.
+    bool StartedInAnotherDistribution();
+    /// Whether the destination may take the staged files; says why not when it may not.
+    bool StagingFolderAccepted();
+    /// Whether Finish may delete the calculator files the plan deletes: yes when this program
+    /// staged them (the destination is the stored one) or there are none, else the user says.
+    bool DeletionsConfirmed();
     void LoadPackages();
     void UpdateTotals();
     void SetPageIndex(int Index);
@@ -153,11 +162,27 @@ std::string FailedCopiesText(const std::vector<TFailedCopy>& Failed);
 /// The path of a new folder named `Name` in `Folder`.
 std::string NewFolderPath(const std::string& Folder, const std::string& Name);
 
+/// The text at the top of the transfer page: the design's, or, when packages are ticked and
+/// none of them needs copying, what Finish will do then and how to copy them all again.
+std::string TransferText(const TPackages& Packages);
+
+/// Why the destination cannot be the staging folder: it is the distribution or lies inside it.
+std::string StagingInsideSourceText(const std::string& Source);
+
+/// The question before Finish deletes calculator files the program did not stage: the first ten
+/// and how many more.
+std::string ForeignFilesText(const std::string& Destination, const std::vector<std::string>& Files);
+
 inline constexpr const char* LookingForPackagesText = "Looking for packages...";
 inline constexpr const char* CopyingFilesText = "Copying files...";
 inline constexpr const char* NoIndexText =
     "The information is not available. There is no index file for this package.";
 inline constexpr const char* FileNotFoundCaption = "File Not Found";
 inline constexpr const char* FilesNotCopiedCaption = "Files Not Copied";
+inline constexpr const char* StagingFolderCaption = "Staging Folder";
+inline constexpr const char* DeleteFilesCaption = "Delete Files?";
+inline constexpr const char* NothingToCopyText =
+    "Every ticked package is installed and unchanged: Finish copies no file. Check the "
+    "\"Complete Reinstallation\" box below to copy all their files again.";
 
 }  // namespace marrowgate

@@ -107,24 +107,31 @@ TEST_F(StoreTest, WriteAllRecordsFoldersAndOneStampPerPackage) {
 #endif
 }
 
-TEST_F(StoreTest, StampsReadBackUnderTheSeparatorTheyWereWrittenWith) {
+TEST_F(StoreTest, StampsReadBackWhateverSeparatorTheyWereWrittenWith) {
     TPackages Packages;
-    Packages.push_back(Package("Fraction", true, 45000.5));
+    Packages.push_back(Package("Fraction", true, 46370.766010648));
     Packages.push_back(Package("Whole", true, 45000));
     Packages.push_back(Package("Declined", false, 45000.5));
-    TStore(*Registry, '.').WriteAll("/src", "/dst", Packages);
-
-    for (char Separator : {'.', ','}) {
-        TStore Store(*Registry, Separator);
-        TStampReader Stamps(Store);
-        EXPECT_EQ(Stamps.ReadStamp("whole"), 45000) << Separator;
-        EXPECT_EQ(Stamps.ReadStamp("Declined"), 0) << Separator;
-        EXPECT_THROW(Stamps.ReadStamp("Missing"), platform::EConvertError) << Separator;
-        if (Separator == '.') {
-            EXPECT_EQ(Stamps.ReadStamp("Fraction"), 45000.5);
-        } else {
-            EXPECT_THROW(Stamps.ReadStamp("Fraction"), platform::EConvertError);
+    for (const char Writer : {'.', ','}) {
+        TStore(*Registry, Writer).WriteAll("/src", "/dst", Packages);
+        for (const char Reader : {'.', ','}) {
+            TStore Store(*Registry, Reader);
+            TStampReader Stamps(Store);
+            const std::string Case =
+                std::string("written with ") + Writer + ", read with " + Reader;
+            EXPECT_EQ(Stamps.ReadStamp("Fraction"), 46370.766010648) << Case;
+            EXPECT_EQ(Stamps.ReadStamp("whole"), 45000) << Case;
+            EXPECT_EQ(Stamps.ReadStamp("Declined"), 0) << Case;
+            EXPECT_THROW(Stamps.ReadStamp("Missing"), platform::EConvertError) << Case;
         }
+    }
+    // One separator, no grouping: text with both is no stamp.
+    for (const char* Text : {"45,000.5", "45.000,5", "4,5,0"}) {
+        Registry->OpenKey(PackagesKey);
+        Registry->WriteString("Odd", Text);
+        Registry->CloseKey();
+        TStore Store(*Registry, '.');
+        EXPECT_THROW(TStampReader(Store).ReadStamp("Odd"), platform::EConvertError) << Text;
     }
 }
 

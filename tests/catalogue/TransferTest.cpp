@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "catalogue/Catalogue.h"
 #include "platform/AsciiText.h"
@@ -346,6 +347,41 @@ TEST_F(TransferTest, LinksInTheDestinationAreRemovedAndReplacedNeverFollowed) {
     EXPECT_TRUE(Report.Failed.empty());
 }
 #endif
+
+TEST_F(TransferTest, EveryNameTheSystemHoldsIsScannedStagedAndRecorded) {
+    // Outside any code page, longer than 260 characters, with a trailing dot, and the names of
+    // devices, which must be files like any other.
+    const std::string Long(110, 'l');
+    const Strings Names = {"\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3",  // Cyrillic
+                           "\xE8\xA8\x88\xE7\xAE\x97",
+                           "\xE6\x95\xB0\xE5\xAD\xA6",  // CJK
+                           Long + "/" + Long + "/" + Long,     "Dots.", "Devices"};
+    std::map<std::string, std::string> Staged;  // file name -> content
+    int Number = 0;
+    for (const std::string& Package : Names) {
+        const std::string Name = "v" + std::to_string(Number++) + ".89p";
+        AddFile(Package, Name, Package);
+        Staged[Name] = Package;
+    }
+    for (const char* Device : {"aux.89p", "com1.89p", "nul.89p"}) {
+        AddFile("Devices", Device, Device);
+        Staged[Device] = Device;
+    }
+    Scan();
+    ASSERT_EQ(Packages.size(), Names.size());
+    for (const auto& P : Packages)
+        EXPECT_FALSE(P->Unreadable) << P->Name;
+
+    const TTransferReport Report = Transfer();
+    for (const TFailedCopy& Failed : Report.Failed)
+        ADD_FAILURE() << Failed.From << ": " << Failed.Reason;
+    for (const auto& [Name, Content] : Staged)
+        EXPECT_EQ(ReadText(In(Destination(), Name.c_str())), Content) << Name;
+    for (std::string Package : Names) {
+        std::replace(Package.begin(), Package.end(), '/', '\\');
+        EXPECT_EQ(Stamp(Package), "45292.5") << Package;
+    }
+}
 
 TEST_F(TransferTest, AFailedRecordLeavesTheCatalogueAsScanned) {
     AddFile("Alpha", "a.89p", "a");

@@ -132,6 +132,8 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
         {"check"},
         {"check", Folder / "missing"},
         {"check", Source(), "--select", "Base"},
+        {"install", Source(), Source()},  // the distribution is no staging folder
+        {"install", Source(), Folder.MakeFolder("src/inside"), "--dry-run"},
     };
     for (const Strings& Arguments : Cases) {
         const Outcome Result = Run(Arguments);
@@ -339,6 +341,26 @@ TEST_F(CommandLineTest, AnInstallIsSeenByTheNextRun) {
     const Json Lists = SpawnJson({"lists", Source(), "--deselect", "Extras\\Tools", "--json"});
     EXPECT_EQ(Lists["delete"], Json::parse(R"(["keep", "tool"])"));
     EXPECT_EQ(Lists["no_archive"], Json::array());
+}
+
+TEST_F(CommandLineTest, AnInstallSaysWhatItDeletedAndWhenThereWasNothingToCopy) {
+    Folder.WriteFile("dst/mine.89p", "someone's");
+    const Outcome First = Run({"install", Source(), Destination()});
+    EXPECT_EQ(First.Status, ExitSuccess);
+    EXPECT_NE(First.Out.find("Deleted:\n  " + AddBackslash(Destination()) + "mine.89p\n"),
+              std::string::npos)
+        << First.Out;
+    EXPECT_EQ(First.Out.find("nothing to copy"), std::string::npos);
+
+    const std::string Fresh = Folder.MakeFolder("fresh");
+    const Outcome Second = Run({"install", Source(), Fresh});
+    EXPECT_EQ(Second.Status, ExitSuccess);
+    EXPECT_NE(Second.Out.find("Copied: none\nEvery ticked package is installed and unchanged"),
+              std::string::npos)
+        << Second.Out;
+    EXPECT_NE(Second.Out.find("--reinstall"), std::string::npos);
+    EXPECT_EQ(Run({"install", Source(), Fresh, "--reinstall"}).Out.find("nothing to copy"),
+              std::string::npos);
 }
 
 TEST_F(CommandLineTest, ATreeDeeperThanPathsReachFailsWithOneAndSaysWhy) {

@@ -98,6 +98,11 @@ class FormsTest : public QObject {
         return Found;
     }
 
+    /// Opens `Path` in the folder list `List`, as a double click on it would.
+    static void OpenFolder(QWidget& Form, const char* List, const std::string& Path) {
+        emit Find<TFolderListBox>(Form, List)->Opened(Path);
+    }
+
     static void Click(QWidget& Form, const char* Button) {
         QTest::mouseClick(Find<QPushButton>(Form, Button), Qt::LeftButton);
     }
@@ -431,6 +436,7 @@ class FormsTest : public QObject {
         const auto Form = NewForm();
         Form->show();
         Click(*Form, "ButtonNext");
+        OpenFolder(*Form, "DestinationFolderList", Dst());
         Click(*Form, "ButtonNext");
         Click(*Form, "ButtonNext");
         Click(*Form, "ButtonCancel");
@@ -448,6 +454,7 @@ class FormsTest : public QObject {
             Form->show();
             QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
             Click(*Form, "ButtonNext");
+            OpenFolder(*Form, "DestinationFolderList", Dst());
             Click(*Form, "ButtonNext");  // the package page, folders chosen
             CloseIt(*Form);
             QVERIFY2(!Form->isVisible(), Way);

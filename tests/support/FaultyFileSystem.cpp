@@ -1,5 +1,7 @@
 #include "support/FaultyFileSystem.h"
 
+#include "platform/WildCard.h"
+
 namespace marrowgate::test {
 
 bool UnlistableFolders::Unlistable(const std::string& Pattern) const {
@@ -20,14 +22,25 @@ std::vector<platform::TSearchRec> UnlistableFolders::FindEntriesIn(
     return ForwardingFileSystem::FindEntriesIn(Listing, Pattern, Attr);
 }
 
-std::optional<std::vector<platform::TSearchRec>> EndlessFolders::ListEntries(
-    const std::string& Pattern, std::uint32_t Attr) {
+bool EndlessFolders::Endless(const std::string& Pattern) {
     const std::string Deep =
         std::string(1, platform::PathDelimiter) + "Deep" + platform::PathDelimiter;
-    if (Pattern.find(Deep) == std::string::npos)
-        return ForwardingFileSystem::ListEntries(Pattern, Attr);
+    return Pattern.find(Deep) != std::string::npos;
+}
+
+std::vector<platform::TSearchRec> EndlessFolders::FindEntriesIn(
+    const std::vector<platform::TSearchRec>& Listing, const std::string& Pattern,
+    std::uint32_t Attr) {
+    if (!Endless(Pattern)) return ForwardingFileSystem::FindEntriesIn(Listing, Pattern, Attr);
+    return platform::FilterListing(
+        Listing, Pattern.substr(Pattern.find_last_of(platform::PathDelimiter) + 1), Attr);
+}
+
+std::optional<std::vector<platform::TSearchRec>> EndlessFolders::ListEntries(
+    const std::string& Pattern, std::uint32_t Attr) {
+    if (!Endless(Pattern)) return ForwardingFileSystem::ListEntries(Pattern, Attr);
     platform::TSearchRec Folder;
-    Folder.Name = "d";
+    Folder.Name = std::string(200, 'd');  // a few hundred levels reach any limit
     Folder.Attr = platform::faDirectory;
     Folder.FileId = ++Made_;
     return std::vector<platform::TSearchRec>{Folder};

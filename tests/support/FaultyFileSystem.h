@@ -71,14 +71,19 @@ class UnlistableFolders : public ForwardingFileSystem {
     std::string Marker_;
 };
 
-/// A file system in which a folder named "Deep" holds a folder "d", which holds a folder "d",
+/// A file system in which a folder named "Deep" holds a folder "dd...d", which holds another,
 /// and so on without end: a tree deeper than any path can reach.
 class EndlessFolders : public ForwardingFileSystem {
   public:
     std::optional<std::vector<platform::TSearchRec>> ListEntries(const std::string& Pattern,
                                                                  std::uint32_t Attr) override;
+    /// Searches in what ListEntries gave for an endless folder, not on the disk.
+    std::vector<platform::TSearchRec> FindEntriesIn(
+        const std::vector<platform::TSearchRec>& Listing, const std::string& Pattern,
+        std::uint32_t Attr) override;
 
   private:
+    static bool Endless(const std::string& Pattern);
     std::uint64_t Made_ = 0;
 };
 

@@ -31,6 +31,16 @@ std::string Native(std::string Relative) {
 
 }  // namespace
 
+std::filesystem::path FileSystemPath(const std::string& Path) {
+#ifdef _WIN32
+    const std::u8string Text(Path.begin(), Path.end());
+    const bool Absolute = Path.size() > 2 && Path[1] == ':' && Path[2] == '\\';
+    return std::filesystem::path(Absolute ? u8"\\\\?\\" + Text : Text);
+#else
+    return Path;
+#endif
+}
+
 TempFolder::TempFolder() {
     std::random_device Seed;
     std::mt19937_64 Random(Seed());
@@ -51,14 +61,15 @@ TempFolder::~TempFolder() {
     std::error_code Ignored;
     // Give back the write rights that a test may have taken away, then remove.
     for (auto It = std::filesystem::recursive_directory_iterator(
-             Path_, std::filesystem::directory_options::skip_permission_denied, Ignored);
+             FileSystemPath(Path_), std::filesystem::directory_options::skip_permission_denied,
+             Ignored);
          It != std::filesystem::recursive_directory_iterator(); It.increment(Ignored)) {
         if (!It->is_symlink()) {
             std::filesystem::permissions(It->path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, Ignored);
         }
     }
-    std::filesystem::remove_all(Path_, Ignored);
+    std::filesystem::remove_all(FileSystemPath(Path_), Ignored);
 }
 
 std::string TempFolder::operator/(const std::string& Relative) const {
@@ -67,14 +78,14 @@ std::string TempFolder::operator/(const std::string& Relative) const {
 
 std::string TempFolder::MakeFolder(const std::string& Relative) const {
     const std::string Path = *this / Relative;
-    std::filesystem::create_directories(Path);
+    std::filesystem::create_directories(FileSystemPath(Path));
     return Path;
 }
 
 std::string TempFolder::WriteFile(const std::string& Relative, const std::string& Content) const {
     const std::string Path = *this / Relative;
-    std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
-    std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+    std::filesystem::create_directories(FileSystemPath(Path).parent_path());
+    std::ofstream Out(FileSystemPath(Path), std::ios::binary | std::ios::trunc);
     Out << Content;
     if (!Out) throw std::runtime_error("cannot write " + Path);
     return Path;
@@ -98,11 +109,11 @@ void SetModificationTime(const std::string& Path, TDateTime Time) {
         static_cast<std::int64_t>(platform::FileTimeToLocal(Probe) - Probe) /
         platform::FileTimeTicksPerSecond;
     const sys_seconds Utc{seconds{LocalSeconds - Offset}};
-    std::filesystem::last_write_time(Path, file_clock::from_sys(Utc));
+    std::filesystem::last_write_time(FileSystemPath(Path), file_clock::from_sys(Utc));
 }
 
 void MakeReadOnly(const std::string& Path) {
-    std::filesystem::permissions(Path,
+    std::filesystem::permissions(FileSystemPath(Path),
                                  std::filesystem::perms::owner_write |
                                      std::filesystem::perms::group_write |
                                      std::filesystem::perms::others_write,
@@ -119,7 +130,7 @@ bool RunningUnderWine() {
 }
 
 std::string ReadText(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
+    std::ifstream In(FileSystemPath(Path), std::ios::binary);
     EXPECT_TRUE(In) << "cannot read " << Path;
     std::ostringstream Text;
     Text << In.rdbuf();

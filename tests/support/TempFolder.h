@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "utils/UtilsDos.h"
@@ -27,6 +28,10 @@ class TempFolder {
   private:
     std::string Path_;
 };
+
+/// A path of the program's (UTF-8) as std::filesystem takes it: on Windows as the wide path
+/// with the "\\?\" prefix, so that any name and any length reach the system whole.
+std::filesystem::path FileSystemPath(const std::string& Path);
 
 /// Sets a file's last-write time to the local TDateTime `Time`, to the second.
 void SetModificationTime(const std::string& Path, TDateTime Time);

@@ -11,6 +11,7 @@
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "support/WizardFolders.h"
+#include "wizard/MessageBoxStyle.h"
 
 namespace marrowgate {
 namespace {
@@ -38,6 +39,7 @@ class RecordingView : public TWizardView {
         this->Additional = Additional;
     }
     void ShowDeleteList(const Strings& Variables) override { DeleteList = Variables; }
+    void ShowTransferText(const std::string& Text) override { TransferText = Text; }
     void ShowNoArchiveList(const Strings& Variables) override { NoArchiveList = Variables; }
     bool ReinstallChecked() override { return Reinstall; }
     std::unique_ptr<TProgress> StartProgress(const std::string&) override { return nullptr; }
@@ -48,7 +50,7 @@ class RecordingView : public TWizardView {
     int ShowMessageKind(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
                         bool, bool, std::int32_t) override {
         Messages.push_back(Caption + ": " + Text + " (kind " + std::to_string(Kind) + ")");
-        return 1;
+        return Answer;
     }
     std::optional<std::string> AskNewFolderName() override { return NewFolderName; }
     void Close(bool Completed) override { Closed = Completed; }
@@ -62,10 +64,12 @@ class RecordingView : public TWizardView {
     std::vector<TPackageRow> Rows;
     std::string Total, Additional;
     Strings DeleteList, NoArchiveList;
+    std::string TransferText;
     bool Reinstall = false;
     bool OpenSucceeds = true;
     Strings Opened, Messages;
     std::optional<std::string> NewFolderName;
+    int Answer = IdOk;  // what every message box answers
     std::optional<bool> Closed;
 };
 
@@ -142,6 +146,120 @@ TEST_F(WizardTest, ASecondRunOpensOnThePackagePage) {
     EXPECT_EQ(View.Additional, "60 Bytes Additional Space Needed");
 }
 
+TEST_F(WizardTest, StartedInAnotherDistributionItOpensThereOnTheFirstPage) {
+    StoreFolders(Dist(), Dst());
+    Folder.WriteFile("second/Readme.txt", "");
+    Folder.WriteFile("second/Additional Packages/Other/other.89p", "o");
+    std::filesystem::current_path(Folder / "second");
+    TWizard& W = Start();
+    EXPECT_FALSE(View.Page.has_value()) << "the first page, as on a first run";
+    EXPECT_EQ(W.Folder(TFolderSide::Source).Directory(), Folder / "second");
+    EXPECT_EQ(W.Folder(TFolderSide::Destination).Directory(), Dst()) << "still proposed";
+    EXPECT_TRUE(View.NextEnabled);
+    EXPECT_TRUE(W.Packages().empty()) << "the first distribution is not scanned";
+
+    std::filesystem::current_path(Dist());  // in the stored distribution itself: restored
+    View = RecordingView();
+    Start();
+    EXPECT_EQ(View.Page, PackagePage);
+}
+
+TEST_F(WizardTest, AStagingFolderInsideTheDistributionIsRefused) {
+    Folder.MakeFolder("dist/inner");
+    TWizard& W = Start();  // a first run in the distribution: both lists show it
+    W.ButtonNextClick();
+    for (const std::string& Inside : {Dist(), Folder / "dist/inner"}) {
+        W.OpenFolder(TFolderSide::Destination, Inside);
+        View.Messages.clear();
+        W.ButtonNextClick();
+        EXPECT_EQ(W.PageIndex(), DestinationPage) << Inside;
+        ASSERT_EQ(View.Messages.size(), 1u) << Inside;
+        EXPECT_TRUE(View.Messages.front().starts_with("Staging Folder: "));
+        EXPECT_TRUE(View.Messages.front().ends_with("(kind 4)"));
+    }
+    W.OpenFolder(TFolderSide::Destination, Dst());
+    W.ButtonNextClick();
+    EXPECT_EQ(W.PageIndex(), PackagePage);
+
+    // One restored from an earlier version is refused at Finish, before anything changes.
+    StoreFolders(Dist(), Folder / "dist/inner");
+    Folder.WriteFile("dist/inner/old.89p", "");
+    View = RecordingView();
+    TWizard& Restored = Start();
+    Restored.ButtonNextClick();
+    Restored.ButtonNextClick();
+    EXPECT_FALSE(View.Closed.has_value());
+    EXPECT_TRUE(std::filesystem::exists(Folder / "dist/inner/old.89p"));
+    EXPECT_EQ(View.Messages.size(), 1u);
+}
+
+TEST_F(WizardTest, FinishAsksBeforeDeletingCalculatorFilesItDidNotStage) {
+    const struct {
+        const char* Name;
+        bool Stored;  // the staging folder is the stored one
+        int Files;    // calculator files in it
+        int Answer;
+        bool Asked, Closed;
+    } Cases[] = {
+        {"someone's files, kept", false, 2, IdNo, true, false},
+        {"someone's files, deleted", false, 2, IdYes, true, true},
+        {"many files", false, 12, IdYes, true, true},
+        {"an empty folder", false, 0, IdNo, false, true},
+        {"the folder it staged into", true, 2, IdNo, false, true},
+    };
+    for (const auto& C : Cases) {
+        std::filesystem::remove_all(Dst());
+        for (int I = 0; I < C.Files; ++I)
+            Folder.WriteFile("dst/mine" + std::to_string(I) + ".89p", "mine");
+        Folder.WriteFile("dst/notes.txt", "not a calculator file: never asked about");
+        Registry = test::MakeTestRegistry(Folder);
+        StoreValue(MainKey, SourceFolderValue, Dist());
+        if (C.Stored) StoreValue(MainKey, DestinationFolderValue, Dst());
+        std::filesystem::current_path(Dist());
+        View = RecordingView();
+        View.Answer = C.Answer;
+        TWizard& W = Start();
+        W.ButtonNextClick();
+        W.OpenFolder(TFolderSide::Destination, Dst());
+        W.ButtonNextClick();
+        W.ButtonNextClick();
+        W.ButtonNextClick();
+
+        EXPECT_EQ(View.Messages.size(), C.Asked ? 1u : 0u) << C.Name;
+        if (C.Asked) {
+            const std::string& Question = View.Messages.front();
+            EXPECT_TRUE(Question.starts_with("Delete Files?: ")) << C.Name;
+            EXPECT_NE(Question.find("\nmine0.89p\n"), std::string::npos) << Question;
+            EXPECT_EQ(Question.find("mine9.89p"), std::string::npos) << "ten at most";
+            EXPECT_EQ(Question.find("notes.txt"), std::string::npos) << C.Name;
+            EXPECT_EQ(Question.find("... and 2 more") != std::string::npos, C.Files > 10) << C.Name;
+        }
+        EXPECT_EQ(View.Closed.has_value(), C.Closed) << C.Name;
+        EXPECT_EQ(std::filesystem::exists(Folder / "dst/mine0.89p"), C.Files > 0 && !C.Closed)
+            << C.Name;
+        EXPECT_EQ(StoredValue(MainKey, DestinationFolderValue), C.Stored || C.Closed ? Dst() : "")
+            << C.Name << ": answering no changes nothing";
+    }
+}
+
+TEST_F(WizardTest, TheTransferPageSaysWhenNothingNeedsCopying) {
+    StoreFolders(Dist(), Dst());
+    TWizard& W = Start();
+    W.ButtonNextClick();
+    EXPECT_EQ(View.TransferText, PageDesign::Label8Caption) << "everything is new";
+    W.ButtonNextClick();  // Finish: everything installed
+
+    View = RecordingView();
+    TWizard& Again = Start();
+    Again.ButtonNextClick();
+    EXPECT_EQ(View.TransferText, NothingToCopyText);
+    Again.ButtonBackClick();
+    for (const auto& P : Again.Packages())
+        Again.PackageListBoxChange(IndexOf(std::string(P->Name)), false);
+    Again.ButtonNextClick();
+    EXPECT_EQ(View.TransferText, PageDesign::Label8Caption) << "nothing ticked: nothing to say";
+}
+
 TEST_F(WizardTest, AnIncompleteRestoreStartsOnTheSourcePage) {
     const struct {
         const char* Name;
@@ -208,6 +326,7 @@ TEST_F(WizardTest, NextAndBackWalkThePages) {
     for (int Page = DestinationPage; Page <= TransferPage; ++Page) {
         W.ButtonNextClick();
         EXPECT_EQ(View.Page, Page);
+        if (Page == DestinationPage) W.OpenFolder(TFolderSide::Destination, Dst());
     }
     EXPECT_EQ(View.Look.NextCaption, "&Finish");
     W.ButtonBackClick();
@@ -353,6 +472,7 @@ TEST_F(WizardTest, AStoreThatCouldNotBeReadIsSaidWhenItIsReplaced) {
     Folder.WriteFile("config/Brindlewick/Marrowgate.reg", "not a registry file\n");
     TWizard& W = Start();
     W.ButtonNextClick();
+    W.OpenFolder(TFolderSide::Destination, Dst());
     W.ButtonNextClick();
     W.ButtonNextClick();
     W.ButtonNextClick();
@@ -365,6 +485,7 @@ TEST_F(WizardTest, AStoreThatCouldNotBeReadIsSaidWhenItIsReplaced) {
 TEST_F(WizardTest, CancelWritesNothing) {
     TWizard& W = Start();
     W.ButtonNextClick();
+    W.OpenFolder(TFolderSide::Destination, Dst());
     W.ButtonNextClick();
     W.ButtonNextClick();
     W.ButtonCancelClick();
