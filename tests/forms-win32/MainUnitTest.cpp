@@ -313,6 +313,8 @@ TEST_F(MainFormTest, NewFolderMakesTheFolderAndRemembersItsName) {
 TEST_F(MainFormTest, EscCancelsAndWritesNothing) {
     Start();
     Click(IdButtonNext);
+    OpenEntry(IdDestinationFolderList, std::filesystem::path(Folder.Path()).filename().string());
+    OpenEntry(IdDestinationFolderList, "dst");
     Click(IdButtonNext);
     Press(VK_ESCAPE);
     EXPECT_EQ(Form->Result(), false);
