@@ -15,8 +15,9 @@
 #include "catalogue/Transfer.h"
 #include "catalogue/VariableLists.h"
 #include "cli/JsonWriter.h"
-#include "platform/Utf8.h"
+#include "cli/TextOutput.h"
 #include "wizard/FormDesign.h"
+#include "wizard/TextOrder.h"
 #include "wizard/Wizard.h"
 
 namespace marrowgate {
@@ -25,36 +26,20 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const char* const HelpText =
+const char* const Introduction =
     R"(Usage: marrowgate COMMAND ARGUMENTS [OPTIONS]
 
 Installs TI-89 calculator packages from a distribution folder into a staging folder, without a
 window, using the same stored state as the Setup wizard: both agree on what is installed.
 
 Commands:
-  scan SOURCE [--json]
-      The packages of SOURCE in catalogue order with their state, size and files, then the
-      bytes selected and the additional space needed.
-  lists SOURCE [--select NAME]... [--deselect NAME]... [--json]
-      The variables to delete on the calculator and those not to archive, for the stored
-      selection changed by the options.
-  install SOURCE DESTINATION [--reinstall] [--dry-run] [--select NAME]... [--deselect NAME]...
-          [--json]
-      Scans SOURCE, applies the options, empties DESTINATION of calculator files, copies the
-      files of every new or changed selected package into it (every package with
-      --reinstall), records the folders and install stamps, and prints what was copied, what
-      could not be, and both lists of variables. With --dry-run it prints what it would
-      delete, copy and record, and changes nothing.
-  check SOURCE [--json]
-      For authors: finds what would make the wizard fail or surprise users in the
-      distribution SOURCE (no Readme.txt, empty packages, files it never installs, damaged or
-      misnamed calculator files, clashing variables, a NoArchive.txt it cannot read) and
-      prints each finding with its severity (error, warning, note), kind, path and meaning.
+)";
 
-SOURCE is a distribution folder (it holds "Readme.txt"); DESTINATION an existing folder.
-Without options the selection is what the wizard would offer: new and installed packages
-ticked, packages declined last time unticked. NAME is a package name as scan prints it, with
-group folders joined by "\" (Group\Package).
+const char* const Closing = R"(
+SOURCE is a distribution folder (it holds "Readme.txt"); DESTINATION an existing folder
+outside it. Without options the selection is what the wizard would offer: new and installed
+packages ticked, packages declined last time unticked. NAME is a package name as scan prints
+it, with group folders joined by "/" or "\" (Group/Package).
 
 Options:
   --select NAME     tick the package NAME (may be repeated)
@@ -62,8 +47,11 @@ Options:
   --reinstall       copy the files of every package, ticked or not
   --dry-run         show what install would do, and do nothing
   --json            print one JSON object instead of text
-  --help            show this text
+  --quiet, -q       no progress, and of an install's report only what went wrong
+  --help            show this text; help COMMAND shows one command's
   --version         show the version
+
+Progress goes to stderr while it is a terminal, and never elsewhere.
 
 Exit status: 0 on success, 1 when the transfer stopped on an error, check found an error or
 the output could not be written (the reason on stderr), 2 for a usage error, 3 when the
@@ -79,12 +67,15 @@ class EUsageError : public std::runtime_error {
 
 struct TOptions {
     std::string Command;
+    /// For help: the command to show, or empty for all.
+    std::string HelpOn;
     Strings Folders;
     /// Package names with the state to give them, in command-line order.
     std::vector<std::pair<std::string, bool>> Choices;
     bool Reinstall = false;
     bool DryRun = false;
     bool Json = false;
+    bool Quiet = false;
     bool Help = false;
     bool ShowVersion = false;
 };
@@ -94,13 +85,51 @@ struct TCommandShape {
     std::size_t Folders;
     bool TakesChoices;
     bool TakesReinstall;
+    const char* Help;
 };
 constexpr TCommandShape Commands[] = {
-    {"scan", 1, false, false},
-    {"lists", 1, true, false},
-    {"install", 2, true, true},
-    {"check", 1, false, false},
+    {"scan", 1, false, false, R"(  scan SOURCE [--json]
+      The packages of SOURCE in catalogue order with their state, size and files, then the
+      bytes selected and the additional space needed.
+)"},
+    {"lists", 1, true, false, R"(  lists SOURCE [--select NAME]... [--deselect NAME]... [--json]
+      The variables to delete on the calculator and those not to archive, for the stored
+      selection changed by the options, sorted as the wizard sorts them.
+)"},
+    {"install", 2, true, true,
+     R"(  install SOURCE DESTINATION [--reinstall] [--dry-run] [--select NAME]... [--deselect NAME]...
+          [--json] [--quiet]
+      Scans SOURCE, applies the options, empties DESTINATION of calculator files, copies the
+      files of every new or changed selected package into it (every package with
+      --reinstall), records the folders and install stamps, and prints what was deleted,
+      copied and could not be, both lists of variables, and a summary line. With --dry-run it
+      prints what it would delete, copy and record, and changes nothing.
+)"},
+    {"check", 1, false, false, R"(  check SOURCE [--json]
+      For authors: finds what would make the wizard fail or surprise users in the
+      distribution SOURCE (no Readme.txt, empty packages, files it never installs, damaged or
+      misnamed calculator files, clashing variables, a NoArchive.txt it cannot read, names
+      Windows cannot hold) and prints each finding with its severity (error, warning, note),
+      kind, path and meaning.
+)"},
 };
+
+/// The command named `Name`; throws EUsageError when there is none.
+const TCommandShape& CommandNamed(const std::string& Name) {
+    const auto Shape = std::find_if(std::begin(Commands), std::end(Commands),
+                                    [&](const TCommandShape& C) { return Name == C.Name; });
+    if (Shape == std::end(Commands)) throw EUsageError("unknown command: " + Name);
+    return *Shape;
+}
+
+/// The help of every command, or of the one named `Command`.
+std::string HelpText(const std::string& Command) {
+    std::string Text = Introduction;
+    for (const TCommandShape& Shape : Commands) {
+        if (Command.empty() || Command == Shape.Name) Text += Shape.Help;
+    }
+    return Text + Closing;
+}
 
 TOptions Parse(const Strings& Arguments) {
     TOptions Parsed;
@@ -114,11 +143,16 @@ TOptions Parse(const Strings& Arguments) {
         return Parsed;
     }
     if (Arguments.empty()) throw EUsageError("missing command (try --help)");
+    if (Arguments[0] == "help") {
+        if (Arguments.size() > 2) throw EUsageError("help takes one command at most");
+        Parsed.Help = true;
+        if (Arguments.size() == 2) {
+            Parsed.HelpOn = CommandNamed(Arguments[1]).Name;
+        }
+        return Parsed;
+    }
     Parsed.Command = Arguments[0];
-    const auto Shape =
-        std::find_if(std::begin(Commands), std::end(Commands),
-                     [&](const TCommandShape& C) { return Parsed.Command == C.Name; });
-    if (Shape == std::end(Commands)) throw EUsageError("unknown command: " + Parsed.Command);
+    const TCommandShape* const Shape = &CommandNamed(Parsed.Command);
 
     for (std::size_t I = 1; I < Arguments.size(); ++I) {
         std::string Argument = Arguments[I];
@@ -142,6 +176,8 @@ TOptions Parse(const Strings& Arguments) {
             Parsed.DryRun = true;
         } else if (Argument == "--json" && !HasValue) {
             Parsed.Json = true;
+        } else if ((Argument == "--quiet" || Argument == "-q") && !HasValue) {
+            Parsed.Quiet = true;
         } else if (Argument.size() > 1 && Argument[0] == '-') {
             throw EUsageError("unknown option for " + Parsed.Command + ": " + Arguments[I]);
         } else {
@@ -165,7 +201,9 @@ TOptions Parse(const Strings& Arguments) {
 }
 
 void ApplyChoices(const TOptions& Parsed, TPackages& Packages) {
-    for (const auto& [Name, Selected] : Parsed.Choices) {
+    for (auto [Name, Selected] : Parsed.Choices) {
+        // "/" joins group folders too: a backslash is a trap in a shell.
+        std::replace(Name.begin(), Name.end(), '/', '\\');
         bool Found = false;
         for (auto& P : Packages) {
             if (std::string_view(P->Name) == Name) {
@@ -178,7 +216,7 @@ void ApplyChoices(const TOptions& Parsed, TPackages& Packages) {
 }
 
 Strings Sorted(Strings List) {
-    std::sort(List.begin(), List.end());
+    SortAsTheWizardDoes(List);
     return List;
 }
 
@@ -221,14 +259,14 @@ void WriteCopies(TJsonWriter& Json,
 void PrintPackagesText(std::ostream& Out, const TPackages& Packages) {
     std::size_t NameWidth = 7, SizeWidth = 4;
     for (const auto& P : Packages) {
-        NameWidth = std::max(NameWidth, Printable(P->Name).size());
+        NameWidth = std::max(NameWidth, DisplayWidth(Printable(P->Name)));
         SizeWidth = std::max(SizeWidth, std::to_string(P->Size).size());
     }
+    // Aligned by the columns a terminal gives the names, not by their bytes.
     auto Row = [&](std::string_view Name, const std::string& Required, const std::string& State,
                    const std::string& Size) {
-        Out << std::left << std::setw(static_cast<int>(NameWidth)) << Name << "  " << std::setw(8)
-            << Required << "  " << std::setw(9) << State << "  " << std::right
-            << std::setw(static_cast<int>(SizeWidth)) << Size << "\n";
+        Out << PaddedTo(Name, NameWidth) << "  " << PaddedTo(Required, 8) << "  "
+            << PaddedTo(State, 9) << "  " << PaddedTo(Size, SizeWidth, false) << "\n";
     };
     Row("PACKAGE", "REQUIRED", "STATE", "SIZE");
     for (const auto& P : Packages) {
@@ -285,7 +323,7 @@ void PrintPlan(TCommandLineContext& Context, const TOptions& Parsed, const TTran
         TJsonWriter Json(Context.Out);
         Json.BeginObject();
         Json.Field("dry_run", true);
-        Json.Field("delete", Plan.Delete);
+        Json.Field("delete_files", Plan.Delete);
         Json.Key("copy");
         WriteCopies(Json, Copies);
         Json.Key("record");
@@ -298,7 +336,7 @@ void PrintPlan(TCommandLineContext& Context, const TOptions& Parsed, const TTran
             Json.Field(Name, Stamp);
         Json.EndObject();
         Json.EndObject();
-        Json.Field("delete_variables", In.Delete);
+        Json.Field("delete", In.Delete);
         Json.Field("no_archive", In.NoArchive);
         Json.EndObject();
         return;
@@ -358,6 +396,21 @@ int RunCheck(const TOptions& Parsed, TCommandLineContext& Context) {
     return Report.HasErrors() ? ExitFailure : ExitSuccess;
 }
 
+/// Progress on the terminal, where stderr is one and the user did not ask for quiet; else none.
+std::unique_ptr<TProgress> ProgressFor(const TOptions& Parsed, TCommandLineContext& Context,
+                                       const char* Label) {
+    if (!Context.ErrIsTerminal || Parsed.Quiet) return nullptr;
+    return std::make_unique<TTerminalProgress>(Context.Err, Label);
+}
+
+/// "13 files copied, 2 deleted, 1 failed".
+std::string SummaryLine(const TTransferReport& Report) {
+    const std::size_t Copied = Report.Copied.size();
+    return std::to_string(Copied) + (Copied == 1 ? " file" : " files") + " copied, " +
+           std::to_string(Report.Deleted.size()) + " deleted, " +
+           std::to_string(Report.Failed.size()) + " failed";
+}
+
 /// What every command but check works on: the distribution, the staging folder where the
 /// command takes one, and the catalogue with the options' choices applied.
 struct TCatalogueInputs {
@@ -386,7 +439,11 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
                               Parsed.Folders[1]);
         }
     }
-    ScanPackages(In.Packages, In.Source, Files, In.Store);
+    {
+        const std::unique_ptr<TProgress> Progress =
+            ProgressFor(Parsed, Context, LookingForPackagesText);
+        ScanPackages(In.Packages, In.Source, Files, In.Store, Progress.get());
+    }
     ApplyChoices(Parsed, In.Packages);
     return In;
 }
@@ -445,8 +502,9 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
     TTransferReport Report;
     std::string Stopped;
     try {
+        const std::unique_ptr<TProgress> Progress = ProgressFor(Parsed, Context, CopyingFilesText);
         Report = TransferFiles(In.Packages, In.Source, In.Destination, Parsed.Reinstall,
-                               Context.Files, In.Store);
+                               Context.Files, In.Store, Progress.get());
     } catch (const ETransferStopped& Error) {
         Report = Error.Report;
         Stopped = Error.what();
@@ -476,10 +534,13 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
         if (!Stopped.empty()) Json.Field("error", Stopped);
         Json.EndObject();
     } else {
-        // After a stop, what was done all the same, and nothing of what was not.
-        PrintListText(Context.Out, "Deleted:", Report.Deleted);
-        PrintListText(Context.Out, "Copied:", Report.Copied);
-        if (Stopped.empty() && Report.Copied.empty() && !Parsed.Reinstall &&
+        // After a stop, what was done all the same, and nothing of what was not; when quiet,
+        // only what went wrong.
+        if (!Parsed.Quiet) {
+            PrintListText(Context.Out, "Deleted:", Report.Deleted);
+            PrintListText(Context.Out, "Copied:", Report.Copied);
+        }
+        if (!Parsed.Quiet && Stopped.empty() && Report.Copied.empty() && !Parsed.Reinstall &&
             AllTickedUnchanged(In.Packages)) {
             Context.Out << "Every ticked package is installed and unchanged: nothing to copy "
                            "(--reinstall copies them all again).\n";
@@ -488,7 +549,9 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
         for (const TFailedCopy& F : Report.Failed)
             NotCopied.push_back(F.To + ": " + F.Reason);
         if (!NotCopied.empty()) PrintListText(Context.Out, "Not copied:", NotCopied);
-        if (Stopped.empty()) PrintListsText(Context.Out, Lists.Delete, Lists.NoArchive);
+        if (!Parsed.Quiet && Stopped.empty())
+            PrintListsText(Context.Out, Lists.Delete, Lists.NoArchive);
+        if (!Parsed.Quiet) Context.Out << SummaryLine(Report) << "\n";
     }
     if (!Report.StoreNotice.empty())
         Context.Err << "marrowgate: " << Printable(Report.StoreNotice) << "\n";
@@ -505,43 +568,12 @@ int Run(const TOptions& Parsed, TCommandLineContext& Context) {
 
 }  // namespace
 
-std::string Printable(std::string_view Text) {
-    static const char Hex[] = "0123456789ABCDEF";
-    std::string Shown;
-    Shown.reserve(Text.size());
-    const auto Escape = [&](std::string_view Bytes) {
-        for (const char C : Bytes) {
-            const auto Byte = static_cast<unsigned char>(C);
-            Shown += {'\\', 'x', Hex[Byte >> 4], Hex[Byte & 15]};
-        }
-    };
-    for (std::size_t Pos = 0, Length = 0; Pos < Text.size(); Pos += Length) {
-        const char32_t C = platform::DecodeUtf8(Text, Pos, Length);
-        const auto Byte = static_cast<unsigned char>(Text[Pos]);
-        if (Length == 0) {
-            // Not UTF-8: a byte an 8-bit terminal takes for a C1 control (0x9B starts a command
-            // sequence) is escaped, any other (a Latin-1 letter, say) shown as it is.
-            Length = 1;
-            if (Byte >= 0x80 && Byte < 0xA0) {
-                Escape(Text.substr(Pos, 1));
-            } else {
-                Shown += Text[Pos];
-            }
-        } else if (C < 0x20 || C == 0x7F || (C >= 0x80 && C < 0xA0)) {
-            Escape(Text.substr(Pos, Length));
-        } else {
-            Shown.append(Text, Pos, Length);
-        }
-    }
-    return Shown;
-}
-
 int RunCommandLine(const Strings& Arguments, TCommandLineContext& Context) {
     try {
         const TOptions Parsed = Parse(Arguments);
         int Status = ExitSuccess;
         if (Parsed.Help) {
-            Context.Out << HelpText;
+            Context.Out << HelpText(Parsed.HelpOn);
         } else if (Parsed.ShowVersion) {
             Context.Out << "marrowgate " << Version << "\n";
         } else {

@@ -17,6 +17,8 @@ struct TCommandLineContext {
     char DecimalSeparator;
     std::ostream& Out;
     std::ostream& Err;
+    /// Err is a terminal: progress may be shown there.
+    bool ErrIsTerminal = false;
 };
 
 /// Exit statuses of `marrowgate`.
@@ -29,9 +31,5 @@ enum : int { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2, ExitIncomplete = 3
 /// every file lists those files and exits with ExitIncomplete, output that could not be
 /// written is a failure. Control characters from names and files are shown escaped in text.
 int RunCommandLine(const std::vector<std::string>& Arguments, TCommandLineContext& Context);
-
-/// `Text` as the command line shows it: control characters (C0, DEL, C1, and bytes an 8-bit
-/// terminal takes for C1 controls) escaped as \xNN, so that a name cannot drive the terminal.
-std::string Printable(std::string_view Text);
 
 }  // namespace marrowgate

@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
         const auto Files = marrowgate::platform::CreateFileSystem();
         const auto Registry = marrowgate::platform::CreateUserRegistry();
         marrowgate::TCommandLineContext Context{
-            *Files, *Registry, marrowgate::platform::DecimalSeparator(), std::cout, std::cerr};
+            *Files,    *Registry, marrowgate::platform::DecimalSeparator(),
+            std::cout, std::cerr, marrowgate::platform::StandardErrorIsTerminal()};
         marrowgate::platform::UseUtf8Console();
         return marrowgate::RunCommandLine(marrowgate::platform::ProgramArguments(argc, argv),
                                           Context);

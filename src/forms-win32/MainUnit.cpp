@@ -24,7 +24,8 @@ constexpr DWORD Page = WS_CHILD | WS_CLIPCHILDREN;
 constexpr DWORD Label = Child | SS_LEFT | SS_NOPREFIX;
 constexpr DWORD LineLabel = Child | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
 constexpr DWORD Centred = Sibling | SS_CENTER | SS_NOPREFIX;
-constexpr DWORD Button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+// Push buttons tell when they gain and lose the focus: the default look follows the focus.
+constexpr DWORD Button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
 constexpr DWORD FolderList = Child | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
                              LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
 constexpr DWORD DriveBox = Child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
@@ -34,6 +35,10 @@ constexpr TPlace FullPage{0, 0, MainDesign::PageController.Width,
                           MainDesign::PageController.Height};
 // A drop-down list is created as tall as it is when open.
 constexpr int DriveListHeight = 160;
+/// Posted when the focus moved: the default-button look follows it.
+constexpr UINT DefaultLookMessage = WM_APP + 1;
+constexpr int PushButtons[] = {IdButtonBack, IdButtonNext, IdButtonCancel, IdButtonNewFolder,
+                               IdButtonIndex};
 
 /// Every control in creation order, which is also the tab order: the notebook and its pages
 /// first, as the design's tab order has it.
@@ -86,7 +91,7 @@ const TControlDesign Controls[] = {
     {IdButtonBack, 0, "BUTTON", MainDesign::BackCaption, Button | WS_CLIPSIBLINGS | WS_DISABLED, 0,
      MainDesign::ButtonBack},
     {IdButtonNext, 0, "BUTTON", MainDesign::NextCaption,
-     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_DEFPUSHBUTTON, 0,
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_DEFPUSHBUTTON | BS_NOTIFY, 0,
      MainDesign::ButtonNext},
     {IdButtonCancel, 0, "BUTTON", MainDesign::CancelCaption, Button | WS_CLIPSIBLINGS, 0,
      MainDesign::ButtonCancel},
@@ -261,6 +266,18 @@ LRESULT TMainForm::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
         }
         case DM_GETDEFID:
             return MAKELRESULT(IdButtonNext, DC_HASDEFID);
+        case WM_ACTIVATE:
+            // Not a dialog, the window does not remember its focus: a message box, the New
+            // Folder dialog, Notepad or the progress window would leave none.
+            if (LOWORD(WParam) == WA_INACTIVE) {
+                if (IsChild(Window_, GetFocus())) Focused_ = GetFocus();
+            } else {
+                RestoreFocus();
+            }
+            return 0;
+        case DefaultLookMessage:
+            ShowDefaultLook();
+            return 0;
         case WM_CLOSE:  // the close button: as Cancel
             Guarded([&] { Wizard_.ButtonCancelClick(); });
             return 0;
@@ -268,7 +285,34 @@ LRESULT TMainForm::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
     return DefWindowProcW(Window_, Message, WParam, LParam);
 }
 
+void TMainForm::RestoreFocus() {
+    const bool Usable = Focused_ != nullptr && IsWindowVisible(Focused_) &&
+                        IsWindowEnabled(Focused_) && IsChild(Window_, Focused_);
+    SetFocus(Usable ? Focused_ : GetNextDlgTabItem(Control(IdPage0 + PageShown_), nullptr, FALSE));
+}
+
+void TMainForm::ShowDefaultLook() {
+    // The button Enter presses: the focused push button, else Next.
+    const HWND Focus = GetFocus();
+    HWND Default = Control(IdButtonNext);
+    for (const int Id : PushButtons) {
+        if (Control(Id) == Focus) Default = Focus;
+    }
+    for (const int Id : PushButtons) {
+        const HWND Button = Control(Id);
+        const LONG_PTR Style = GetWindowLongPtrW(Button, GWL_STYLE);
+        const LONG_PTR Wanted = (Style & ~LONG_PTR{BS_TYPEMASK}) |
+                                (Button == Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        if (Style != Wanted) SendMessageW(Button, BM_SETSTYLE, Wanted & 0xFFFF, TRUE);
+    }
+}
+
 void TMainForm::Command(int Id, int Code) {
+    if (Code == BN_SETFOCUS || Code == BN_KILLFOCUS) {
+        // Once the focus has settled where it goes.
+        PostMessageW(Window_, DefaultLookMessage, 0, 0);
+        return;
+    }
     // A disabled button may still be sent a click: it does nothing, as for the user.
     const auto Enabled = [this, Id] { return IsWindowEnabled(Control(Id)) != FALSE; };
     const TFolderSide Side = Id == IdSourceFolderList || Id == IdSourceDriveBox
@@ -334,7 +378,6 @@ std::optional<int> TMainForm::SelectedPackage() const {
 void TMainForm::ShowPage(int Index, const TPageLook& Look) {
     const HWND Old = Control(IdPage0 + PageShown_);
     const HWND New = Control(IdPage0 + Index);
-    const bool FocusWasOnOldPage = IsChild(Old, GetFocus()) != FALSE;
     PageShown_ = Index;
 
     const TPlace& At = Look.PageController;
@@ -343,7 +386,8 @@ void TMainForm::ShowPage(int Index, const TPageLook& Look) {
     SetWindowPos(New, nullptr, 0, 0, Scale_(At.Width), Scale_(At.Height),
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     ShowWindow(Old, SW_HIDE);
-    if (FocusWasOnOldPage) SetFocus(GetNextDlgTabItem(New, nullptr, FALSE));
+    // Wherever the focus was (on Next, most often), it goes to the new page.
+    SetFocus(GetNextDlgTabItem(New, nullptr, FALSE));
 
     SetText(Window_, Look.Caption);
     EnableWindow(Control(IdButtonBack), Look.BackEnabled);

@@ -51,6 +51,10 @@ class TMainForm : private TWizardView {
     LRESULT HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam);
     void CreateControls();
     void Command(int Id, int Code);
+    /// Puts the focus back where it was when the window was last active, or on the page.
+    void RestoreFocus();
+    /// Gives the button Enter presses the default button's look, and the others the plain one.
+    void ShowDefaultLook();
     void PackageListBoxNotify(const NMHDR& Header);
     std::optional<int> SelectedPackage() const;
     TFolderListBox& FolderListBox(TFolderSide Side);
@@ -86,6 +90,7 @@ class TMainForm : private TWizardView {
     std::unique_ptr<TDriveComboBox> DestinationDriveBox_;
     TNewFolderForm* NewFolderForm_ = nullptr;
     int PageShown_ = SourcePage;
+    HWND Focused_ = nullptr;
     std::optional<bool> Result_;
 };
 

@@ -1,5 +1,8 @@
 #include "forms-win32/Win32Glue.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cwctype>
 #include <vector>
 
 namespace marrowgate {
@@ -35,9 +38,33 @@ TLayoutScale ScreenScale() {
     return TLayoutScale(Dpi > 0 ? Dpi : TLayoutScale::DesignDpi);
 }
 
+namespace {
+
+/// The design's 8 points, in pixels at the scale.
+int DesignFontPixels(const TLayoutScale& Scale) {
+    return MulDiv(8, Scale.Dpi(), 72);
+}
+
+/// The height in pixels of the desktop's message font; 0 where it is not known.
+int DesktopFontPixels() {
+    NONCLIENTMETRICSW Metrics{};
+    Metrics.cbSize = sizeof Metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0)) return 0;
+    return std::abs(Metrics.lfMessageFont.lfHeight);
+}
+
+int FontPixels(HFONT Font) {
+    LOGFONTW Description{};
+    GetObjectW(Font, sizeof Description, &Description);
+    return std::abs(Description.lfHeight);
+}
+
+}  // namespace
+
 HFONT CreateDesignFont(const TLayoutScale& Scale) {
-    return CreateFontW(-MulDiv(8, Scale.Dpi(), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+    const int Pixels = std::max(DesignFontPixels(Scale), DesktopFontPixels());
+    return CreateFontW(-Pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
 }
 
@@ -72,12 +99,16 @@ TLayoutScale FittingScale(HFONT Font, const TControlDesign* Controls, std::size_
                           const TLayoutScale& Screen) {
     const HDC Context = GetDC(nullptr);
     const HGDIOBJ Old = SelectObject(Context, Font);
-    const TLayoutScale Scale = marrowgate::FittingScale(Screen, [&](const TLayoutScale& Tried) {
-        for (std::size_t I = 0; I < Count; ++I) {
-            if (!CaptionFits(Context, Controls[I], Tried)) return false;
-        }
-        return true;
-    });
+    const double FontGrowth = double(FontPixels(Font)) / DesignFontPixels(Screen);
+    const TLayoutScale Scale = marrowgate::FittingScale(
+        Screen,
+        [&](const TLayoutScale& Tried) {
+            for (std::size_t I = 0; I < Count; ++I) {
+                if (!CaptionFits(Context, Controls[I], Tried)) return false;
+            }
+            return true;
+        },
+        FontGrowth);
     SelectObject(Context, Old);
     ReleaseDC(nullptr, Context);
     return Scale;
@@ -122,7 +153,64 @@ RECT CentredWindowRect(int Width, int Height, DWORD Style, DWORD ExStyle,
     return {Left, Top, Left + OuterWidth, Top + OuterHeight};
 }
 
+namespace {
+
+/// Whether `Text` marks `Letter` as its mnemonic ("&Next"), without regard to case.
+bool HasMnemonic(const std::string& Text, wchar_t Letter) {
+    for (std::size_t I = 0; I + 1 < Text.size(); ++I) {
+        if (Text[I] != '&') continue;
+        if (Text[I + 1] == '&') {
+            ++I;  // "&&" is an ampersand
+            continue;
+        }
+        return std::towupper(static_cast<unsigned char>(Text[I + 1])) == std::towupper(Letter);
+    }
+    return false;
+}
+
+/// Where the focus goes for a control with a mnemonic: the control, or, for a label, the
+/// control after it.
+HWND MnemonicTarget(HWND Dialog, HWND Control) {
+    wchar_t Class[16];
+    GetClassNameW(Control, Class, 16);
+    return lstrcmpiW(Class, L"Static") == 0 ? GetNextDlgTabItem(Dialog, Control, FALSE) : Control;
+}
+
+/// Moves the focus to the next showing control that shares the mnemonic `Letter` with another;
+/// false, and nothing done, when fewer than two controls have it.
+bool CycleSharedMnemonic(HWND Dialog, wchar_t Letter) {
+    struct TSearch {
+        wchar_t Letter;
+        std::vector<HWND> Found;
+    } Search{Letter, {}};
+    EnumChildWindows(
+        Dialog,
+        [](HWND Control, LPARAM Data) {
+            auto& Into = *reinterpret_cast<TSearch*>(Data);
+            if (IsWindowVisible(Control) && IsWindowEnabled(Control) &&
+                HasMnemonic(WindowText(Control), Into.Letter)) {
+                Into.Found.push_back(Control);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&Search));
+    if (Search.Found.size() < 2) return false;
+    std::size_t Next = 0;
+    const HWND Focus = GetFocus();
+    for (std::size_t I = 0; I < Search.Found.size(); ++I) {
+        if (MnemonicTarget(Dialog, Search.Found[I]) == Focus) Next = (I + 1) % Search.Found.size();
+    }
+    SetFocus(MnemonicTarget(Dialog, Search.Found[Next]));
+    return true;
+}
+
+}  // namespace
+
 void DispatchDialogMessage(MSG& Message, HWND Dialog) {
+    if (Dialog != nullptr && Message.message == WM_SYSCHAR &&
+        CycleSharedMnemonic(Dialog, static_cast<wchar_t>(Message.wParam))) {
+        return;
+    }
     if (Dialog != nullptr && IsDialogMessageW(Dialog, &Message)) return;
     TranslateMessage(&Message);
     DispatchMessageW(&Message);

@@ -29,7 +29,9 @@ int DrawTextUtf8(HDC Context, const std::string& Text, RECT& Rect, UINT Format);
 /// The scale of the screen the program runs on, by its dots per inch.
 TLayoutScale ScreenScale();
 
-/// The design's font, "MS Sans Serif" 8 pt, at the screen's scale. Owned by the caller.
+/// The design's font, "MS Sans Serif" 8 pt, at the screen's scale, or at the size of the
+/// desktop's message font where that is larger (the layout then grows to fit it). Owned by the
+/// caller.
 HFONT CreateDesignFont(const TLayoutScale& Scale);
 
 /// One control of a window, as its design gives it.
@@ -86,7 +88,8 @@ void Guarded(Handler&& Run) {
 }
 
 /// Hands a message to the dialog navigation of `Dialog` (Tab, Enter, Esc, accelerators) or,
-/// when it is not for that, to its window.
+/// when it is not for that, to its window. Where two showing controls share a mnemonic letter,
+/// Alt and the letter only move the focus between them (as Qt does): it never presses a button.
 void DispatchDialogMessage(MSG& Message, HWND Dialog);
 
 /// Handles every queued message, then returns. For tests and progress windows.

@@ -13,6 +13,13 @@ constexpr ULONGLONG EventsEveryMs = 50;
 constexpr const char* ProgressClass = "MarrowgateProgress";
 constexpr int Width = 300, Height = 70;
 
+/// The progress window's own: it cannot be closed (Alt+F4 included) while the work goes on.
+LRESULT CALLBACK ProgressProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+    if (Message == WM_CLOSE) return 0;
+    if (Message == WM_SYSCOMMAND && (WParam & 0xFFF0) == SC_CLOSE) return 0;
+    return DefWindowProcW(Window, Message, WParam, LParam);
+}
+
 }  // namespace
 
 TWindowProgress::TWindowProgress(HWND Owner, std::string Label)
@@ -26,7 +33,7 @@ TWindowProgress::~TWindowProgress() {
 }
 
 void TWindowProgress::Create() {
-    RegisterWindowClass(ProgressClass, DefWindowProcW);
+    RegisterWindowClass(ProgressClass, ProgressProc);
     const TLayoutScale Scale = ScreenScale();
     const DWORD Style = WS_POPUP | WS_CAPTION | WS_BORDER;
     RECT At = CentredWindowRect(Width, Height, Style, WS_EX_DLGMODALFRAME, Scale);
@@ -55,6 +62,8 @@ void TWindowProgress::Create() {
                              0,
                              {12, 32, Width - 24, 17}};
     Bar_ = CreateControl(Window_, Bar, Scale, Font_);
+    // Once: sent again, the marquee's timer starts anew and it never moves.
+    SendMessageW(Bar_, PBM_SETMARQUEE, TRUE, 0);
     OwnerWasEnabled_ = Owner_ != nullptr && !EnableWindow(Owner_, FALSE);
     ShowWindow(Window_, SW_SHOWNORMAL);
 }
@@ -65,11 +74,12 @@ void TWindowProgress::Advance(int Done, int Total) {
     LastEvents_ = Elapsed;
     if (Window_ == nullptr) Create();
     if (Total > 0) {
-        SetWindowLongPtrW(Bar_, GWL_STYLE, GetWindowLongPtrW(Bar_, GWL_STYLE) & ~PBS_MARQUEE);
+        if ((GetWindowLongPtrW(Bar_, GWL_STYLE) & PBS_MARQUEE) != 0) {
+            SendMessageW(Bar_, PBM_SETMARQUEE, FALSE, 0);
+            SetWindowLongPtrW(Bar_, GWL_STYLE, GetWindowLongPtrW(Bar_, GWL_STYLE) & ~PBS_MARQUEE);
+        }
         SendMessageW(Bar_, PBM_SETRANGE32, 0, Total);
         SendMessageW(Bar_, PBM_SETPOS, Done, 0);
-    } else {
-        SendMessageW(Bar_, PBM_SETMARQUEE, TRUE, 0);
     }
     ProcessPendingMessages(nullptr);
 }

@@ -27,6 +27,12 @@ class TWindowProgress : public TProgress {
     std::string Label_;
     ULONGLONG Started_;
     ULONGLONG LastEvents_ = 0;
+
+  public:
+    /// The window while it shows, for tests.
+    HWND Window() const { return Window_; }
+
+  private:
     HWND Window_ = nullptr;
     HWND Bar_ = nullptr;
     HFONT Font_ = nullptr;

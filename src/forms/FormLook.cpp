@@ -1,13 +1,16 @@
 #include "forms/FormLook.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -24,11 +27,13 @@ constexpr int CheckBoxPadding = 22;
 // A control's design place (TPlace as a rectangle; a width of -1 keeps "sized to its text").
 const char* const DesignPlaceProperty = "designPlace";
 
-/// The desktop's sans-serif at the size the fixed layout was drawn for.
+/// The desktop's sans-serif at the size the fixed layout was drawn for, or at the desktop's own
+/// size where that is larger: the layout then grows to fit it.
 QFont DesignFont() {
-    QFont Font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QFont Desktop = QApplication::font();
+    QFont Font = Desktop;
     Font.setStyleHint(QFont::SansSerif);
-    Font.setPixelSize(DesignPixelSize);
+    Font.setPixelSize(std::max(DesignPixelSize, QFontInfo(Desktop).pixelSize()));
     return Font;
 }
 
@@ -84,13 +89,17 @@ void PlaceAtDesign(QWidget& Control, const TPlace& At) {
 TLayoutScale FitLayoutToCaptions(QWidget& Form) {
     const QFontMetrics Metrics(Form.font());
     const QList<QWidget*> Controls = Form.findChildren<QWidget*>();
-    const TLayoutScale Scale = FittingScale(TLayoutScale(), [&](const TLayoutScale& Tried) {
-        for (const QWidget* Control : Controls) {
-            const std::optional<TPlace> Design = DesignPlaceOf(*Control);
-            if (Design && !CaptionFits(*Control, *Design, Metrics, Tried)) return false;
-        }
-        return true;
-    });
+    const double FontGrowth = double(QFontInfo(Form.font()).pixelSize()) / DesignPixelSize;
+    const TLayoutScale Scale = FittingScale(
+        TLayoutScale(),
+        [&](const TLayoutScale& Tried) {
+            for (const QWidget* Control : Controls) {
+                const std::optional<TPlace> Design = DesignPlaceOf(*Control);
+                if (Design && !CaptionFits(*Control, *Design, Metrics, Tried)) return false;
+            }
+            return true;
+        },
+        FontGrowth);
     for (QWidget* Control : Controls) {
         if (const std::optional<TPlace> Design = DesignPlaceOf(*Control))
             PlaceAtScaled(*Control, Scale(*Design));

@@ -220,6 +220,17 @@ void TMainForm::CreatePages() {
     Label10 = Place(Label(Label10Caption, Page), "Label10", PageDesign::Label10);
     NoArchiveBox = Place(VariableList(Page), "NoArchiveBox", PageDesign::NoArchiveBox);
 
+    // Screen readers name each list after its label, and each button without its decorations.
+    const std::pair<QWidget*, QLabel*> Labelled[] = {{SourceFolderList, Label5},
+                                                     {DestinationFolderList, Label7},
+                                                     {PackageListBox, Label6},
+                                                     {DeleteBox, Label9},
+                                                     {NoArchiveBox, Label10}};
+    for (const auto& [List, Caption] : Labelled)
+        List->setAccessibleName(Caption->text());
+    for (QPushButton* Button : {ButtonBack, ButtonNext, ButtonCancel, ButtonNewFolder, ButtonIndex})
+        Button->setAccessibleName(ToQString(AccessibleCaption(FromQString(Button->text()))));
+
     QWidget* const TabOrder[] = {SourceFolderList, SourceDriveBox,      DestinationFolderList,
                                  ButtonNewFolder,  DestinationDriveBox, PackageListBox,
                                  ButtonIndex,      ReinstallBox,        DeleteBox,
@@ -257,7 +268,9 @@ void TMainForm::ConnectHandlers() {
             }));
     connect(PackageListBox, &QTreeWidget::itemChanged, this,
             Guarded([this](QTreeWidgetItem* Item, int) {
-                Wizard_.PackageListBoxChange(PackageOf(*Item), Item->checkState(0) == Qt::Checked);
+                const bool Checked = Item->checkState(0) == Qt::Checked;
+                Wizard_.PackageListBoxChange(PackageOf(*Item), Checked);
+                SayCheckState(*Item, Checked);
             }));
     connect(ButtonIndex, &QPushButton::clicked, this,
             Guarded([this] { Wizard_.ButtonIndexClick(SelectedPackage(*PackageListBox)); }));
@@ -266,14 +279,15 @@ void TMainForm::ConnectHandlers() {
 }
 
 void TMainForm::ShowPage(int Index, const TPageLook& Look) {
-    QWidget* const Old = PageController->currentWidget();
-    const bool FocusWasOnOldPage = Old->isAncestorOf(focusWidget());
     PageController->setCurrentIndex(Index);
-    if (FocusWasOnOldPage) FocusFirstControlOf(*PageController->currentWidget());
+    // Wherever the focus was (on Next, most often), it goes to the new page: left on the buttons,
+    // an arrow key would move it on to Cancel.
+    FocusFirstControlOf(*PageController->currentWidget());
     PlaceAtScaled(*PageController, Scale_(Look.PageController));
     setWindowTitle(ToQString(Look.Caption));
     ButtonBack->setEnabled(Look.BackEnabled);
     ButtonNext->setText(ToQString(Look.NextCaption));
+    ButtonNext->setAccessibleName(ToQString(AccessibleCaption(Look.NextCaption)));
 }
 
 void TMainForm::ShowFolder(TFolderSide Side) {

@@ -22,6 +22,7 @@ class TPackageItem : public QTreeWidgetItem {
         setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         setData(0, PackageRole, Row.Package);
         setCheckState(0, Row.Checked ? Qt::Checked : Qt::Unchecked);
+        SayCheckState(*this, Row.Checked);
     }
 };
 
@@ -41,6 +42,14 @@ void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows,
         Items << new TPackageItem(Rows[static_cast<std::size_t>(I)], Captions[I]);  // for the list
     }
     List.addTopLevelItems(Items);
+}
+
+void SayCheckState(QTreeWidgetItem& Row, bool Checked) {
+    const TPackageRow Shown{FromQString(Row.text(0)), FromQString(Row.text(1)), {}, Checked, 0};
+    const QString Said = ToQString(PackageRowAccessibleText(Shown, Checked));
+    // Setting the same text again would report a change of the row once more.
+    if (Row.data(0, Qt::AccessibleTextRole).toString() != Said)
+        Row.setData(0, Qt::AccessibleTextRole, Said);
 }
 
 int PackageOf(const QTreeWidgetItem& Row) {

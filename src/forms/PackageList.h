@@ -17,6 +17,10 @@ namespace marrowgate {
 void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows,
                      const QCollator& Collator);
 
+/// Gives a row the text a screen reader says of it, with its check mark (`Checked`): caption,
+/// "ticked" or "not ticked", size.
+void SayCheckState(QTreeWidgetItem& Row, bool Checked);
+
 /// The catalogue index of the package a row stands for.
 int PackageOf(const QTreeWidgetItem& Row);
 

@@ -8,11 +8,31 @@
 #include "platform/Locale.h"
 #include "wizard/FormDesign.h"
 
+namespace {
+
+const char* const Usage =
+    "Usage: marrowgate-setup [--help | --version]\n"
+    "\n"
+    "The Marrowgate setup wizard for TI-89 calculator packages. Started in a distribution's\n"
+    "folder (one that holds Readme.txt) it opens there; otherwise on the folders of the last\n"
+    "install. marrowgate(1) does the same from a terminal.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    // The one option, for package managers and people asking which version they have.
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("marrowgate-setup %s\n", marrowgate::Version);
-        return 0;
+    // Answered without a window, for package managers, scripts and people asking.
+    for (int I = 1; I < argc; ++I) {
+        if (std::strcmp(argv[I], "--help") == 0 || std::strcmp(argv[I], "-h") == 0) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[I], "--version") == 0) {
+            std::printf("marrowgate-setup %s\n", marrowgate::Version);
+            return 0;
+        }
     }
     QApplication Application(argc, argv);
     // The application is "Setup", but Qt would append a display name to every window title on

@@ -10,6 +10,9 @@ namespace marrowgate::platform {
 /// elsewhere `argv` as it is.
 std::vector<std::string> ProgramArguments(int Count, char** Arguments);
 
+/// Whether the program's standard error is a terminal (a console), where progress may be shown.
+bool StandardErrorIsTerminal();
+
 /// Makes a console the program writes to show its UTF-8 text as such (on Windows a console
 /// shows the user's code page otherwise); nothing where there is no such console.
 void UseUtf8Console();

@@ -16,6 +16,11 @@ std::vector<std::string> ProgramArguments(int, char**) {
     return Arguments;
 }
 
+bool StandardErrorIsTerminal() {
+    DWORD Mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &Mode) != 0;
+}
+
 void UseUtf8Console() {
     SetConsoleOutputCP(CP_UTF8);
 }

@@ -5,9 +5,11 @@
 
 namespace marrowgate {
 
-/// The text of an 8-bit document (Windows code page 1252, as authors write "Index.txt" on
-/// Windows) as UTF-8 with "\n" line ends: CR LF, and a lone CR or LF, each end one line. Bytes
-/// that the code page leaves undefined show as U+FFFD.
+/// The text of a document as UTF-8 with "\n" line ends: CR LF, and a lone CR or LF, each end
+/// one line. A document that begins with a UTF-8 byte-order mark, or is UTF-8 throughout, is
+/// read as UTF-8 (its malformed bytes, after a mark, as U+FFFD); any other as Windows code page
+/// 1252, as authors write "Index.txt" on Windows, where bytes the code page leaves undefined show
+/// as U+FFFD.
 std::string DocumentText(std::string_view Bytes);
 
 }  // namespace marrowgate

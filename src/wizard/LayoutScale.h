@@ -29,13 +29,16 @@ class TLayoutScale {
 };
 
 /// The smallest scale, from `Screen` up, at which `AllFit(Scale)` holds: where the font is wider
-/// than the one the layout was drawn for, the whole layout grows by one factor, as Windows does
-/// for large fonts, rather than the text being cut or drawn smaller. Half again as large is as
-/// far as a layout may grow; a font wider than that is cut.
+/// or larger than the one the layout was drawn for, the whole layout grows by one factor, as
+/// Windows does for large fonts, rather than the text being cut or drawn smaller. Half again as
+/// large as the font's size asks for (`FontGrowth`: the font's size against the design's, at
+/// least 1) is as far as a layout may grow; a font wider than that is cut.
 template <typename Predicate>
-TLayoutScale FittingScale(const TLayoutScale& Screen, Predicate AllFit) {
+TLayoutScale FittingScale(const TLayoutScale& Screen, Predicate AllFit, double FontGrowth = 1) {
+    const int Largest =
+        static_cast<int>(Screen.Dpi() * 3 / 2 * (FontGrowth > 1 ? FontGrowth : 1.0));
     int Dpi = Screen.Dpi();
-    for (; Dpi < Screen.Dpi() * 3 / 2; Dpi += 2) {
+    for (; Dpi < Largest; Dpi += 2) {
         if (AllFit(TLayoutScale(Dpi))) break;
     }
     return TLayoutScale(Dpi);

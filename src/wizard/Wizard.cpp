@@ -52,6 +52,34 @@ std::vector<TPackageRow> PackageRows(const TPackages& Packages) {
     return Rows;
 }
 
+std::string PackageRowAccessibleText(const TPackageRow& Row, bool Checked) {
+    return Row.Caption + (Checked ? ", ticked, " : ", not ticked, ") + Row.SizeText;
+}
+
+std::string AccessibleCaption(std::string_view Caption) {
+    std::string Words;
+    std::string Word;
+    const auto EndWord = [&] {
+        if (Word.empty() || Word == "<<" || Word == ">>") {
+            Word.clear();
+            return;
+        }
+        while (Word.ends_with("."))
+            Word.pop_back();
+        Words += (Words.empty() ? "" : " ") + Word;
+        Word.clear();
+    };
+    for (const char C : Caption) {
+        if (C == ' ') {
+            EndWord();
+        } else if (C != '&') {
+            Word += C;
+        }
+    }
+    EndWord();
+    return Words;
+}
+
 std::string TotalText(const TPackages& Packages) {
     return std::to_string(SelectedBytes(Packages)) + " Bytes Selected";
 }

@@ -147,6 +147,13 @@ TPageLook PageLook(int Index, const std::string& NextCaption);
 /// The package list's rows: caption (name, and " (Required)"), size text, tooltip, check mark.
 std::vector<TPackageRow> PackageRows(const TPackages& Packages);
 
+/// What a screen reader says of a package row: its caption, whether it is ticked, its size.
+std::string PackageRowAccessibleText(const TPackageRow& Row, bool Checked);
+
+/// A control's caption as a screen reader should say it: without its mnemonic mark, the arrows
+/// and the dots that decorate it ("<<  &Back" is "Back").
+std::string AccessibleCaption(std::string_view Caption);
+
 /// "N Bytes Selected".
 std::string TotalText(const TPackages& Packages);
 /// "N Bytes Additional Space Needed", or nothing when no additional space is needed.

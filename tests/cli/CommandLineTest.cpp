@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "cli/TextOutput.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
@@ -184,10 +185,74 @@ TEST_F(CommandLineTest, VersionIsTheProjects) {
 TEST_F(CommandLineTest, HelpDescribesEveryCommandAndOption) {
     const Outcome Result = Run({"--help"});
     EXPECT_EQ(Result.Status, ExitSuccess);
-    for (const char* Word : {"scan", "lists", "install", "check", "--select", "--deselect",
-                             "--reinstall", "--dry-run", "--json", "--version", "Exit status"}) {
+    for (const char* Word :
+         {"scan", "lists", "install", "check", "--select", "--deselect", "--reinstall", "--dry-run",
+          "--json", "--quiet", "--version", "Exit status"}) {
         EXPECT_NE(Result.Out.find(Word), std::string::npos) << Word;
     }
+    EXPECT_EQ(Run({"help"}).Out, Result.Out);
+    const Outcome One = Run({"help", "lists"});
+    EXPECT_EQ(One.Status, ExitSuccess);
+    EXPECT_NE(One.Out.find("  lists SOURCE"), std::string::npos);
+    EXPECT_EQ(One.Out.find("  install SOURCE"), std::string::npos) << "one command only";
+    EXPECT_NE(One.Out.find("Exit status"), std::string::npos);
+    EXPECT_EQ(Run({"help", "nope"}).Status, ExitUsage);
+}
+
+TEST_F(CommandLineTest, DeleteNamesVariablesInEveryAnswer) {
+    Run({"install", Source(), Destination()});  // installs both packages
+    Folder.WriteFile("dst/old.89p", "old");
+    const Strings Untick = {"--deselect", "Extras/Tools", "--json"};
+    const auto Answer = [&](Strings Command) {
+        Command.insert(Command.end(), Untick.begin(), Untick.end());
+        return Json::parse(Run(Command).Out);
+    };
+    const Json DryRun = Answer({"install", Source(), Destination(), "--dry-run"});
+    const Json Lists = Answer({"lists", Source()});
+    const Json Installed = Answer({"install", Source(), Destination()});
+    const Json Variables = Json::parse(R"(["keep", "tool"])");
+    EXPECT_EQ(Lists["delete"], Variables);
+    EXPECT_EQ(DryRun["delete"], Variables);
+    EXPECT_EQ(Installed["delete"], Variables);
+    const Json& Files = DryRun["delete_files"];
+    EXPECT_EQ(Files.size(), 4u) << "the files a dry run would delete have a key of their own";
+    EXPECT_NE(std::find(Files.begin(), Files.end(), AddBackslash(Destination()) + "old.89p"),
+              Files.end());
+    EXPECT_FALSE(DryRun.contains("delete_variables"));
+}
+
+TEST_F(CommandLineTest, ReportsProgressOnATerminalOnlyAndASummaryUnlessQuiet) {
+    Folder.WriteFile("dst/old.89p", "old");
+    std::ostringstream Out, Err;
+    TCommandLineContext Terminal{*Files, *Registry, '.', Out, Err, true};
+    EXPECT_EQ(RunCommandLine({"install", Source(), Destination()}, Terminal), ExitSuccess);
+    EXPECT_NE(Err.str().find("Copying files... 4 of 4"), std::string::npos) << Err.str();
+    EXPECT_TRUE(Out.str().ends_with("\n3 files copied, 1 deleted, 0 failed\n")) << Out.str();
+
+    Err.str("");
+    Out.str("");
+    EXPECT_EQ(
+        RunCommandLine({"install", Source(), Destination(), "--reinstall", "--quiet"}, Terminal),
+        ExitSuccess);
+    EXPECT_EQ(Err.str(), "") << "quiet: no progress";
+    EXPECT_EQ(Out.str(), "") << "and nothing went wrong";
+
+    const Outcome Redirected = Run({"install", Source(), Destination(), "--reinstall"});
+    EXPECT_EQ(Redirected.Err, "") << "no progress where stderr is no terminal";
+}
+
+TEST_F(CommandLineTest, ListsSortAsTheWizardAndTheTableAlignsByColumns) {
+    Folder.WriteFile("src/NoArchive.txt", "h\r\n\r\ntool2\r\nTool\r\ntool_2\r\n");
+    Folder.WriteFile("src/Additional Packages/Extras/Tools/tool_2.89p", "2");
+    Folder.WriteFile("src/Additional Packages/Extras/Tools/tool2.89p", "2");
+    Folder.WriteFile("src/Additional Packages/Caf\xC3\xA9/cafe.89p", "c");
+    // Punctuation before letters, case after letters, as the window sorts (not by bytes).
+    EXPECT_EQ(Run({"lists", Source()}).Out,
+              "Delete the following variables: none\n"
+              "Do not archive these variables:\n  tool\n  tool_2\n  tool2\n");
+    const std::string Table = Run({"scan", Source()}).Out;
+    EXPECT_NE(Table.find("\nCaf\xC3\xA9          no        new"), std::string::npos) << Table;
+    EXPECT_NE(Table.find("\nExtras\\Tools  no        new"), std::string::npos) << Table;
 }
 
 TEST_F(CommandLineTest, CheckFindsTheMistakesOfTheBrokenExampleAndFailsOnThem) {

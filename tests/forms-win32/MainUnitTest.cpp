@@ -10,6 +10,7 @@
 
 #include "forms-win32/ControlIds.h"
 #include "forms-win32/NewFolderUnit.h"
+#include "forms-win32/WindowProgress.h"
 #include "platform/Errors.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
@@ -108,6 +109,15 @@ class MainFormTest : public test::WizardFolders {
         PostMessageA(GetFocus(), WM_KEYDOWN, Key, 1);
         PostMessageA(GetFocus(), WM_KEYUP, Key, 0xC0000001);
         Pump();
+    }
+    /// Presses Alt and a letter where the keyboard focus is.
+    void PressAlt(char Letter) {
+        PostMessageA(GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(Letter), 1 << 29);
+        Pump();
+    }
+    /// Whether a push button looks like the default one.
+    bool LooksDefault(int Id) const {
+        return (GetWindowLongA(Control(Id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     }
     bool Enabled(int Id) const { return IsWindowEnabled(Control(Id)) != FALSE; }
     std::string Caption() const { return WindowText(Form->Handle()); }
@@ -308,6 +318,100 @@ TEST_F(MainFormTest, NewFolderMakesTheFolderAndRemembersItsName) {
     Click(IdButtonNewFolder);
     EXPECT_EQ(Kept, "staging");
     EXPECT_EQ(Form->Wizard().Folder(TFolderSide::Destination).Directory(), Folder / "dist/staging");
+}
+
+TEST_F(MainFormTest, TheKeyboardAloneLeadsSafelyFromPageToPage) {
+    StoreValue(MainKey, SourceFolderValue, Dist());
+    StoreValue(MainKey, DestinationFolderValue, Dst());
+    Start();  // on the package page
+    SetFocus(Control(IdButtonNext));
+    Pump();
+    EXPECT_TRUE(LooksDefault(IdButtonNext));
+    Press(VK_RETURN);
+    EXPECT_EQ(PageShown(), TransferPage);
+    EXPECT_EQ(GetFocus(), Control(IdReinstallBox)) << "the focus goes to the new page";
+
+    // "&Complete Reinstallation" and "&Cancel" share a letter: it moves the focus, no more.
+    for (int Time = 0; Time < 3; ++Time) {
+        PressAlt('c');
+        EXPECT_FALSE(Form->Result().has_value()) << "Alt+C never ends the wizard";
+    }
+    EXPECT_TRUE(GetFocus() == Control(IdReinstallBox) || GetFocus() == Control(IdButtonCancel));
+    EXPECT_EQ(SendMessageA(Control(IdReinstallBox), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+    // The default look follows the button Enter presses.
+    SetFocus(Control(IdButtonCancel));
+    Pump();
+    EXPECT_TRUE(LooksDefault(IdButtonCancel));
+    EXPECT_FALSE(LooksDefault(IdButtonNext));
+    SetFocus(Control(IdDeleteBox));
+    Pump();
+    EXPECT_TRUE(LooksDefault(IdButtonNext));
+    EXPECT_FALSE(LooksDefault(IdButtonCancel));
+}
+
+TEST_F(MainFormTest, TheFocusComesBackAfterAnotherWindowWasActive) {
+    StoreValue(MainKey, SourceFolderValue, Dist());
+    StoreValue(MainKey, DestinationFolderValue, Dst());
+    Start();
+    SetFocus(Control(IdPackageListBox));
+    Pump();
+    const HWND Other =
+        CreateWindowExA(0, "STATIC", "another window", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50,
+                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetActiveWindow(Other);
+    Pump();
+    DestroyWindow(Other);
+    SetActiveWindow(Form->Handle());
+    Pump();
+    EXPECT_EQ(GetFocus(), Control(IdPackageListBox));
+}
+
+TEST_F(MainFormTest, EachListIsNamedByTheLabelCreatedJustBeforeIt) {
+    Start();
+    const std::pair<int, const char*> Lists[] = {
+        {IdSourceFolderList, PageDesign::Label5Caption},
+        {IdDestinationFolderList, PageDesign::Label7Caption},
+        {IdPackageListBox, PageDesign::Label6Caption},
+        {IdDeleteBox, PageDesign::Label9Caption},
+        {IdNoArchiveBox, PageDesign::Label10Caption}};
+    for (const auto& [Id, Caption] : Lists) {
+        const HWND Before = GetWindow(Control(Id), GW_HWNDPREV);
+        char Class[16] = {};
+        GetClassNameA(Before, Class, sizeof Class);
+        EXPECT_EQ(lstrcmpiA(Class, "Static"), 0) << Caption;
+        EXPECT_EQ(WindowText(Before), Caption);
+    }
+}
+
+TEST_F(MainFormTest, TheLayoutGrowsWithTheDesktopsFontSize) {
+    NONCLIENTMETRICSW Desktop{};
+    Desktop.cbSize = sizeof Desktop;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Desktop, &Desktop, 0));
+    NONCLIENTMETRICSW Large = Desktop;
+    Large.lfMessageFont.lfHeight = -22;  // twice the design's 11 pixels
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof Large, &Large, 0));
+    Start();
+    SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof Desktop, &Desktop, 0);
+    RECT Client;
+    GetClientRect(Form->Handle(), &Client);
+    EXPECT_GE(Client.right, 425 * 2 * 96 / ScreenScale().Dpi()) << "one factor for all of it";
+    LOGFONTA Font{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(IdButtonNext), WM_GETFONT, 0, 0)),
+               sizeof Font, &Font);
+    EXPECT_EQ(std::abs(Font.lfHeight), 22);
+}
+
+TEST_F(MainFormTest, TheProgressWindowCannotBeClosedWhileTheWorkGoesOn) {
+    Start();
+    TWindowProgress Progress(Form->Handle(), "Copying files...");
+    Sleep(600);
+    Progress.Advance(1, 10);
+    ASSERT_NE(Progress.Window(), nullptr);
+    SendMessageA(Progress.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    SendMessageA(Progress.Window(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_TRUE(IsWindow(Progress.Window()));
 }
 
 TEST_F(MainFormTest, EscCancelsAndWritesNothing) {

@@ -16,16 +16,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "catalogue/Store.h"
 #include "forms/Collation.h"
 #include "forms/FolderListBox.h"
 #include "forms/MainUnit.h"
 #include "forms/NewFolderUnit.h"
+#include "forms/QtGlue.h"
 #include "forms/UtilsWin.h"
 #include "forms/WindowProgress.h"
 #include "support/TempFolder.h"
 #include "support/TestDistribution.h"
+#include "wizard/TextOrder.h"
 
 using namespace marrowgate;
 
@@ -135,7 +138,16 @@ class FormsTest : public QObject {
         return Texts;
     }
 
+    /// Makes the desktop's font `Pixels` high, as a desktop's settings do.
+    static void SetDesktopFontSize(int Pixels) {
+        QFont Font = QApplication::font();
+        Font.setPixelSize(Pixels);
+        QApplication::setFont(Font);
+    }
+
   private slots:
+    void initTestCase() { SetDesktopFontSize(11); }  // a desktop at the design's own size
+
     void init() {
         Setup = std::make_unique<test::TestDistribution>();
         Folder = &Setup->Folder;
@@ -212,6 +224,21 @@ class FormsTest : public QObject {
         QCOMPARE(Folders->item(0)->sizeHint().height(), Form->LayoutScale()(16));
     }
 
+    void TheLayoutGrowsWithTheDesktopsFontSize() {
+        SetDesktopFontSize(16);
+        const auto Form = RestoredForm();
+        SetDesktopFontSize(11);
+        QCOMPARE(Form->font().pixelSize(), 16);
+        QVERIFY2(Form->LayoutScale().Dpi() >= 96 * 16 / 11, "one factor for the whole layout");
+        QCOMPARE(Form->size(), Scaled(*Form, {0, 0, 425, 286}).size());
+        const QFontMetrics Metrics(Form->font());
+        for (const QAbstractButton* Button : Form->findChildren<QAbstractButton*>()) {
+            QVERIFY2(
+                Metrics.horizontalAdvance(QString(Button->text()).remove('&')) < Button->width(),
+                qPrintable(Button->objectName()));
+        }
+    }
+
     void FocusStartsOnTheFirstControlOfTheShowingPage() {
         for (const bool Restored : {false, true}) {
             const auto Form = Restored ? RestoredForm() : NewForm();
@@ -222,6 +249,70 @@ class FormsTest : public QObject {
             QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*Form, First));
             Form->close();
         }
+    }
+
+    void AfterEveryPageChangeTheFocusIsOnTheNewPagesFirstControl() {
+        StoreFolders(Dist(), Dst());
+        const auto Form = RestoredForm();
+        Form->show();
+        QApplication::setActiveWindow(Form.get());
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        auto* Next = Find<QPushButton>(*Form, "ButtonNext");
+        Next->setFocus();
+        QTest::keyClick(Next, Qt::Key_Space);  // Next, pressed where the focus is
+        QTRY_COMPARE(QApplication::focusWidget(), Find<QWidget>(*Form, "ReinstallBox"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY2(Form->isVisible(), "an arrow and Space never reach Cancel");
+        Find<QPushButton>(*Form, "ButtonBack")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_COMPARE(QApplication::focusWidget(), Find<QWidget>(*Form, "PackageListBox"));
+        Form->close();
+    }
+
+    void ALetterTwoControlsShareOnlyMovesTheFocus() {
+        StoreFolders(Dist(), Dst());
+        const auto Form = RestoredForm();
+        Form->show();
+        QApplication::setActiveWindow(Form.get());
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        Click(*Form, "ButtonNext");  // the last page: "&Complete Reinstallation" and "&Cancel"
+        for (int Time = 0; Time < 3; ++Time)
+            QTest::keyClick(Form.get(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY2(Form->isVisible(), "Alt+C never ends the wizard");
+        QVERIFY(!Find<QCheckBox>(*Form, "ReinstallBox")->isChecked());
+        Click(*Form, "ButtonBack");
+        Click(*Form, "ButtonBack");  // "&New Folder..." and "&Next  >>"
+        QTest::keyClick(Form.get(), Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->currentIndex(), 1);
+        QVERIFY(QApplication::focusWidget() == Find<QWidget>(*Form, "ButtonNewFolder") ||
+                QApplication::focusWidget() == Find<QWidget>(*Form, "ButtonNext"));
+        Form->close();
+    }
+
+    void ScreenReadersHearEveryListByItsLabelAndEveryRowWithItsState() {
+        const auto Form = RestoredForm();
+        const std::pair<const char*, QString> Names[] = {
+            {"SourceFolderList", ToQString(PageDesign::Label5Caption)},
+            {"DestinationFolderList", ToQString(PageDesign::Label7Caption)},
+            {"PackageListBox", ToQString(PageDesign::Label6Caption)},
+            {"DeleteBox", ToQString(PageDesign::Label9Caption)},
+            {"NoArchiveBox", ToQString(PageDesign::Label10Caption)},
+            {"ButtonBack", QStringLiteral("Back")},
+            {"ButtonNext", QStringLiteral("Next")},
+            {"ButtonCancel", QStringLiteral("Cancel")},
+            {"ButtonNewFolder", QStringLiteral("New Folder")},
+            {"ButtonIndex", QStringLiteral("View Info")}};
+        for (const auto& [Name, Said] : Names)
+            QCOMPARE(Find<QWidget>(*Form, Name)->accessibleName(), Said);
+        QTreeWidgetItem* Alpha = Row(*Form, QStringLiteral("Alpha"));
+        QCOMPARE(Alpha->data(0, Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Alpha, ticked, 20 Bytes"));
+        Alpha->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(Alpha->data(0, Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Alpha, not ticked, 20 Bytes"));
+        Click(*Form, "ButtonNext");
+        QCOMPARE(Find<QWidget>(*Form, "ButtonNext")->accessibleName(), QStringLiteral("Finish"));
     }
 
     void EnterInAFolderListOpensTheFolderAndNothingElse() {
@@ -295,6 +386,30 @@ class FormsTest : public QObject {
                  (QStringList{"aardvark", "Alpha", "Group\\Beta", "YAK", "Zeta (Required)"}));
         const QCollator German = CaptionCollator(QLocale(QLocale::German));
         QVERIFY(German.compare(QStringLiteral("\u00e4rger"), QStringLiteral("Zorn")) < 0);
+    }
+
+    void TheCommandLineSortsAsTheWindowDoesWithoutALocale() {
+        // What lists hold: variable names and lines of NoArchive.txt, in any case.
+        const QCollator English = CaptionCollator(QLocale::c());
+        const std::string Alphabet = "abzABZ0129 ._-\\";
+        std::mt19937 Random(20261214);
+        std::uniform_int_distribution<std::size_t> Length(0, 6), Letter(0, Alphabet.size() - 1);
+        std::vector<std::string> Texts;
+        for (int I = 0; I < 3000; ++I) {
+            std::string Text;
+            for (std::size_t N = Length(Random); N > 0; --N)
+                Text += Alphabet[Letter(Random)];
+            Texts.push_back(Text);
+        }
+        QStringList Shown;
+        for (const std::string& Text : Texts)
+            Shown << QString::fromStdString(Text);
+        std::vector<std::string> ByTheWindow;
+        for (const qsizetype I : CollatedOrder(Shown, English))
+            ByTheWindow.push_back(Texts[static_cast<std::size_t>(I)]);
+        SortAsTheWizardDoes(Texts);
+        for (std::size_t I = 0; I < Texts.size(); ++I)
+            QCOMPARE(QString::fromStdString(Texts[I]), QString::fromStdString(ByTheWindow[I]));
     }
 
     void ViewInfoOpensTheIndexOrSaysThereIsNone() {

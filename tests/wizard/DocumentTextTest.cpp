@@ -28,7 +28,12 @@ INSTANTIATE_TEST_SUITE_P(
                     DocumentCase{"WindowsPunctuation", "\x93quoted\x94 \x80 \x85",
                                  "\u201cquoted\u201d \u20ac \u2026"},
                     DocumentCase{"Undefined", "\x81", "\ufffd"},
-                    DocumentCase{"Nul", "a\0b"sv, "a\0b"sv}),
+                    DocumentCase{"Nul", "a\0b"sv, "a\0b"sv},
+                    DocumentCase{"Utf8", "caf\xC3\xA9\r\n\xE2\x80\x9Cquoted\xE2\x80\x9D",
+                                 "caf\u00e9\n\u201cquoted\u201d"},
+                    DocumentCase{"ByteOrderMark", "\xEF\xBB\xBF\xD0\x9F\xC3", "\u041f\ufffd"},
+                    DocumentCase{"MostlyUtf8IsCodePage", "caf\xC3\xA9 \xE9",
+                                 "caf\u00c3\u00a9 \u00e9"}),
     [](const testing::TestParamInfo<DocumentCase>& Info) { return Info.param.Name; });
 
 }  // namespace

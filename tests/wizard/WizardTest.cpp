@@ -494,5 +494,20 @@ TEST_F(WizardTest, CancelWritesNothing) {
     EXPECT_THROW(Store.ReadFolders([](const std::string&) {}), platform::EAbort);
 }
 
+TEST(AccessibleText, SaysCaptionsAndRowsWithoutTheirDecorations) {
+    const struct {
+        const char* Caption;
+        const char* Said;
+    } Captions[] = {
+        {"<<  &Back", "Back"},          {"&Next  >>", "Next"},
+        {"&Finish", "Finish"},          {"&New Folder...", "New Folder"},
+        {"View &Info...", "View Info"}, {"&Complete Reinstallation", "Complete Reinstallation"}};
+    for (const auto& C : Captions)
+        EXPECT_EQ(AccessibleCaption(C.Caption), C.Said) << C.Caption;
+    const TPackageRow Row{"Alpha (Required)", "20 Bytes", "", true, 0};
+    EXPECT_EQ(PackageRowAccessibleText(Row, true), "Alpha (Required), ticked, 20 Bytes");
+    EXPECT_EQ(PackageRowAccessibleText(Row, false), "Alpha (Required), not ticked, 20 Bytes");
+}
+
 }  // namespace
 }  // namespace marrowgate

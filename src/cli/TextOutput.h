@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "catalogue/Progress.h"
+
+namespace marrowgate {
+
+/// `Text` as the command line shows it: control characters (C0, DEL, C1, and bytes an 8-bit
+/// terminal takes for C1 controls) escaped as \xNN, so that a name cannot drive the terminal.
+std::string Printable(std::string_view Text);
+
+/// How many columns a terminal gives `Text` (UTF-8): a combining mark none, an East Asian wide
+/// character two, every other character one; a byte that is not UTF-8 one.
+std::size_t DisplayWidth(std::string_view Text);
+
+/// `Text` padded with blanks to `Width` columns, on the right (left-aligned) or on the left.
+std::string PaddedTo(std::string_view Text, std::size_t Width, bool AlignLeft = true);
+
+/// Shows how far an operation is on one line of a terminal, redrawn at most ten times a second,
+/// and wipes the line when it ends. Only for a terminal: elsewhere nothing is written.
+class TTerminalProgress : public TProgress {
+  public:
+    TTerminalProgress(std::ostream& Terminal, std::string Label);
+    ~TTerminalProgress() override;
+    TTerminalProgress(const TTerminalProgress&) = delete;
+    TTerminalProgress& operator=(const TTerminalProgress&) = delete;
+
+    void Advance(int Done, int Total) override;
+
+  private:
+    std::ostream& Terminal_;
+    std::string Label_;
+    std::chrono::steady_clock::time_point LastDrawn_{};
+    std::size_t Drawn_ = 0;  // columns of the line drawn last
+};
+
+}  // namespace marrowgate
