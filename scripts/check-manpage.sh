@@ -12,7 +12,7 @@ for word in $(printf '%s\n' "$help" | sed -n 's/^  \([a-z][a-z]*\) [A-Z].*/\1/p'
     missing=1
   fi
 done
-for status in 0 1 2 3; do
+for status in 0 1 2 3 4; do
   printf '%s\n' "$page" | grep -q "^\.B $status\$" || { echo "no exit status $status" >&2; missing=1; }
 done
 [ $missing -eq 0 ] && echo "The man page names every command, option and exit status of --help."

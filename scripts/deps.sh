@@ -5,10 +5,13 @@
 # package: what building and checking the Debian package needs besides)
 set -euo pipefail
 
-# libtifiles-dev documents the calculator file format for the tests of our reader.
-packages=(cmake ninja-build g++ libgtest-dev nlohmann-json3-dev pkg-config libtifiles-dev)
+# libtifiles-dev documents the calculator file format for the tests of our reader; the link
+# program tilp2 sends to a fake TI-89 built on libticables-dev (whose pkg-config file needs
+# libusb-1.0-0-dev), and to the emulator tiemu when asked.
+packages=(cmake ninja-build g++ libgtest-dev nlohmann-json3-dev pkg-config libtifiles-dev tilp2
+  libticables-dev libusb-1.0-0-dev)
 case "${1:-gui}" in
-  gui) packages+=(qt6-base-dev xvfb xauth python3) ;;
+  gui) packages+=(qt6-base-dev xvfb xauth python3 tiemu) ;;
   package)
     packages+=(qt6-base-dev xvfb xauth python3 dpkg-dev lintian appstream desktop-file-utils
       xdotool x11-utils imagemagick man-db file) ;;

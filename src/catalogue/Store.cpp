@@ -26,10 +26,17 @@ std::string TStore::ReadFolders(const std::function<void(const std::string&)>& A
     return ReadRequired(Registry_, DestinationFolderValue);
 }
 
-std::string TStore::StoredFolder(const char* ValueName) {
+std::string TStore::StoredValue(const char* ValueName) {
     platform::TKeyCloser Closer(Registry_);
     Registry_.OpenKeyReadOnly(MainKey);
     return Registry_.ReadString(ValueName);
+}
+
+void TStore::WriteValues(const std::vector<std::pair<const char*, std::string>>& Values) {
+    platform::TKeyCloser Closer(Registry_);
+    Registry_.OpenKey(MainKey);
+    for (const auto& [Name, Text] : Values)
+        Registry_.WriteString(Name, Text);
 }
 
 void TStore::WriteAll(const std::string& Source, const std::string& Destination,

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "catalogue/Package.h"
 #include "platform/Registry.h"
@@ -33,9 +35,11 @@ class TStore {
     /// ERegistryException when a value is not a string.
     std::string ReadFolders(const std::function<void(const std::string&)>& ApplySource);
 
-    /// The folder stored under `ValueName` ("Source Folder" or "Destination Folder"); empty
-    /// when there is none. Throws ERegistryException when the value is not a string.
-    std::string StoredFolder(const char* ValueName);
+    /// The text stored under `ValueName` in MainKey ("Source Folder", say); empty when there is
+    /// none. Throws ERegistryException when the value is not a string.
+    std::string StoredValue(const char* ValueName);
+    /// Writes texts under MainKey, creating it as needed. Throws ERegistryException on failure.
+    void WriteValues(const std::vector<std::pair<const char*, std::string>>& Values);
 
     /// Writes both folders, then one stamp per package (InstallStamp) in catalogue order,
     /// creating the keys as needed; the stamps of the packages in `Unrecorded` stay as they

@@ -17,6 +17,7 @@
 #include "cli/JsonWriter.h"
 #include "cli/TextOutput.h"
 #include "wizard/FormDesign.h"
+#include "wizard/LinkProgram.h"
 #include "wizard/TextOrder.h"
 #include "wizard/Wizard.h"
 
@@ -46,6 +47,11 @@ Options:
   --deselect NAME   untick the package NAME (may be repeated)
   --reinstall       copy the files of every package, ticked or not
   --dry-run         show what install would do, and do nothing
+  --send            after install, send the staged files to the calculator
+  --cable NAME      the link cable to send through: SilverLink, DirectLink, BlackLink,
+                    GrayLink, Parallel or TiEmu
+  --port N          the cable's port, 1 to 4
+  --model MODEL     the calculator: ti89 (TI-89) or ti89t (TI-89 Titanium)
   --json            print one JSON object instead of text
   --quiet, -q       no progress, and of an install's report only what went wrong
   --help            show this text; help COMMAND shows one command's
@@ -53,10 +59,15 @@ Options:
 
 Progress goes to stderr while it is a terminal, and never elsewhere.
 
+Sending runs the link program TiLP ("tilp" on the PATH) and passes its output on to stderr.
+The cable, port and calculator are the options', else those last chosen in the Setup wizard,
+else those TiLP has saved, else SilverLink on port 1 and a TI-89.
+
 Exit status: 0 on success, 1 when the transfer stopped on an error, check found an error or
 the output could not be written (the reason on stderr), 2 for a usage error, 3 when the
 install completed but some files could not be copied (listed with the reason; their packages
-are offered again next time).
+are offered again next time), 4 when the files could not be sent to the calculator (what was
+copied and recorded stands).
 )";
 
 /// A mistake in the command line; its text is the one line shown.
@@ -74,6 +85,10 @@ struct TOptions {
     std::vector<std::pair<std::string, bool>> Choices;
     bool Reinstall = false;
     bool DryRun = false;
+    bool Send = false;
+    std::optional<std::string> Cable;
+    std::optional<int> Port;
+    std::optional<std::string> Calculator;
     bool Json = false;
     bool Quiet = false;
     bool Help = false;
@@ -85,27 +100,37 @@ struct TCommandShape {
     std::size_t Folders;
     bool TakesChoices;
     bool TakesReinstall;
+    /// Takes --cable, --port and --model.
+    bool TakesLink;
     const char* Help;
 };
 constexpr TCommandShape Commands[] = {
-    {"scan", 1, false, false, R"(  scan SOURCE [--json]
+    {"scan", 1, false, false, false, R"(  scan SOURCE [--json]
       The packages of SOURCE in catalogue order with their state, size and files, then the
       bytes selected and the additional space needed.
 )"},
-    {"lists", 1, true, false, R"(  lists SOURCE [--select NAME]... [--deselect NAME]... [--json]
+    {"lists", 1, true, false, false,
+     R"(  lists SOURCE [--select NAME]... [--deselect NAME]... [--json]
       The variables to delete on the calculator and those not to archive, for the stored
       selection changed by the options, sorted as the wizard sorts them.
 )"},
-    {"install", 2, true, true,
+    {"install", 2, true, true, true,
      R"(  install SOURCE DESTINATION [--reinstall] [--dry-run] [--select NAME]... [--deselect NAME]...
-          [--json] [--quiet]
+          [--send [--cable NAME] [--port N] [--model MODEL]] [--json] [--quiet]
       Scans SOURCE, applies the options, empties DESTINATION of calculator files, copies the
       files of every new or changed selected package into it (every package with
       --reinstall), records the folders and install stamps, and prints what was deleted,
       copied and could not be, both lists of variables, and a summary line. With --dry-run it
-      prints what it would delete, copy and record, and changes nothing.
+      prints what it would delete, copy and record, and changes nothing. With --send it then
+      sends the staged files to the calculator, as send does.
 )"},
-    {"check", 1, false, false, R"(  check SOURCE [--json]
+    {"send", 1, false, false, true,
+     R"(  send DESTINATION [--cable NAME] [--port N] [--model MODEL] [--json] [--quiet]
+      Sends the calculator files of the staging folder DESTINATION to the calculator with the
+      link program and prints them. The variables to delete are still to be deleted on the
+      calculator by hand.
+)"},
+    {"check", 1, false, false, false, R"(  check SOURCE [--json]
       For authors: finds what would make the wizard fail or surprise users in the
       distribution SOURCE (no Readme.txt, empty packages, files it never installs, damaged or
       misnamed calculator files, clashing variables, a NoArchive.txt it cannot read, names
@@ -129,6 +154,26 @@ std::string HelpText(const std::string& Command) {
         if (Command.empty() || Command == Shape.Name) Text += Shape.Help;
     }
     return Text + Closing;
+}
+
+/// Takes the value of --cable, --port or --model, as the link program spells it.
+void ParseLinkOption(const std::string& Option, const std::string& Value, TOptions& Parsed) {
+    if (Option == "--cable") {
+        Parsed.Cable = KnownCable(Value);
+        if (!Parsed.Cable) {
+            std::string Known;
+            for (const char* Cable : LinkCables)
+                Known += std::string(Known.empty() ? "" : ", ") + Cable;
+            throw EUsageError("unknown cable: " + Value + " (known: " + Known + ")");
+        }
+    } else if (Option == "--port") {
+        if (Value.size() != 1 || Value[0] < '1' || Value[0] > '0' + LinkPortCount)
+            throw EUsageError("--port takes 1 to " + std::to_string(LinkPortCount) + ": " + Value);
+        Parsed.Port = Value[0] - '0';
+    } else {
+        Parsed.Calculator = KnownCalculator(Value);
+        if (!Parsed.Calculator) throw EUsageError("--model takes ti89 or ti89t: " + Value);
+    }
 }
 
 TOptions Parse(const Strings& Arguments) {
@@ -174,6 +219,15 @@ TOptions Parse(const Strings& Arguments) {
             Parsed.Reinstall = true;
         } else if (Argument == "--dry-run" && Shape->TakesReinstall && !HasValue) {
             Parsed.DryRun = true;
+        } else if (Argument == "--send" && Shape->TakesReinstall && !HasValue) {
+            Parsed.Send = true;
+        } else if ((Argument == "--cable" || Argument == "--port" || Argument == "--model") &&
+                   Shape->TakesLink) {
+            if (!HasValue) {
+                if (I + 1 >= Arguments.size()) throw EUsageError(Argument + " needs a value");
+                Value = Arguments[++I];
+            }
+            ParseLinkOption(Argument, Value, Parsed);
         } else if (Argument == "--json" && !HasValue) {
             Parsed.Json = true;
         } else if ((Argument == "--quiet" || Argument == "-q") && !HasValue) {
@@ -185,13 +239,16 @@ TOptions Parse(const Strings& Arguments) {
         }
     }
     if (Parsed.Folders.size() < Shape->Folders) {
-        throw EUsageError(
-            "missing argument: " + Parsed.Command +
-            (Shape->Folders == 2 ? " needs SOURCE and DESTINATION" : " needs SOURCE"));
+        throw EUsageError("missing argument: " + Parsed.Command +
+                          (Shape->Folders == 2        ? " needs SOURCE and DESTINATION"
+                           : Parsed.Command == "send" ? " needs DESTINATION"
+                                                      : " needs SOURCE"));
     }
     if (Parsed.Folders.size() > Shape->Folders) {
         throw EUsageError("unexpected argument: " + Parsed.Folders[Shape->Folders]);
     }
+    if (Shape->TakesReinstall && !Parsed.Send && (Parsed.Cable || Parsed.Port || Parsed.Calculator))
+        throw EUsageError("--cable, --port and --model go with --send");
     // An empty path would mean the current folder, whose calculator files an install deletes.
     for (const std::string& Folder : Parsed.Folders) {
         if (Folder.empty())
@@ -297,6 +354,23 @@ struct TTransferInputs {
     const Strings& NoArchive;
 };
 
+/// The link program and what to send through: the options' cable, port and calculator, else
+/// the wizard's last choice, else the link program's own.
+struct TLinkSetup {
+    std::optional<TLinkProgram> Program;
+    TLinkChoice Choice;
+};
+
+TLinkSetup FindLinkSetup(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store) {
+    TLinkSetup Setup{FindLinkProgram(Context.Files, LinkPlacesOfThisMachine()), {}};
+    Setup.Choice =
+        StartingLinkChoice(Store, Setup.Program ? Setup.Program->Settings : std::nullopt);
+    if (Parsed.Cable) Setup.Choice.Cable = *Parsed.Cable;
+    if (Parsed.Port) Setup.Choice.Port = *Parsed.Port;
+    if (Parsed.Calculator) Setup.Choice.Calculator = *Parsed.Calculator;
+    return Setup;
+}
+
 /// Prints what install would delete, copy and record; changes nothing.
 void PrintPlan(TCommandLineContext& Context, const TOptions& Parsed, const TTransferInputs& In) {
     const TTransferPlan Plan =
@@ -319,6 +393,11 @@ void PrintPlan(TCommandLineContext& Context, const TOptions& Parsed, const TTran
             Stamps[At->second].second = std::move(Stamp);
         }
     }
+    std::optional<TLinkSetup> Link;
+    if (Parsed.Send) {
+        TStore Store(Context.Registry, Context.DecimalSeparator);
+        Link = FindLinkSetup(Parsed, Context, Store);
+    }
     if (Parsed.Json) {
         TJsonWriter Json(Context.Out);
         Json.BeginObject();
@@ -338,6 +417,15 @@ void PrintPlan(TCommandLineContext& Context, const TOptions& Parsed, const TTran
         Json.EndObject();
         Json.Field("delete", In.Delete);
         Json.Field("no_archive", In.NoArchive);
+        if (Link) {
+            Json.Key("send");
+            Json.BeginObject();
+            Json.Field("program", Link->Program ? Link->Program->Path : "");
+            Json.Field("cable", Link->Choice.Cable);
+            Json.Field("port", Link->Choice.Port);
+            Json.Field("calculator", Link->Choice.Calculator);
+            Json.EndObject();
+        }
         Json.EndObject();
         return;
     }
@@ -353,6 +441,13 @@ void PrintPlan(TCommandLineContext& Context, const TOptions& Parsed, const TTran
         Record.push_back(Name + " = " + Stamp);
     PrintListText(Context.Out, "Would record:", Record);
     PrintListsText(Context.Out, In.Delete, In.NoArchive);
+    if (Link && Link->Program) {
+        Context.Out << "Would send the staged files with " << Link->Program->Path << " through "
+                    << Link->Choice.Cable << " port " << Link->Choice.Port << " to a "
+                    << Link->Choice.Calculator << ".\n";
+    } else if (Link) {
+        Context.Out << "Would not send the staged files: no link program (tilp) found.\n";
+    }
 }
 
 /// Prints the findings of `check`; an error among them fails the command.
@@ -489,6 +584,106 @@ int RunLists(const TOptions& Parsed, TCommandLineContext& Context) {
     return ExitSuccess;
 }
 
+/// What sending gave: the link program's report, or why it did not run.
+struct TSendOutcome {
+    std::optional<TSendReport> Report;
+    std::string Error;
+    bool Succeeded() const { return Report && Report->Sent; }
+};
+
+/// Passes the link program's output on to stderr line by line, control characters escaped: it
+/// names the variables it sends, and their names come from the distribution.
+class TLinkOutputRelay {
+  public:
+    explicit TLinkOutputRelay(std::ostream& Err) : Err_(Err) {}
+    ~TLinkOutputRelay() {
+        if (!Line_.empty()) Err_ << Printable(Line_) << "\n";
+    }
+    TLinkOutputRelay(const TLinkOutputRelay&) = delete;
+    TLinkOutputRelay& operator=(const TLinkOutputRelay&) = delete;
+    void Pass(std::string_view Piece) {
+        for (const char C : Piece) {
+            if (C != '\n') {
+                Line_ += C;
+                continue;
+            }
+            if (!Line_.empty() && Line_.back() == '\r') Line_.pop_back();
+            Err_ << Printable(Line_) << "\n";
+            Line_.clear();
+        }
+    }
+
+  private:
+    std::ostream& Err_;
+    std::string Line_;
+};
+
+/// Sends the calculator files of `Folder`; the link program's output goes on to stderr unless
+/// the user asked for quiet.
+TSendOutcome SendFolder(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store,
+                        const std::string& Folder) {
+    const TLinkSetup Setup = FindLinkSetup(Parsed, Context, Store);
+    if (!Setup.Program)
+        return {std::nullopt, "no link program found: install TiLP (tilp) to send the files"};
+    TLinkOutputRelay Relay(Context.Err);
+    TSendWatch Watch;
+    if (!Parsed.Quiet) Watch.Output = [&Relay](std::string_view Piece) { Relay.Pass(Piece); };
+    try {
+        return {SendToCalculator(Context.Files, *Setup.Program, Setup.Choice, Folder, Watch), {}};
+    } catch (const platform::EInOutError& Error) {
+        return {std::nullopt, Error.what()};  // the link program could not be started
+    }
+}
+
+void WriteSendOutcome(TJsonWriter& Json, const TSendOutcome& Outcome) {
+    Json.BeginObject();
+    Json.Field("sent", Outcome.Succeeded());
+    if (Outcome.Report) {
+        Json.Field("files", Outcome.Report->Files);
+        Json.Field("timed_out", Outcome.Report->TimedOut);
+        Json.Field("exit_status", Outcome.Report->ExitStatus);
+        Json.Field("output", Outcome.Report->LastLines);
+    }
+    if (!Outcome.Succeeded())
+        Json.Field("error", Outcome.Report ? SendFailureReason(*Outcome.Report) : Outcome.Error);
+    Json.EndObject();
+}
+
+/// The files sent, or on stderr why they were not (and, when quiet, what the link program said
+/// last, which was not passed on as it came).
+void PrintSendOutcome(TCommandLineContext& Context, const TOptions& Parsed,
+                      const TSendOutcome& Outcome) {
+    if (Outcome.Succeeded()) {
+        if (Parsed.Quiet) return;
+        const std::size_t Count = Outcome.Report->Files.size();
+        PrintListText(Context.Out, "Sent:", Outcome.Report->Files);
+        Context.Out << Count << (Count == 1 ? " file" : " files") << " sent to the calculator\n";
+        return;
+    }
+    Context.Err << "marrowgate: the files could not be sent to the calculator: "
+                << Printable(Outcome.Report ? SendFailureReason(*Outcome.Report) : Outcome.Error)
+                << "\n";
+    if (Parsed.Quiet && Outcome.Report) {
+        for (const std::string& Line : Outcome.Report->LastLines)
+            Context.Err << Printable(Line) << "\n";
+    }
+}
+
+int RunSend(const TOptions& Parsed, TCommandLineContext& Context) {
+    const std::string Folder = NormalFolderPath(Context.Files, Parsed.Folders[0]);
+    if (!Context.Files.DirectoryExists(Folder))
+        throw EUsageError("no such folder: " + Parsed.Folders[0]);
+    TStore Store(Context.Registry, Context.DecimalSeparator);
+    const TSendOutcome Outcome = SendFolder(Parsed, Context, Store, Folder);
+    if (Parsed.Json) {
+        TJsonWriter Json(Context.Out);
+        WriteSendOutcome(Json, Outcome);
+    } else {
+        PrintSendOutcome(Context, Parsed, Outcome);
+    }
+    return Outcome.Succeeded() ? ExitSuccess : ExitSendFailed;
+}
+
 int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
     TCatalogueInputs In = LoadCatalogue(Parsed, Context);
     const TVariableLists Lists = BuildLists(In, Context.Files);
@@ -513,7 +708,14 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
     }
     if (!Stopped.empty())
         Context.Err << "marrowgate: the transfer stopped: " << Printable(Stopped) << "\n";
+    // What was staged is sent once it is staged and recorded; the output in JSON waits for it.
+    std::optional<TSendOutcome> Sent;
+    auto SendStaged = [&] {
+        if (Parsed.Send && Stopped.empty())
+            Sent = SendFolder(Parsed, Context, In.Store, In.Destination);
+    };
     if (Parsed.Json) {
+        SendStaged();
         TJsonWriter Json(Context.Out);
         Json.BeginObject();
         Json.Field("copied", Report.Copied);
@@ -532,6 +734,10 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
         Json.Key("packages");
         WritePackages(Json, In.Packages);  // the transfer changes no package
         if (!Stopped.empty()) Json.Field("error", Stopped);
+        if (Sent) {
+            Json.Key("send");
+            WriteSendOutcome(Json, *Sent);
+        }
         Json.EndObject();
     } else {
         // After a stop, what was done all the same, and nothing of what was not; when quiet,
@@ -552,17 +758,22 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
         if (!Parsed.Quiet && Stopped.empty())
             PrintListsText(Context.Out, Lists.Delete, Lists.NoArchive);
         if (!Parsed.Quiet) Context.Out << SummaryLine(Report) << "\n";
+        SendStaged();
+        if (Sent) PrintSendOutcome(Context, Parsed, *Sent);
     }
     if (!Report.StoreNotice.empty())
         Context.Err << "marrowgate: " << Printable(Report.StoreNotice) << "\n";
     if (!Stopped.empty()) return ExitFailure;
-    return Report.Failed.empty() ? ExitSuccess : ExitIncomplete;
+    // What went wrong first decides: a copy that failed comes before sending.
+    if (!Report.Failed.empty()) return ExitIncomplete;
+    return Sent && !Sent->Succeeded() ? ExitSendFailed : ExitSuccess;
 }
 
 int Run(const TOptions& Parsed, TCommandLineContext& Context) {
     if (Parsed.Command == "scan") return RunScan(Parsed, Context);
     if (Parsed.Command == "lists") return RunLists(Parsed, Context);
     if (Parsed.Command == "install") return RunInstall(Parsed, Context);
+    if (Parsed.Command == "send") return RunSend(Parsed, Context);
     return RunCheck(Parsed, Context);
 }
 

@@ -22,13 +22,21 @@ struct TCommandLineContext {
 };
 
 /// Exit statuses of `marrowgate`.
-enum : int { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2, ExitIncomplete = 3 };
+enum : int {
+    ExitSuccess = 0,
+    ExitFailure = 1,
+    ExitUsage = 2,
+    ExitIncomplete = 3,
+    ExitSendFailed = 4
+};
 
-/// Runs `marrowgate` with `Arguments` (the program name left out): scan, lists, install or check,
+/// Runs `marrowgate` with `Arguments` (the program name left out): scan, lists, install, send or
+/// check,
 /// over the same store as the wizard. Returns the exit status; a usage error is one line on
 /// Err, as is any other error of the program's own (ExitFailure), a transfer that stopped on an
 /// error is its text on Err, an install that could not copy
-/// every file lists those files and exits with ExitIncomplete, output that could not be
+/// every file lists those files and exits with ExitIncomplete, files that could not be sent to
+/// the calculator exit with ExitSendFailed, output that could not be
 /// written is a failure. Control characters from names and files are shown escaped in text.
 int RunCommandLine(const std::vector<std::string>& Arguments, TCommandLineContext& Context);
 

@@ -2,6 +2,9 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
+#include "platform/Errors.h"
 #include "platform/Process.h"
 
 namespace marrowgate::platform {
@@ -23,6 +26,147 @@ bool StandardErrorIsTerminal() {
 
 void UseUtf8Console() {
     SetConsoleOutputCP(CP_UTF8);
+}
+
+std::optional<std::string> EnvironmentVariable(const std::string& Name) {
+    const std::wstring WideName = Widen(Name);
+    std::wstring Value(64, L'\0');
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        const DWORD Length =
+            GetEnvironmentVariableW(WideName.c_str(), Value.data(), DWORD(Value.size()));
+        if (Length == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+        if (Length < Value.size()) {
+            Value.resize(Length);
+            return Narrow(Value);
+        }
+        Value.resize(Length);
+    }
+}
+
+namespace {
+
+/// One argument as the C runtime's and CommandLineToArgvW's rules read it back whole: quoted
+/// where it holds a blank or a quote, with the backslashes before a quote doubled.
+std::wstring QuotedArgument(const std::wstring& Argument) {
+    if (!Argument.empty() && Argument.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return Argument;
+    std::wstring Quoted = L"\"";
+    std::size_t Backslashes = 0;
+    for (const wchar_t C : Argument) {
+        if (C == L'\\') {
+            ++Backslashes;
+            continue;
+        }
+        Quoted.append(C == L'"' ? Backslashes * 2 + 1 : Backslashes, L'\\');
+        Backslashes = 0;
+        Quoted.push_back(C);
+    }
+    Quoted.append(Backslashes * 2, L'\\');
+    return Quoted + L"\"";
+}
+
+/// Closes a handle it owns.
+class THandle {
+  public:
+    explicit THandle(HANDLE Handle = nullptr) : Handle_(Handle) {}
+    ~THandle() { Close(); }
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+    HANDLE Get() const { return Handle_; }
+    HANDLE* Receive() { return &Handle_; }
+    void Close() {
+        if (Handle_ != nullptr && Handle_ != INVALID_HANDLE_VALUE) CloseHandle(Handle_);
+        Handle_ = nullptr;
+    }
+
+  private:
+    HANDLE Handle_;
+};
+
+[[noreturn]] void ThrowCannotStart(const std::string& Program) {
+    throw EInOutError("Cannot start " + Program + ": " + WindowsErrorText(GetLastError()));
+}
+
+/// Hands what the pipe holds now to `Output`, at most `Limit` bytes; returns how many.
+std::size_t PassOnAvailable(HANDLE Pipe, const std::function<void(std::string_view)>& Output,
+                            std::size_t Limit) {
+    std::size_t Passed = 0;
+    char Buffer[4096];
+    DWORD Available = 0;
+    while (Passed < Limit && PeekNamedPipe(Pipe, nullptr, 0, nullptr, &Available, nullptr) &&
+           Available > 0) {
+        DWORD Count = 0;
+        if (!ReadFile(Pipe, Buffer, std::min<DWORD>(Available, sizeof Buffer), &Count, nullptr) ||
+            Count == 0)
+            break;
+        if (Output) Output(std::string_view(Buffer, Count));
+        Passed += Count;
+    }
+    return Passed;
+}
+
+}  // namespace
+
+TProgramOutcome RunProgram(const TProgramRun& Run) {
+    std::wstring CommandLine = L"\"" + Widen(Run.Program) + L"\"";
+    for (const std::string& Argument : Run.Arguments)
+        CommandLine += L" " + QuotedArgument(Widen(Argument));
+
+    SECURITY_ATTRIBUTES Inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    THandle ReadEnd, WriteEnd;
+    if (!CreatePipe(ReadEnd.Receive(), WriteEnd.Receive(), &Inherited, 0))
+        ThrowCannotStart(Run.Program);
+    SetHandleInformation(ReadEnd.Get(), HANDLE_FLAG_INHERIT, 0);
+    THandle Null(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherited,
+                             OPEN_EXISTING, 0, nullptr));
+    if (Null.Get() == INVALID_HANDLE_VALUE) ThrowCannotStart(Run.Program);
+    // What the program starts is stopped with it.
+    THandle Job(CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION Limits{};
+    Limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (Job.Get() != nullptr)
+        SetInformationJobObject(Job.Get(), JobObjectExtendedLimitInformation, &Limits,
+                                sizeof Limits);
+
+    STARTUPINFOW Startup{};
+    Startup.cb = sizeof Startup;
+    Startup.dwFlags = STARTF_USESTDHANDLES;
+    Startup.hStdInput = Null.Get();
+    Startup.hStdOutput = WriteEnd.Get();
+    Startup.hStdError = WriteEnd.Get();
+    PROCESS_INFORMATION Started{};
+    if (!CreateProcessW(Widen(Run.Program).c_str(), CommandLine.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr,
+                        nullptr, &Startup, &Started))
+        ThrowCannotStart(Run.Program);
+    THandle Process(Started.hProcess), Thread(Started.hThread);
+    if (Job.Get() != nullptr) AssignProcessToJobObject(Job.Get(), Process.Get());
+    ResumeThread(Thread.Get());
+    WriteEnd.Close();
+
+    const auto Deadline = std::chrono::steady_clock::now() + Run.TimeLimit;
+    TProgramOutcome Outcome;
+    for (;;) {
+        PassOnAvailable(ReadEnd.Get(), Run.Output, 1 << 20);
+        if (WaitForSingleObject(Process.Get(), 100) == WAIT_OBJECT_0) {
+            DWORD Status = 0;
+            GetExitCodeProcess(Process.Get(), &Status);
+            Outcome = {true, int(Status)};
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= Deadline) {
+            if (Job.Get() != nullptr) TerminateJobObject(Job.Get(), 1);
+            TerminateProcess(Process.Get(), 1);
+            WaitForSingleObject(Process.Get(), INFINITE);
+            break;
+        }
+        if (Run.Waiting) Run.Waiting();
+    }
+    // What it wrote just before it ended, but not what something it left running goes on
+    // writing.
+    PassOnAvailable(ReadEnd.Get(), Run.Output, 1 << 20);
+    return Outcome;
 }
 
 }  // namespace marrowgate::platform

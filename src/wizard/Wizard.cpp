@@ -150,7 +150,7 @@ TFolderList& TWizard::FolderOf(TFolderSide Side) {
 bool TWizard::StartedInAnotherDistribution() {
     const std::string& Here = SourceFolderList_.Directory();
     if (!IsDistributionFolder(Files_, Here)) return false;
-    const std::string Stored = Store_.StoredFolder(SourceFolderValue);
+    const std::string Stored = Store_.StoredValue(SourceFolderValue);
     return !Stored.empty() && !SameFolder(Files_, Here, Stored);
 }
 
@@ -161,7 +161,7 @@ void TWizard::FormCreate() {
             if (StartedInAnotherDistribution()) {
                 // Started beside another distribution's Readme.txt: that one is to install, as
                 // on a first run; the stored staging folder is still proposed.
-                const std::string Destination = Store_.StoredFolder(DestinationFolderValue);
+                const std::string Destination = Store_.StoredValue(DestinationFolderValue);
                 if (!Destination.empty()) OpenFolder(TFolderSide::Destination, Destination);
                 throw platform::EAbort();
             }
@@ -241,7 +241,7 @@ bool TWizard::StagingFolderAccepted() {
 
 bool TWizard::DeletionsConfirmed() {
     const std::string& Destination = DestinationFolderList_.Directory();
-    const std::string Stored = Store_.StoredFolder(DestinationFolderValue);
+    const std::string Stored = Store_.StoredValue(DestinationFolderValue);
     if (!Stored.empty() && SameFolder(Files_, Stored, Destination)) return true;
     const std::vector<std::string> Foreign = CalculatorFilesDeleted(PlanTransfer(
         Packages_, SourceFolderList_.Directory(), Destination, View_.ReinstallChecked(), Files_));

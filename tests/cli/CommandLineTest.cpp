@@ -20,9 +20,11 @@ extern char** environ;
 #include "catalogue/Store.h"
 #include "support/FaultyFileSystem.h"
 #include "support/Packages.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "wizard/FormDesign.h"
+#include "wizard/LinkProgram.h"
 
 namespace marrowgate {
 namespace {
@@ -135,6 +137,15 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
         {"check", Source(), "--select", "Base"},
         {"install", Source(), Source()},  // the distribution is no staging folder
         {"install", Source(), Folder.MakeFolder("src/inside"), "--dry-run"},
+        {"send"},
+        {"send", Folder / "missing"},
+        {"send", Destination(), "--cable", "Carrier Pigeon"},
+        {"send", Destination(), "--port", "9"},
+        {"send", Destination(), "--port"},
+        {"send", Destination(), "--model", "ti83"},
+        {"send", Destination(), "--reinstall"},
+        {"install", Source(), Destination(), "--cable", "TiEmu"},  // without --send
+        {"lists", Source(), "--send"},
     };
     for (const Strings& Arguments : Cases) {
         const Outcome Result = Run(Arguments);
@@ -185,9 +196,9 @@ TEST_F(CommandLineTest, VersionIsTheProjects) {
 TEST_F(CommandLineTest, HelpDescribesEveryCommandAndOption) {
     const Outcome Result = Run({"--help"});
     EXPECT_EQ(Result.Status, ExitSuccess);
-    for (const char* Word :
-         {"scan", "lists", "install", "check", "--select", "--deselect", "--reinstall", "--dry-run",
-          "--json", "--quiet", "--version", "Exit status"}) {
+    for (const char* Word : {"scan", "lists", "install", "send", "check", "--select", "--deselect",
+                             "--reinstall", "--dry-run", "--send", "--cable", "--port", "--model",
+                             "--json", "--quiet", "--version", "Exit status"}) {
         EXPECT_NE(Result.Out.find(Word), std::string::npos) << Word;
     }
     EXPECT_EQ(Run({"help"}).Out, Result.Out);
@@ -500,6 +511,123 @@ TEST_F(CommandLineTest, AClosedOutputExitsWithOne) {
 }
 
 #endif
+
+}  // namespace
+}  // namespace marrowgate
+
+namespace marrowgate {
+namespace {
+
+/// The command line with the stand-in for the link program on the PATH, and a home of the
+/// test's own, where the link program's settings would be.
+class SendCommandTest : public CommandLineTest {
+  protected:
+    test::ScopedEnvironment Path{"PATH",
+                                 std::filesystem::path(STAND_IN_LINK).parent_path().string()};
+#ifdef _WIN32
+    test::ScopedEnvironment Home{"USERPROFILE", Folder.MakeFolder("home")};
+#else
+    test::ScopedEnvironment Home{"HOME", Folder.MakeFolder("home")};
+#endif
+    std::string Record = Folder / "record.txt";
+    test::ScopedEnvironment Recording{"STAND_IN_RECORD", Record};
+
+    /// The stand-in's arguments, one run after another.
+    Strings Recorded() {
+        return Files->FileExists(Record) ? Lines(ReadText(Record)) : Strings{};
+    }
+    /// The link options of the stand-in's last run, made anew.
+    Strings LinkOptionsSent() {
+        const Strings All = Recorded();
+        std::filesystem::remove(test::FileSystemPath(Record));
+        return All.size() < 6 ? All : Strings(All.begin() + 3, All.begin() + 6);
+    }
+    static Strings Lines(const std::string& Text) {
+        Strings Result;
+        std::istringstream In(Text);
+        for (std::string Line; std::getline(In, Line);)
+            Result.push_back(Line);
+        return Result;
+    }
+};
+
+TEST_F(SendCommandTest, SendsTheStagingFoldersCalculatorFilesThroughTheChosenCable) {
+    Folder.WriteFile("dst/b.89p", "b");
+    Folder.WriteFile("dst/a.89z", "a");
+    Folder.WriteFile("dst/readme.txt", "");
+    Folder.WriteFile("home/" +
+#ifdef _WIN32
+                         std::string("tilp.ini"),
+#else
+                         std::string(".tilp"),
+#endif
+                     "[DEVICE]\ncalc_model=TI89t\ncable_model=DirectLink\ncable_port=3\n");
+    const std::string Target = AddBackslash(Destination());
+
+    // The link program's own settings, where nothing else is chosen.
+    Outcome Result = Run({"send", Destination()});
+    EXPECT_EQ(Result.Status, ExitSuccess) << Result.Err;
+    EXPECT_EQ(Result.Out, "Sent:\n  a.89z\n  b.89p\n2 files sent to the calculator\n");
+    EXPECT_EQ(Recorded(),
+              (Strings{"stdin: end", "--no-gui", "--silent", "--calc=ti89t", "--cable=DirectLink",
+                       "--port=3", Target + "a.89z", Target + "b.89p"}));
+
+    // The options before them.
+    std::filesystem::remove(test::FileSystemPath(Record));
+    Result =
+        Run({"send", Destination(), "--cable=tiemu", "--port", "2", "--model", "ti89", "--json"});
+    EXPECT_EQ(Result.Status, ExitSuccess) << Result.Err;
+    const Json Sent = Json::parse(Result.Out);
+    EXPECT_EQ(Sent["sent"], true);
+    EXPECT_EQ(Sent["files"], Json::parse(R"(["a.89z", "b.89p"])"));
+    EXPECT_EQ(LinkOptionsSent(), (Strings{"--calc=ti89", "--cable=TiEmu", "--port=2"}));
+
+    // The wizard's last choice before the link program's.
+    TStore Store(*Registry, '.');
+    StoreLinkChoice(Store, {"GrayLink", 4, "ti89"});
+    EXPECT_EQ(Run({"send", Destination(), "-q"}).Out, "");
+    EXPECT_EQ(LinkOptionsSent(), (Strings{"--calc=ti89", "--cable=GrayLink", "--port=4"}));
+}
+
+TEST_F(SendCommandTest, AFailedSendExitsWithFourAndLeavesTheInstallAsItWas) {
+    test::ScopedEnvironment Exit("STAND_IN_EXIT", std::string("255"));
+    test::ScopedEnvironment Said("STAND_IN_OUTPUT",
+                                 std::string("Msg: hand-held returned an error.\n"
+                                             "name=\x1b]0;owned\x07\n"));
+    const Outcome Result = Run({"install", Source(), Destination(), "--send"});
+    EXPECT_EQ(Result.Status, ExitSendFailed);
+    EXPECT_NE(Result.Out.find("3 files copied"), std::string::npos) << Result.Out;
+    EXPECT_NE(Result.Err.find("Msg: hand-held returned an error.\n"), std::string::npos)
+        << "the link program's output is passed on";
+    EXPECT_EQ(Result.Err.find('\x1b'), std::string::npos) << "shown escaped: " << Result.Err;
+    EXPECT_NE(Result.Err.find("could not be sent to the calculator: the link program ended with "
+                              "status 255"),
+              std::string::npos)
+        << Result.Err;
+    // The copy and the stamps stand: the next run finds every package installed.
+    EXPECT_TRUE(Files->FileExists(Destination() + "/base.89p"));
+    const Json Scan = Json::parse(Run({"scan", Source(), "--json"}).Out);
+    for (const Json& P : Scan["packages"])
+        EXPECT_TRUE(P["installed"].get<bool>()) << P;
+
+    const Json Again = Json::parse(
+        Run({"install", Source(), Destination(), "--send", "--json", "--reinstall"}).Out);
+    EXPECT_EQ(Again["send"]["sent"], false);
+    EXPECT_EQ(Again["send"]["exit_status"], 255);
+    EXPECT_EQ(Again["send"]["output"].size(), 2u);
+}
+
+TEST_F(SendCommandTest, WithoutALinkProgramNothingIsSentAndTheExitIsFour) {
+    test::ScopedEnvironment Nowhere("PATH", Folder.MakeFolder("empty"));
+    const Outcome Result = Run({"install", Source(), Destination(), "--send", "--quiet"});
+    EXPECT_EQ(Result.Status, ExitSendFailed);
+    EXPECT_NE(Result.Err.find("no link program found"), std::string::npos) << Result.Err;
+    EXPECT_TRUE(Files->FileExists(Destination() + "/base.89p"));
+
+    const Outcome Plan = Run({"install", Source(), Destination(), "--send", "--dry-run"});
+    EXPECT_NE(Plan.Out.find("Would not send the staged files: no link program"), std::string::npos)
+        << Plan.Out;
+}
 
 }  // namespace
 }  // namespace marrowgate

@@ -1,0 +1,97 @@
+// The command line against the real link program and a fake TI-89 on the emulator's virtual
+// cable: what the calculator receives is what was staged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+
+#include "catalogue/CalculatorFile.h"
+#include "cli/CommandLine.h"
+#include "platform/FileSystem.h"
+#include "support/FakeTi89.h"
+#include "support/Printing.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempFolder.h"
+#include "support/TestRegistry.h"
+
+namespace marrowgate::test {
+
+void PrintTo(const TReceivedVariable& V, std::ostream* Out) {
+    *Out << V.Folder << "\\" << V.Name << " type " << V.Type << " size " << V.Size << " checksum "
+         << V.Checksum;
+}
+
+namespace {
+
+using Variables = std::vector<TReceivedVariable>;
+
+/// What a calculator should receive from the calculator files of `Folder`: each file's variable
+/// with the checksum the file ends in.
+Variables Staged(platform::TFileSystem& Files, const std::string& Folder) {
+    Variables Expected;
+    for (const auto& Entry : Files.FindEntries(AddBackslash(Folder) + "*.89?", 0)) {
+        const std::string Bytes = Files.ReadFile(AddBackslash(Folder) + Entry.Name);
+        for (const TCalculatorVariable& V : ReadCalculatorFile(Bytes).Variables) {
+            const auto Sum = static_cast<std::uint16_t>(
+                static_cast<unsigned char>(Bytes[Bytes.size() - 2]) |
+                (static_cast<unsigned char>(Bytes[Bytes.size() - 1]) << 8));
+            Expected.push_back({V.Folder, V.Name, V.Type, V.Size, Sum});
+        }
+    }
+    return Expected;
+}
+
+Variables Sorted(Variables List) {
+    std::sort(List.begin(), List.end(), [](const auto& A, const auto& B) {
+        return std::tie(A.Folder, A.Name) < std::tie(B.Folder, B.Name);
+    });
+    return List;
+}
+
+struct LinkCase {
+    const char* Name;
+    TFakeTi89Options Calculator;
+    int Status;
+};
+
+class LinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkTest, InstallAndSendThroughTheLinkProgram) {
+    TempFolder Folder;
+    ScopedEnvironment Home("HOME", Folder.MakeFolder("home"));
+    const auto Files = platform::CreateFileSystem();
+    const auto Registry = MakeTestRegistry(Folder);
+    const std::string Stage = Folder.MakeFolder("stage");
+    TFakeTi89 Calculator(GetParam().Calculator);
+
+    std::ostringstream Out, Err;
+    TCommandLineContext Context{*Files, *Registry, '.', Out, Err};
+    const auto Start = std::chrono::steady_clock::now();
+    const int Status = RunCommandLine({"install", MARROWGATE_SOURCE_DIR "/demo", Stage, "--send",
+                                       "--cable", "TiEmu", "--port", "2"},
+                                      Context);
+    EXPECT_EQ(Status, GetParam().Status) << Err.str();
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::minutes(2));
+    EXPECT_NE(Err.str().find("TiLP"), std::string::npos) << "the link program's output passed on";
+
+    const Variables Expected = Staged(*Files, Stage);
+    ASSERT_EQ(Expected.size(), 13u) << "the copy stands whatever became of sending";
+    if (Status == ExitSuccess) {
+        EXPECT_EQ(Sorted(Calculator.Received()), Sorted(Expected)) << Err.str();
+        EXPECT_NE(Out.str().find("13 files sent to the calculator"), std::string::npos);
+    } else {
+        EXPECT_LT(Calculator.Received().size(), Expected.size());
+        EXPECT_NE(Err.str().find("could not be sent to the calculator"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FakeTi89, LinkTest,
+    ::testing::Values(LinkCase{"EverythingArrives", {}, ExitSuccess},
+                      LinkCase{"ALockedVariableIsRefused", {true, "games\\blocks"}, ExitSendFailed},
+                      LinkCase{"NobodyAnswers", {false, ""}, ExitSendFailed}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace
+}  // namespace marrowgate::test

@@ -1,0 +1,196 @@
+#include "support/FakeTi89.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <chrono>
+#include <stdexcept>
+
+// The link library's header is C written for C compilers.
+#define restrict __restrict
+#include <ticables.h>
+#undef restrict
+
+namespace marrowgate::test {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The calculator's machine id and the commands of the TI-89's link protocol.
+constexpr std::uint8_t CalculatorId = 0x98;
+enum : std::uint8_t {
+    CmdVariableHeader = 0x06,
+    CmdContinue = 0x09,
+    CmdData = 0x15,
+    CmdSkip = 0x36,
+    CmdAcknowledge = 0x56,
+    CmdReady = 0x68,
+    CmdDelete = 0x88,
+    CmdEnd = 0x92,
+    CmdRequestToSend = 0xC9,
+};
+// Packets that carry data after their four-byte header.
+bool CarriesData(std::uint8_t Command) {
+    switch (Command) {
+        case CmdVariableHeader:
+        case CmdData:
+        case CmdSkip:
+        case CmdDelete:
+        case CmdRequestToSend:
+        case 0xA2:
+        case 0xB7:
+        case 0xCA:
+            return true;
+        default:
+            return false;
+    }
+}
+// What the calculator says of a variable it will not take: it cannot be overwritten.
+constexpr std::uint8_t RefusedCode = 0x01;
+
+struct TPacket {
+    std::uint8_t Command = 0;
+    Bytes Data;
+};
+
+/// A variable request's folder\name, size and type: size (4 bytes, LSB first), type, name
+/// length, name.
+TReceivedVariable Announced(const Bytes& Data) {
+    TReceivedVariable Variable;
+    if (Data.size() < 6) return Variable;
+    Variable.Size = Data[0] | (Data[1] << 8) | (Data[2] << 16) | (std::uint32_t(Data[3]) << 24);
+    Variable.Type = Data[4];
+    const std::string Full(Data.begin() + 6,
+                           Data.begin() + std::min<std::size_t>(Data.size(), 6 + Data[5]));
+    const std::size_t Slash = Full.find('\\');
+    Variable.Folder = Slash == std::string::npos ? "" : Full.substr(0, Slash);
+    Variable.Name = Slash == std::string::npos ? Full : Full.substr(Slash + 1);
+    return Variable;
+}
+
+}  // namespace
+
+struct TFakeTi89::TCable {
+    CableHandle* Handle = nullptr;
+    const std::atomic<bool>& Stop;
+
+    /// Waits for one byte until it comes or the fake stops; false when it stops. A link
+    /// program that closed its end leaves the cable readable with nothing to read: the fake
+    /// waits on for the next one.
+    bool ReceiveByte(std::uint8_t& Byte) {
+        while (!Stop) {
+            CableStatus Status = STATUS_NONE;
+            ticables_cable_check(Handle, &Status);
+            if ((Status & STATUS_RX) && ticables_cable_recv(Handle, &Byte, 1) == 0) return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return false;
+    }
+    bool Receive(std::uint8_t* Data, std::size_t Size) {
+        for (std::size_t I = 0; I < Size; ++I)
+            if (!ReceiveByte(Data[I])) return false;
+        return true;
+    }
+    bool Receive(TPacket& Packet) {
+        std::uint8_t Header[4];
+        if (!Receive(Header, 4)) return false;
+        Packet.Command = Header[1];
+        Packet.Data.clear();
+        if (!CarriesData(Packet.Command)) return true;
+        Packet.Data.resize(Header[2] | (Header[3] << 8));
+        std::uint8_t Sum[2];
+        return Receive(Packet.Data.data(), Packet.Data.size()) && Receive(Sum, 2);
+    }
+    void Send(std::uint8_t Command, const Bytes& Data = {}) {
+        Bytes Packet = {CalculatorId, Command, std::uint8_t(Data.size()),
+                        std::uint8_t(Data.size() >> 8)};
+        if (!Data.empty()) {
+            std::uint16_t Sum = 0;
+            for (std::uint8_t B : Data)
+                Sum += B;
+            Packet.insert(Packet.end(), Data.begin(), Data.end());
+            Packet.push_back(Sum & 0xFF);
+            Packet.push_back(Sum >> 8);
+        }
+        ticables_cable_send(Handle, Packet.data(), Packet.size());
+    }
+};
+
+void ClearStaleVirtualCable() {
+    const int Segment = ::shmget(::ftok("/tmp", '4'), 0, 0);
+    shmid_ds State{};
+    if (Segment >= 0 && ::shmctl(Segment, IPC_STAT, &State) == 0 && State.shm_nattch == 0)
+        ::shmctl(Segment, IPC_RMID, nullptr);
+}
+
+TFakeTi89::TFakeTi89(TFakeTi89Options Options) : Options_(std::move(Options)) {
+    ClearStaleVirtualCable();
+    ticables_library_init();
+    Cable_ = std::make_unique<TCable>(TCable{ticables_handle_new(CABLE_TIE, PORT_1), Stop_});
+    // A tenth of a second: the fake notices soon that it is to stop.
+    ticables_options_set_timeout(Cable_->Handle, 1);
+    if (ticables_cable_open(Cable_->Handle) != 0) {
+        ticables_handle_del(Cable_->Handle);
+        throw std::runtime_error("the fake TI-89 cannot open the virtual cable");
+    }
+    Thread_ = std::thread([this] { Answer(); });
+}
+
+TFakeTi89::~TFakeTi89() {
+    Stop_ = true;
+    Thread_.join();
+    ticables_cable_close(Cable_->Handle);
+    ticables_handle_del(Cable_->Handle);
+}
+
+std::vector<TReceivedVariable> TFakeTi89::Received() const {
+    std::lock_guard<std::mutex> Lock(Mutex_);
+    return Received_;
+}
+
+void TFakeTi89::Answer() {
+    TReceivedVariable Pending;
+    bool HasData = false;
+    for (TPacket Packet; Cable_->Receive(Packet);) {
+        if (!Options_.Answers) continue;
+        switch (Packet.Command) {
+            case CmdRequestToSend:
+            case CmdVariableHeader: {
+                Pending = Announced(Packet.Data);
+                HasData = false;
+                Cable_->Send(CmdAcknowledge);
+                const bool Refused = Pending.Folder + "\\" + Pending.Name == Options_.Refused;
+                if (Refused)
+                    Cable_->Send(CmdSkip, {RefusedCode});
+                else
+                    Cable_->Send(CmdContinue);
+                break;
+            }
+            case CmdData: {
+                std::uint16_t Sum = 0;
+                // Four bytes of nothing lead the variable's own data.
+                for (std::size_t I = 4; I < Packet.Data.size(); ++I)
+                    Sum += Packet.Data[I];
+                Pending.Checksum = Sum;
+                HasData = true;
+                Cable_->Send(CmdAcknowledge);
+                break;
+            }
+            case CmdEnd: {
+                Cable_->Send(CmdAcknowledge);
+                std::lock_guard<std::mutex> Lock(Mutex_);
+                if (HasData) Received_.push_back(Pending);
+                HasData = false;
+                break;
+            }
+            case CmdAcknowledge:
+                break;
+            default:  // ready, delete and whatever else: yes
+                Cable_->Send(CmdAcknowledge);
+                break;
+        }
+    }
+}
+
+}  // namespace marrowgate::test

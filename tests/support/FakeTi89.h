@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace marrowgate::test {
+
+/// A variable as it reached the fake calculator.
+struct TReceivedVariable {
+    std::string Folder;
+    std::string Name;
+    int Type = 0;
+    std::uint32_t Size = 0;
+    /// The sum of its data bytes, as a calculator file's own checksum counts them.
+    std::uint16_t Checksum = 0;
+    bool operator==(const TReceivedVariable&) const = default;
+};
+
+/// How the fake calculator behaves.
+struct TFakeTi89Options {
+    /// False: it opens the cable and never answers, like a calculator switched off.
+    bool Answers = true;
+    /// "folder\name" of a variable it refuses, as a calculator refuses a locked or archived
+    /// one; empty for none.
+    std::string Refused;
+};
+
+/// A TI-89 on the emulator's virtual cable (the calculator's end, port 1; a link program
+/// opens port 2). It answers the calculator's side of the link protocol for variables sent to
+/// it (ready, request to send, data, end, delete) on a thread of its own while it lives.
+/// The cable uses fixed names in /tmp: one at a time.
+class TFakeTi89 {
+  public:
+    explicit TFakeTi89(TFakeTi89Options Options = {});
+    ~TFakeTi89();
+    TFakeTi89(const TFakeTi89&) = delete;
+    TFakeTi89& operator=(const TFakeTi89&) = delete;
+
+    /// What arrived whole so far, in order.
+    std::vector<TReceivedVariable> Received() const;
+
+  private:
+    void Answer();
+
+    TFakeTi89Options Options_;
+    struct TCable;
+    std::unique_ptr<TCable> Cable_;
+    std::atomic<bool> Stop_{false};
+    mutable std::mutex Mutex_;
+    std::vector<TReceivedVariable> Received_;
+    std::thread Thread_;
+};
+
+/// Removes the virtual cable's shared-memory segment a killed run left behind, which would
+/// make the next opening of the cable fail.
+void ClearStaleVirtualCable();
+
+}  // namespace marrowgate::test

@@ -1,0 +1,28 @@
+// The fake TI-89 as a program, for trying a link program by hand: it answers on the virtual
+// cable until it is interrupted or terminated, then prints what arrived, a variable a line.
+// An argument "folder\name" names a variable it refuses.
+#include <signal.h>
+
+#include <cstdio>
+
+#include "support/FakeTi89.h"
+
+int main(int Count, char** Arguments) {
+    // Blocked before the answering thread starts, so that only sigwait takes them.
+    sigset_t Stop;
+    sigemptyset(&Stop);
+    sigaddset(&Stop, SIGINT);
+    sigaddset(&Stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &Stop, nullptr);
+
+    marrowgate::test::TFakeTi89Options Options;
+    if (Count > 1) Options.Refused = Arguments[1];
+    marrowgate::test::TFakeTi89 Calculator(Options);
+    std::fprintf(stderr, "fake TI-89 on the virtual cable (send through port 2); Ctrl-C stops\n");
+    int Signal = 0;
+    sigwait(&Stop, &Signal);
+    for (const auto& V : Calculator.Received()) {
+        std::printf("%s\\%s type 0x%02X size %u checksum 0x%04X\n", V.Folder.c_str(),
+                    V.Name.c_str(), V.Type, V.Size, V.Checksum);
+    }
+}
