@@ -628,11 +628,7 @@ TSendOutcome SendFolder(const TOptions& Parsed, TCommandLineContext& Context, TS
     TLinkOutputRelay Relay(Context.Err);
     TSendWatch Watch;
     if (!Parsed.Quiet) Watch.Output = [&Relay](std::string_view Piece) { Relay.Pass(Piece); };
-    try {
-        return {SendToCalculator(Context.Files, *Setup.Program, Setup.Choice, Folder, Watch), {}};
-    } catch (const platform::EInOutError& Error) {
-        return {std::nullopt, Error.what()};  // the link program could not be started
-    }
+    return {SendToCalculator(Context.Files, *Setup.Program, Setup.Choice, Folder, Watch), {}};
 }
 
 void WriteSendOutcome(TJsonWriter& Json, const TSendOutcome& Outcome) {

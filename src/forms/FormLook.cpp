@@ -65,8 +65,12 @@ bool CaptionFits(const QWidget& Control, const TPlace& Design, const QFontMetric
     }
     if (const auto* Button = qobject_cast<const QAbstractButton*>(&Control)) {
         const int Padding = Button->inherits("QCheckBox") ? CheckBoxPadding : ButtonPadding;
-        return Metrics.horizontalAdvance(QString(Button->text()).remove('&')) + Scale(Padding) <=
-               Width;
+        const QStringList Lines = QString(Button->text()).remove('&').split('\n');
+        if (Lines.size() > 1 && Lines.size() * Metrics.lineSpacing() > Scale(Design.Height))
+            return false;
+        return std::all_of(Lines.begin(), Lines.end(), [&](const QString& Line) {
+            return Metrics.horizontalAdvance(Line) + Scale(Padding) <= Width;
+        });
     }
     return true;
 }
@@ -107,6 +111,22 @@ TLayoutScale FitLayoutToCaptions(QWidget& Form) {
     if (const std::optional<TPlace> Client = DesignPlaceOf(Form))
         Form.setFixedSize(Scale(Client->Width), Scale(Client->Height));
     return Scale;
+}
+
+QString WrappedCheckBoxCaption(const QString& Caption, const QFont& Font, int Width) {
+    const QFontMetrics Metrics(Font);
+    const int Room = Width - CheckBoxPadding;
+    QString Wrapped, Line;
+    for (const QString& Word : Caption.split(' ')) {
+        const QString Longer = Line.isEmpty() ? Word : Line + ' ' + Word;
+        if (!Line.isEmpty() && Metrics.horizontalAdvance(QString(Longer).remove('&')) > Room) {
+            Wrapped += Line + '\n';
+            Line = Word;
+        } else {
+            Line = Longer;
+        }
+    }
+    return Wrapped + Line;
 }
 
 void PlaceAtScaled(QWidget& Control, const TPlace& At) {

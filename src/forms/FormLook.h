@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 
 #include "wizard/LayoutScale.h"
 
+class QFont;
 class QWidget;
 
 namespace marrowgate {
@@ -18,6 +20,10 @@ void PlaceAtDesign(QWidget& Control, const TPlace& At);
 
 /// Places a control at an already scaled place.
 void PlaceAtScaled(QWidget& Control, const TPlace& At);
+
+/// `Caption` broken into lines at blanks, each as long as fits a check box `Width` pixels wide
+/// in `Font`: a check box has no word wrap of its own.
+QString WrappedCheckBoxCaption(const QString& Caption, const QFont& Font, int Width);
 
 /// Scales the layout of `Form` (its size and every control placed by PlaceAtDesign) by the
 /// smallest factor at which every caption fits its control at the design's font size (desktop

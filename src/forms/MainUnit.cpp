@@ -1,6 +1,7 @@
 #include "forms/MainUnit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,11 +93,13 @@ TMainForm::TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry
       DocumentOpener(marrowgate::OpenDocument),
       Files_(Files),
       Collator_(CaptionCollator(QLocale())),
-      Wizard_(*this, Files, Registry, DecimalSeparator) {
+      Wizard_(*this, Files, Registry, DecimalSeparator,
+              FindLinkProgram(Files, LinkPlacesOfThisMachine())) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(ToQString(MainDesign::Caption));
     ApplyDialogLook(*this, QSize(MainDesign::ClientWidth, MainDesign::ClientHeight));
     CreateControls();
+    CreateSendChoice();
     CreatePages();
     ApplyScale(FitLayoutToCaptions(*this));
     ConnectHandlers();
@@ -166,6 +169,30 @@ void TMainForm::CreateControls() {
     PageController->raise();  // above the picture panel where they overlap
 }
 
+void TMainForm::CreateSendChoice() {
+    using namespace MainDesign;
+    SendBox = Place(new QCheckBox(WrappedCheckBoxCaption(ToQString(SendCaption), font(),
+                                                         MainDesign::SendBox.Width),
+                                  this),
+                    "SendBox", MainDesign::SendBox);
+    SendBox->setAccessibleName(ToQString(AccessibleCaption(SendCaption)));
+    auto Choices = [this](const char* Name, const TPlace& At, const char* Said) {
+        QComboBox* Box = Place(new QComboBox(this), Name, At);
+        Box->setAccessibleName(ToQString(Said));
+        return Box;
+    };
+    CableBox = Choices("CableBox", MainDesign::CableBox, CableBoxName);
+    for (const char* Cable : LinkCables)
+        CableBox->addItem(ToQString(Cable));
+    PortBox = Choices("PortBox", MainDesign::PortBox, PortBoxName);
+    for (int Port = 1; Port <= LinkPortCount; ++Port)
+        PortBox->addItem(ToQString(PortCaption(Port)));
+    CalculatorBox = Choices("CalculatorBox", MainDesign::CalculatorBox, CalculatorBoxName);
+    for (const TCalculatorModel& Model : CalculatorModels)
+        CalculatorBox->addItem(ToQString(Model.Caption));
+    ShowLeftColumn();
+}
+
 void TMainForm::CreatePages() {
     using namespace PageDesign;
     auto NewPage = [this] {
@@ -231,10 +258,22 @@ void TMainForm::CreatePages() {
     for (QPushButton* Button : {ButtonBack, ButtonNext, ButtonCancel, ButtonNewFolder, ButtonIndex})
         Button->setAccessibleName(ToQString(AccessibleCaption(FromQString(Button->text()))));
 
-    QWidget* const TabOrder[] = {SourceFolderList, SourceDriveBox,      DestinationFolderList,
-                                 ButtonNewFolder,  DestinationDriveBox, PackageListBox,
-                                 ButtonIndex,      ReinstallBox,        DeleteBox,
-                                 NoArchiveBox,     ButtonBack,          ButtonNext,
+    QWidget* const TabOrder[] = {SourceFolderList,
+                                 SourceDriveBox,
+                                 DestinationFolderList,
+                                 ButtonNewFolder,
+                                 DestinationDriveBox,
+                                 PackageListBox,
+                                 ButtonIndex,
+                                 ReinstallBox,
+                                 DeleteBox,
+                                 NoArchiveBox,
+                                 SendBox,
+                                 CableBox,
+                                 PortBox,
+                                 CalculatorBox,
+                                 ButtonBack,
+                                 ButtonNext,
                                  ButtonCancel};
     for (std::size_t I = 1; I < std::size(TabOrder); ++I)
         setTabOrder(TabOrder[I - 1], TabOrder[I]);
@@ -276,6 +315,8 @@ void TMainForm::ConnectHandlers() {
             Guarded([this] { Wizard_.ButtonIndexClick(SelectedPackage(*PackageListBox)); }));
     connect(ButtonNewFolder, &QPushButton::clicked, this,
             Guarded([this] { Wizard_.ButtonNewFolderClick(); }));
+    connect(SendBox, &QCheckBox::clicked, this,
+            Guarded([this](bool Checked) { Wizard_.SendBoxClick(Checked); }));
 }
 
 void TMainForm::ShowPage(int Index, const TPageLook& Look) {
@@ -288,6 +329,16 @@ void TMainForm::ShowPage(int Index, const TPageLook& Look) {
     ButtonBack->setEnabled(Look.BackEnabled);
     ButtonNext->setText(ToQString(Look.NextCaption));
     ButtonNext->setAccessibleName(ToQString(AccessibleCaption(Look.NextCaption)));
+    ShowLeftColumn();
+}
+
+void TMainForm::ShowLeftColumn() {
+    const bool Sending = SendAvailable_ && PageController->currentIndex() == TransferPage;
+    for (QWidget* Control :
+         std::initializer_list<QWidget*>{SendBox, CableBox, PortBox, CalculatorBox})
+        Control->setVisible(Sending);
+    for (QLabel* Label : {Label1, Label2, Label3})
+        Label->setVisible(!Sending);
 }
 
 void TMainForm::ShowFolder(TFolderSide Side) {
@@ -328,6 +379,31 @@ void TMainForm::ShowNoArchiveList(const std::vector<std::string>& Variables) {
 
 bool TMainForm::ReinstallChecked() {
     return ReinstallBox->isChecked();
+}
+
+void TMainForm::ShowSendChoice(bool Available, bool Send, const TLinkChoice& Choice) {
+    SendAvailable_ = Available;
+    SendBox->setChecked(Send);
+    CableBox->setCurrentText(ToQString(Choice.Cable));
+    PortBox->setCurrentIndex(Choice.Port - 1);
+    for (std::size_t I = 0; I < std::size(CalculatorModels); ++I) {
+        if (Choice.Calculator == CalculatorModels[I].Name) CalculatorBox->setCurrentIndex(int(I));
+    }
+    ShowLeftColumn();
+}
+
+void TMainForm::SetLinkChoiceEnabled(bool Enabled) {
+    for (QComboBox* Box : {CableBox, PortBox, CalculatorBox})
+        Box->setEnabled(Enabled);
+}
+
+bool TMainForm::SendChecked() {
+    return SendBox->isChecked();
+}
+
+TLinkChoice TMainForm::LinkChoice() {
+    return {FromQString(CableBox->currentText()), PortBox->currentIndex() + 1,
+            CalculatorModels[std::max(0, CalculatorBox->currentIndex())].Name};
 }
 
 std::unique_ptr<TProgress> TMainForm::StartProgress(const std::string& Label) {

@@ -11,6 +11,7 @@
 #include "wizard/Wizard.h"
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -54,6 +55,7 @@ class TMainForm : public QDialog, private TWizardView {
     /// Gives the keyboard focus to the first control of `Page` in tab order.
     void FocusFirstControlOf(QWidget& Page);
     void CreatePages();
+    void CreateSendChoice();
     /// Takes the scale of the fitted layout for what it holds besides the controls' places.
     void ApplyScale(const TLayoutScale& Scale);
     void ConnectHandlers();
@@ -69,6 +71,12 @@ class TMainForm : public QDialog, private TWizardView {
     void ShowTransferText(const std::string& Text) override;
     void ShowNoArchiveList(const std::vector<std::string>& Variables) override;
     bool ReinstallChecked() override;
+    void ShowSendChoice(bool Available, bool Send, const TLinkChoice& Choice) override;
+    void SetLinkChoiceEnabled(bool Enabled) override;
+    bool SendChecked() override;
+    TLinkChoice LinkChoice() override;
+    /// The send controls on the transfer page where a link program is found; else the labels.
+    void ShowLeftColumn();
     std::unique_ptr<TProgress> StartProgress(const std::string& Label) override;
     bool OpenDocument(const std::string& Path) override;
     int ShowMessageKind(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
@@ -81,6 +89,7 @@ class TMainForm : public QDialog, private TWizardView {
     TWizard Wizard_;
     TNewFolderForm* NewFolderForm_ = nullptr;
     TLayoutScale Scale_;
+    bool SendAvailable_ = false;
 
     // Widgets, owned by their Qt parents.
     QFrame* Bevel1;
@@ -113,6 +122,10 @@ class TMainForm : public QDialog, private TWizardView {
     QListWidget* DeleteBox;
     QLabel* Label10;
     QListWidget* NoArchiveBox;
+    QCheckBox* SendBox;
+    QComboBox* CableBox;
+    QComboBox* PortBox;
+    QComboBox* CalculatorBox;
 };
 
 }  // namespace marrowgate

@@ -27,6 +27,12 @@ inline constexpr TPlace ButtonBack{184, 252, 73, 25};
 inline constexpr TPlace ButtonNext{257, 252, 73, 25};
 inline constexpr TPlace ButtonCancel{340, 252, 73, 25};
 inline constexpr TPlace PageController{208, 8, 209, 225};
+// On the transfer page, where a link program is found, in place of Label1 to Label3: the send
+// check box (its caption on two lines) and, under it, the cable, its port and the calculator.
+inline constexpr TPlace SendBox{16, 128, 166, 30};
+inline constexpr TPlace CableBox{32, 162, 88, 21};
+inline constexpr TPlace PortBox{124, 162, 58, 21};
+inline constexpr TPlace CalculatorBox{32, 188, 150, 21};
 
 inline constexpr const char* Label1Caption = "Marrowgate";
 inline constexpr const char* Label2Caption = "by the Brindlewick developers";

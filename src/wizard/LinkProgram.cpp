@@ -184,6 +184,10 @@ std::vector<std::string> LinkArguments(const TLinkChoice& Choice,
     return Arguments;
 }
 
+std::string PortCaption(int Port) {
+    return "Port " + std::to_string(Port);
+}
+
 std::chrono::milliseconds SendTimeLimit(std::uint64_t Bytes) {
     return std::chrono::seconds(60) + std::chrono::milliseconds(Bytes);
 }
@@ -236,6 +240,7 @@ TSendReport SendToCalculator(platform::TFileSystem& Files, const TLinkProgram& P
 }
 
 std::string SendFailureReason(const TSendReport& Report) {
+    if (!Report.StartError.empty()) return Report.StartError;
     if (Report.TimedOut) return "the link program did not finish in time and was stopped";
     return "the link program ended with status " + std::to_string(Report.ExitStatus);
 }

@@ -99,6 +99,8 @@ struct TSendReport {
     bool TimedOut = false;
     /// The link program's exit status, when it ended by itself.
     int ExitStatus = 0;
+    /// Why the link program could not be started; empty when it could.
+    std::string StartError;
     /// Its last lines of output, for the user to read when it failed.
     std::vector<std::string> LastLines;
 };
@@ -112,7 +114,7 @@ struct TSendWatch {
 
 /// Sends the calculator files of `Folder` with the link program, as few runs as the command line
 /// holds, each with a time limit its bytes allow; stops at the first run that fails. Sending
-/// nothing succeeds. Throws EInOutError when the program cannot be started.
+/// nothing succeeds; a link program that cannot be started fails, its report says why.
 TSendReport SendToCalculator(platform::TFileSystem& Files, const TLinkProgram& Program,
                              const TLinkChoice& Choice, const std::string& Folder,
                              const TSendWatch& Watch = {});
@@ -132,7 +134,14 @@ std::string SendFailureReason(const TSendReport& Report);
 /// program's last lines, and how to send them by hand.
 std::string SendReportText(const TSendReport& Report, const std::string& Folder);
 
+/// "Port N", as the port box lists ports.
+std::string PortCaption(int Port);
+
 inline constexpr const char* SendCaption = "&Send the files to the calculator when done";
+// What a screen reader calls the boxes of the link choice, which have no label.
+inline constexpr const char* CableBoxName = "Cable";
+inline constexpr const char* PortBoxName = "Port";
+inline constexpr const char* CalculatorBoxName = "Calculator";
 inline constexpr const char* SendingFilesText = "Sending files to the calculator...";
 inline constexpr const char* SendToCalculatorCaption = "Send to Calculator";
 

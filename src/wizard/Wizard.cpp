@@ -132,12 +132,13 @@ std::string ForeignFilesText(const std::string& Destination,
 }
 
 TWizard::TWizard(TWizardView& View, platform::TFileSystem& Files, platform::TRegistry& Registry,
-                 char DecimalSeparator)
+                 char DecimalSeparator, std::optional<TLinkProgram> LinkProgram)
     : View_(View),
       Files_(Files),
       Store_(Registry, DecimalSeparator),
       SourceFolderList_(Files),
-      DestinationFolderList_(Files) {}
+      DestinationFolderList_(Files),
+      LinkProgram_(std::move(LinkProgram)) {}
 
 const TFolderList& TWizard::Folder(TFolderSide Side) const {
     return Side == TFolderSide::Source ? SourceFolderList_ : DestinationFolderList_;
@@ -156,6 +157,20 @@ bool TWizard::StartedInAnotherDistribution() {
 
 void TWizard::FormCreate() {
     NextCaption_ = MainDesign::NextCaption;
+    try {
+        // Off until the user ticks it once; after that as the user left it.
+        const bool Send = LinkProgram_ && SendRemembered(Store_);
+        View_.ShowSendChoice(
+            LinkProgram_.has_value(), Send,
+            LinkProgram_ ? StartingLinkChoice(Store_, LinkProgram_->Settings) : TLinkChoice());
+        View_.SetLinkChoiceEnabled(Send);
+    } catch (const std::exception&) {
+        // A stored choice that cannot be read is a choice not made.
+        View_.ShowSendChoice(
+            LinkProgram_.has_value(), false,
+            LinkProgram_ ? LinkProgram_->Settings.value_or(TLinkChoice()) : TLinkChoice());
+        View_.SetLinkChoiceEnabled(false);
+    }
     try {
         try {
             if (StartedInAnotherDistribution()) {
@@ -250,11 +265,21 @@ bool TWizard::DeletionsConfirmed() {
                                  mkQuestion, false, false, 2) == IdYes;
 }
 
+void TWizard::SendBoxClick(bool Checked) {
+    View_.SetLinkChoiceEnabled(Checked);
+}
+
 void TWizard::TransferAndClose() {
     // A staging folder restored from the store is checked here, where nothing was asked before.
     if (!StagingFolderAccepted() || !DeletionsConfirmed()) return;
+    const bool Send = LinkProgram_ && View_.SendChecked();
+    const TLinkChoice Choice = Send ? View_.LinkChoice() : TLinkChoice();
     TTransferReport Report;
     try {
+        if (LinkProgram_) {
+            RememberSend(Store_, Send);
+            if (Send) StoreLinkChoice(Store_, Choice);
+        }
         const auto Progress = View_.StartProgress(CopyingFilesText);
         Report = TransferFiles(Packages_, SourceFolderList_.Directory(),
                                DestinationFolderList_.Directory(), View_.ReinstallChecked(), Files_,
@@ -271,7 +296,24 @@ void TWizard::TransferAndClose() {
     }
     if (!Report.StoreNotice.empty())
         View_.ShowMessageKind(Report.StoreNotice, ApplicationTitle, mkWarning, false, false, 0);
+    // What was staged is sent; the stamps already say what was staged, however that goes.
+    if (Send) SendStagedFiles(Choice);
     View_.Close(true);
+}
+
+void TWizard::SendStagedFiles(const TLinkChoice& Choice) {
+    const std::string& Folder = DestinationFolderList_.Directory();
+    TSendReport Report;
+    {
+        const auto Progress = View_.StartProgress(SendingFilesText);
+        Report = SendToCalculator(Files_, *LinkProgram_, Choice, Folder, {nullptr, [&Progress] {
+                                                                              if (Progress)
+                                                                                  Progress->Advance(
+                                                                                      0, 0);
+                                                                          }});
+    }
+    View_.ShowMessageKind(SendReportText(Report, Folder), SendToCalculatorCaption,
+                          Report.Sent ? mkInformation : mkWarning, false, false, 0);
 }
 
 void TWizard::ButtonBackClick() {

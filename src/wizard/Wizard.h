@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "wizard/FolderList.h"
 #include "wizard/FormDesign.h"
+#include "wizard/LinkProgram.h"
 
 namespace marrowgate {
 
@@ -66,6 +67,16 @@ class TWizardView {
     virtual void ShowNoArchiveList(const std::vector<std::string>& Variables) = 0;
     /// The state of "Complete Reinstallation".
     virtual bool ReinstallChecked() = 0;
+    /// Where a link program was found, shows on the transfer page the check box "Send the files
+    /// to the calculator when done" in the state `Send` with `Choice` beside it, in place of the
+    /// labels under the picture; where none was found (`Available` false), the page stays as
+    /// designed.
+    virtual void ShowSendChoice(bool Available, bool Send, const TLinkChoice& Choice) = 0;
+    /// Enables the choice of cable, port and calculator.
+    virtual void SetLinkChoiceEnabled(bool Enabled) = 0;
+    /// The state of the send check box, and the cable, port and calculator chosen.
+    virtual bool SendChecked() = 0;
+    virtual TLinkChoice LinkChoice() = 0;
     /// Progress for a long operation, shown once it has run for a while; ends with the object.
     virtual std::unique_ptr<TProgress> StartProgress(const std::string& Label) = 0;
     /// Shows a text file to the user; false when that fails.
@@ -86,8 +97,9 @@ class TWizardView {
 /// the handler to the window's standard error display.
 class TWizard {
   public:
+    /// `LinkProgram` is the link program found on this machine (FindLinkProgram), if any.
     TWizard(TWizardView& View, platform::TFileSystem& Files, platform::TRegistry& Registry,
-            char DecimalSeparator);
+            char DecimalSeparator, std::optional<TLinkProgram> LinkProgram);
 
     /// Restores the last run: both stored folders, the catalogue and the package page; or, when
     /// that fails part-way, stays on the first page with Next enabled as its folder decides.
@@ -107,6 +119,8 @@ class TWizard {
     void PackageListBoxChange(int Package, bool Checked);
     void ButtonIndexClick(std::optional<int> Selected);
     void ButtonNewFolderClick();
+    /// The user ticked or unticked "Send the files to the calculator when done".
+    void SendBoxClick(bool Checked);
 
     int PageIndex() const { return PageIndex_; }
     const TFolderList& Folder(TFolderSide Side) const;
@@ -128,6 +142,9 @@ class TWizard {
     void PageControllerPageChanged();
     void SourceFolderListChange();
     void TransferAndClose();
+    /// Sends the staged files with the link program, under a progress window, and says how it
+    /// went.
+    void SendStagedFiles(const TLinkChoice& Choice);
     TFolderList& FolderOf(TFolderSide Side);
 
     TWizardView& View_;
@@ -137,6 +154,7 @@ class TWizard {
     TFolderList SourceFolderList_;
     TFolderList DestinationFolderList_;
     std::string NextCaption_;
+    std::optional<TLinkProgram> LinkProgram_;
     bool FillingList_ = false;
     int PageIndex_ = SourcePage;
 };

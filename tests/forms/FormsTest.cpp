@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 #include "forms/QtGlue.h"
 #include "forms/UtilsWin.h"
 #include "forms/WindowProgress.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/TestDistribution.h"
 #include "wizard/TextOrder.h"
@@ -138,6 +140,16 @@ class FormsTest : public QObject {
         return Texts;
     }
 
+    /// Whether every line of a button's caption fits its width, and all of them its height.
+    static bool CaptionFits(const QAbstractButton& Button, const QFontMetrics& Metrics) {
+        const QStringList Lines = QString(Button.text()).remove('&').split('\n');
+        if (Lines.size() > 1 && Lines.size() * Metrics.lineSpacing() > Button.height())
+            return false;
+        return std::all_of(Lines.begin(), Lines.end(), [&](const QString& Line) {
+            return Metrics.horizontalAdvance(Line) < Button.width();
+        });
+    }
+
     /// Makes the desktop's font `Pixels` high, as a desktop's settings do.
     static void SetDesktopFontSize(int Pixels) {
         QFont Font = QApplication::font();
@@ -214,12 +226,8 @@ class FormsTest : public QObject {
             QVERIFY2(Needed.width() <= Label->width() && Needed.height() <= Label->height(),
                      qPrintable(Label->objectName()));
         }
-        for (const QAbstractButton* Button : Form->findChildren<QAbstractButton*>()) {
-            if (Button->text().isEmpty()) continue;
-            QVERIFY2(
-                Metrics.horizontalAdvance(QString(Button->text()).remove('&')) < Button->width(),
-                qPrintable(Button->objectName()));
-        }
+        for (const QAbstractButton* Button : Form->findChildren<QAbstractButton*>())
+            QVERIFY2(CaptionFits(*Button, Metrics), qPrintable(Button->objectName()));
         const auto* Folders = Find<TFolderListBox>(*Form, "SourceFolderList");
         QCOMPARE(Folders->item(0)->sizeHint().height(), Form->LayoutScale()(16));
     }
@@ -232,11 +240,8 @@ class FormsTest : public QObject {
         QVERIFY2(Form->LayoutScale().Dpi() >= 96 * 16 / 11, "one factor for the whole layout");
         QCOMPARE(Form->size(), Scaled(*Form, {0, 0, 425, 286}).size());
         const QFontMetrics Metrics(Form->font());
-        for (const QAbstractButton* Button : Form->findChildren<QAbstractButton*>()) {
-            QVERIFY2(
-                Metrics.horizontalAdvance(QString(Button->text()).remove('&')) < Button->width(),
-                qPrintable(Button->objectName()));
-        }
+        for (const QAbstractButton* Button : Form->findChildren<QAbstractButton*>())
+            QVERIFY2(CaptionFits(*Button, Metrics), qPrintable(Button->objectName()));
     }
 
     void FocusStartsOnTheFirstControlOfTheShowingPage() {
@@ -508,6 +513,70 @@ class FormsTest : public QObject {
         QCOMPARE(Items(*Delete), QStringList{"beta"});
         QCOMPARE(Items(*Find<QListWidget>(*Form, "NoArchiveBox")), QStringList{"zeta"});
         QCOMPARE(Delete->visualItemRect(Delete->item(0)).height(), Form->LayoutScale()(13));
+    }
+
+    void TheSendBoxShowsOnTheTransferPageOnlyWhereALinkProgramIsFound() {
+        for (const bool Found : {false, true}) {
+            const std::string Path =
+                Found ? std::filesystem::path(STAND_IN_LINK).parent_path().string()
+                      : Folder->MakeFolder("no-programs");
+            test::ScopedEnvironment Programs("PATH", Path);
+            const auto Form = RestoredForm();
+            Form->show();
+            auto* Send = Find<QCheckBox>(*Form, "SendBox");
+            QVERIFY(!Send->isVisible());
+            QVERIFY(Find<QLabel>(*Form, "Label1")->isVisible());
+            Click(*Form, "ButtonNext");
+            QCOMPARE(Send->isVisible(), Found);
+            QCOMPARE(Find<QLabel>(*Form, "Label1")->isVisible(), !Found);
+            QCOMPARE(Find<QComboBox>(*Form, "CableBox")->isVisible(), Found);
+            if (!Found) continue;
+            QVERIFY(!Send->isChecked());
+            QVERIFY(!Find<QComboBox>(*Form, "CableBox")->isEnabled());
+            QCOMPARE(Send->accessibleName(),
+                     QStringLiteral("Send the files to the calculator when done"));
+            QApplication::setActiveWindow(Form.get());
+            QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+            QTest::keyClick(Form.get(), Qt::Key_S, Qt::AltModifier);  // its mnemonic
+            QTRY_VERIFY(Send->isChecked());  // a mnemonic clicks as the mouse would, a moment on
+            QVERIFY(Find<QComboBox>(*Form, "CableBox")->isEnabled());
+            Click(*Form, "ButtonBack");
+            QVERIFY(!Send->isVisible());
+        }
+    }
+
+    void TheSendChoiceIsRememberedAndAFailedSendLeavesTheStagedFiles() {
+        test::ScopedEnvironment Programs(
+            "PATH", std::filesystem::path(STAND_IN_LINK).parent_path().string());
+        test::ScopedEnvironment Fails("STAND_IN_EXIT", std::string("255"));
+        test::ScopedEnvironment Says("STAND_IN_OUTPUT", std::string("Msg: no calculator.\n"));
+        {
+            const auto Form = RestoredForm();
+            Form->show();
+            Click(*Form, "ButtonNext");
+            QTest::mouseClick(Find<QCheckBox>(*Form, "SendBox"), Qt::LeftButton);
+            Find<QComboBox>(*Form, "CableBox")->setCurrentText(QStringLiteral("TiEmu"));
+            Find<QComboBox>(*Form, "PortBox")->setCurrentIndex(1);
+            std::optional<SeenBox> Seen;
+            AcceptNextMessage(Seen);
+            Click(*Form, "ButtonNext");
+            QVERIFY(Seen.has_value());
+            QCOMPARE(Seen->Title, QStringLiteral("Send to Calculator"));
+            QCOMPARE(Seen->Icon, QMessageBox::Warning);
+            QVERIFY2(Seen->Text.contains(QStringLiteral("Msg: no calculator.")),
+                     qPrintable(Seen->Text));
+            QCOMPARE(Form->result(), int(QDialog::Accepted));
+        }
+        for (const char* Name : {"zeta.89p", "alpha.89p", "beta.89p"})
+            QVERIFY2(std::filesystem::exists(Dst() + "/" + Name), Name);
+        const auto Again = NewForm();
+        Click(*Again, "ButtonNext");
+        QVERIFY(Find<QCheckBox>(*Again, "SendBox")->isChecked());
+        QCOMPARE(Find<QComboBox>(*Again, "CableBox")->currentText(), QStringLiteral("TiEmu"));
+        QCOMPARE(Find<QComboBox>(*Again, "PortBox")->currentText(), QStringLiteral("Port 2"));
+        // The stamps say what was staged.
+        QCOMPARE(Find<QLabel>(*Again, "Label8")->text().toStdString(),
+                 std::string(NothingToCopyText));
     }
 
     void FinishTransfersAndCloses() {

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "support/Packages.h"
 #include "support/Printing.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "support/WizardFolders.h"
@@ -42,6 +43,14 @@ class RecordingView : public TWizardView {
     void ShowTransferText(const std::string& Text) override { TransferText = Text; }
     void ShowNoArchiveList(const Strings& Variables) override { NoArchiveList = Variables; }
     bool ReinstallChecked() override { return Reinstall; }
+    void ShowSendChoice(bool Available, bool Send, const TLinkChoice& Choice) override {
+        SendAvailable = Available;
+        SendBox = Send;
+        Link = Choice;
+    }
+    void SetLinkChoiceEnabled(bool Enabled) override { LinkChoiceEnabled = Enabled; }
+    bool SendChecked() override { return SendBox; }
+    TLinkChoice LinkChoice() override { return Link; }
     std::unique_ptr<TProgress> StartProgress(const std::string&) override { return nullptr; }
     bool OpenDocument(const std::string& Path) override {
         Opened.push_back(Path);
@@ -66,6 +75,10 @@ class RecordingView : public TWizardView {
     Strings DeleteList, NoArchiveList;
     std::string TransferText;
     bool Reinstall = false;
+    std::optional<bool> SendAvailable;
+    bool SendBox = false;
+    TLinkChoice Link;
+    std::optional<bool> LinkChoiceEnabled;
     bool OpenSucceeds = true;
     Strings Opened, Messages;
     std::optional<std::string> NewFolderName;
@@ -82,8 +95,8 @@ class WizardTest : public test::WizardFolders {
 
     /// Creates the wizard as the window does, which restores the last run.
     TWizard& Start(platform::TRegistry* UseRegistry = nullptr) {
-        Wizard =
-            std::make_unique<TWizard>(View, *Files, UseRegistry ? *UseRegistry : *Registry, '.');
+        Wizard = std::make_unique<TWizard>(View, *Files, UseRegistry ? *UseRegistry : *Registry,
+                                           '.', LinkProgram);
         View.Wizard = Wizard.get();
         Wizard->FormCreate();
         return *Wizard;
@@ -99,6 +112,7 @@ class WizardTest : public test::WizardFolders {
 
     RecordingView View;
     std::unique_ptr<TWizard> Wizard;
+    std::optional<TLinkProgram> LinkProgram;
 };
 
 TEST_F(WizardTest, AFirstRunOpensOnTheSourcePageWithNextEnabledInADistributionOnly) {
@@ -507,6 +521,92 @@ TEST(AccessibleText, SaysCaptionsAndRowsWithoutTheirDecorations) {
     const TPackageRow Row{"Alpha (Required)", "20 Bytes", "", true, 0};
     EXPECT_EQ(PackageRowAccessibleText(Row, true), "Alpha (Required), ticked, 20 Bytes");
     EXPECT_EQ(PackageRowAccessibleText(Row, false), "Alpha (Required), not ticked, 20 Bytes");
+}
+
+}  // namespace
+}  // namespace marrowgate
+
+namespace marrowgate {
+namespace {
+
+/// The wizard where the stand-in link program was found, recording how it was run.
+class SendWizardTest : public WizardTest {
+  protected:
+    SendWizardTest() {
+        LinkProgram = TLinkProgram{STAND_IN_LINK, TLinkChoice{"DirectLink", 1, "ti89"}};
+    }
+    std::string Record = Folder / "record.txt";
+    test::ScopedEnvironment Recording{"STAND_IN_RECORD", Record};
+
+    /// Ticks the send box with `Choice` and presses Finish.
+    void FinishSending(TWizard& W, const TLinkChoice& Choice) {
+        W.ButtonNextClick();
+        View.SendBox = true;
+        W.SendBoxClick(true);
+        View.Link = Choice;
+        W.ButtonNextClick();
+    }
+};
+
+TEST_F(WizardTest, WithoutALinkProgramThePageIsAsDesignedAndNothingIsSent) {
+    StoreFolders(Dist(), Dst());
+    TWizard& W = Start();
+    EXPECT_EQ(View.SendAvailable, false);
+    W.ButtonNextClick();
+    View.SendBox = true;  // not shown, so never asked
+    W.ButtonNextClick();
+    EXPECT_EQ(View.Closed, true);
+    EXPECT_TRUE(View.Messages.empty());
+    EXPECT_EQ(StoredValue(MainKey, SendFilesValue), "") << "nothing of sending stored";
+}
+
+TEST_F(SendWizardTest, TheSendBoxIsOffUntilTickedThenRemembered) {
+    StoreFolders(Dist(), Dst());
+    TWizard& W = Start();
+    EXPECT_EQ(View.SendAvailable, true);
+    EXPECT_FALSE(View.SendBox);
+    EXPECT_EQ(View.Link, (TLinkChoice{"DirectLink", 1, "ti89"})) << "the link program's own";
+    EXPECT_EQ(View.LinkChoiceEnabled, false);
+    W.SendBoxClick(true);
+    EXPECT_EQ(View.LinkChoiceEnabled, true);
+
+    const TLinkChoice Mine{"TiEmu", 2, "ti89t"};
+    FinishSending(W, Mine);
+    EXPECT_EQ(View.Closed, true);
+    ASSERT_EQ(View.Messages.size(), 1u);
+    EXPECT_EQ(View.Messages[0],
+              "Send to Calculator: 3 files were sent to the calculator. (kind 1)");
+    const std::string Said = test::ReadText(Record);
+    EXPECT_NE(Said.find("--calc=ti89t\n--cable=TiEmu\n--port=2\n"), std::string::npos) << Said;
+    EXPECT_NE(Said.find(AddBackslash(Dst()) + "zeta.89p"), std::string::npos) << Said;
+
+    View = RecordingView();
+    Start();
+    EXPECT_TRUE(View.SendBox);
+    EXPECT_EQ(View.Link, Mine);
+    EXPECT_EQ(View.LinkChoiceEnabled, true);
+}
+
+TEST_F(SendWizardTest, AFailedSendSaysWhyAndLeavesTheStagedFilesAndStampsAsTheyWere) {
+    StoreFolders(Dist(), Dst());
+    test::ScopedEnvironment Exit("STAND_IN_EXIT", std::string("255"));
+    test::ScopedEnvironment Said("STAND_IN_OUTPUT", std::string("Msg: timeout occurred.\n"));
+    TWizard& W = Start();
+    FinishSending(W, {"SilverLink", 1, "ti89"});
+    EXPECT_EQ(View.Closed, true);
+    ASSERT_EQ(View.Messages.size(), 1u);
+    const std::string& Shown = View.Messages[0];
+    EXPECT_EQ(Shown.rfind("Send to Calculator: The files could not be sent", 0), 0u) << Shown;
+    EXPECT_NE(Shown.find("Msg: timeout occurred."), std::string::npos) << Shown;
+    EXPECT_NE(Shown.find(Dst()), std::string::npos) << "where to send them from by hand";
+    EXPECT_NE(Shown.find("(kind 3)"), std::string::npos) << "a warning";
+
+    for (const char* Name : {"zeta.89p", "alpha.89p", "beta.89p"})
+        EXPECT_TRUE(std::filesystem::exists(Folder / ("dst/" + std::string(Name)))) << Name;
+    View = RecordingView();
+    TWizard& Again = Start();
+    for (const auto& P : Again.Packages())
+        EXPECT_TRUE(P->Installed) << P->Name;
 }
 
 }  // namespace
