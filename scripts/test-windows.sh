@@ -51,6 +51,23 @@ grep -q 'MathLib' "$staging/reg.txt"
   tee "$staging/check.txt"
 grep -q ': 0 errors, 0 warnings, 0 notes$' "$staging/check.txt"
 
+# marrowgate.exe hands the staged files to the link program, here the stand-in, which records
+# its arguments and exits as told: all 13 files through the chosen cable, and exit 4 on failure.
+stand_in=$(windows_path "$PWD/build-windows/tests/stand-in")
+send() {  # send EXIT_STATUS_OF_THE_LINK_PROGRAM
+  rm -f "$staging/record.txt"
+  WINEPATH="$stand_in" STAND_IN_RECORD="$(windows_path "$staging/record.txt")" STAND_IN_EXIT="$1" \
+    "$wine" build-windows/src/cli/marrowgate.exe send "$(windows_path "$staging")" \
+    --cable TiEmu --port 2 > /dev/null 2>&1
+}
+send 0
+tr -d '\r' < "$staging/record.txt" | grep -c '\.89.$' | grep -qx 13
+tr -d '\r' < "$staging/record.txt" | grep -qx -- '--cable=TiEmu'
+status=0
+send 255 || status=$?
+[ "$status" -eq 4 ] || { echo "a failed send exited with $status, not 4" >&2; exit 1; }
+echo "Sending through a stand-in link program: 13 files handed over; a failure exits with 4."
+
 # Names outside any code page, a path beyond 260 characters and device names, end to end: every
 # file staged, real stamps recorded, and the check ends.
 names="$staging/names"

@@ -39,6 +39,10 @@ enum TControlId : int {
     IdDeleteBox,
     IdLabel10,
     IdNoArchiveBox,
+    IdSendBox,
+    IdCableBox,
+    IdPortBox,
+    IdCalculatorBox,
 };
 
 /// The new-folder dialog's controls: OK and Cancel have the identifiers of Enter and Esc.

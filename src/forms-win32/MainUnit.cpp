@@ -29,6 +29,8 @@ constexpr DWORD Button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS
 constexpr DWORD FolderList = Child | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
                              LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
 constexpr DWORD DriveBox = Child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+// The send controls are shown on the transfer page only, where a link program is found.
+constexpr DWORD ChoiceBox = WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr DWORD VariableList = Child | WS_TABSTOP | WS_VSCROLL | LBS_SORT | LBS_NOINTEGRALHEIGHT;
 constexpr DWORD Sunken = WS_EX_CLIENTEDGE;
 constexpr TPlace FullPage{0, 0, MainDesign::PageController.Width,
@@ -39,6 +41,7 @@ constexpr int DriveListHeight = 160;
 constexpr UINT DefaultLookMessage = WM_APP + 1;
 constexpr int PushButtons[] = {IdButtonBack, IdButtonNext, IdButtonCancel, IdButtonNewFolder,
                                IdButtonIndex};
+constexpr int LinkChoiceBoxes[] = {IdCableBox, IdPortBox, IdCalculatorBox};
 
 /// Every control in creation order, which is also the tab order: the notebook and its pages
 /// first, as the design's tab order has it.
@@ -88,6 +91,12 @@ const TControlDesign Controls[] = {
     {IdLabel1, 0, "STATIC", MainDesign::Label1Caption, Centred, 0, MainDesign::Label1},
     {IdLabel2, 0, "STATIC", MainDesign::Label2Caption, Centred, 0, MainDesign::Label2},
     {IdLabel3, 0, "STATIC", MainDesign::Label3Caption, Centred, 0, MainDesign::Label3},
+    {IdSendBox, 0, "BUTTON", SendCaption,
+     WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX | BS_MULTILINE, 0,
+     MainDesign::SendBox},
+    {IdCableBox, 0, WC_COMBOBOXA, "", ChoiceBox, 0, MainDesign::CableBox},
+    {IdPortBox, 0, WC_COMBOBOXA, "", ChoiceBox, 0, MainDesign::PortBox},
+    {IdCalculatorBox, 0, WC_COMBOBOXA, "", ChoiceBox, 0, MainDesign::CalculatorBox},
     {IdButtonBack, 0, "BUTTON", MainDesign::BackCaption, Button | WS_CLIPSIBLINGS | WS_DISABLED, 0,
      MainDesign::ButtonBack},
     {IdButtonNext, 0, "BUTTON", MainDesign::NextCaption,
@@ -152,6 +161,11 @@ void FillListBox(HWND ListBox, const std::vector<std::string>& Items) {
     InvalidateRect(ListBox, nullptr, TRUE);
 }
 
+void AddItem(HWND ComboBox, const std::string& Text) {
+    SendMessageW(ComboBox, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(platform::Widen(Text).c_str()));
+}
+
 void AddColumn(HWND List, int Index, const char* Caption, int Width, int Format) {
     std::wstring Text = platform::Widen(Caption);
     LVCOLUMNW Column{};
@@ -177,7 +191,8 @@ TMainForm::TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry
       Font_(CreateDesignFont(ScreenScale())),
       Scale_(FittingScale(Font_, Controls, ScreenScale())),
       Picture_(CreateCalculatorBitmap(Scale_)),
-      Wizard_(*this, Files, Registry, DecimalSeparator) {
+      Wizard_(*this, Files, Registry, DecimalSeparator,
+              FindLinkProgram(Files, LinkPlacesOfThisMachine())) {
     RegisterWindowClass(MainFormClass, WindowProc);
     RegisterWindowClass(PageClass, PageProc);
     const RECT At = CentredWindowRect(MainDesign::ClientWidth, MainDesign::ClientHeight,
@@ -216,6 +231,18 @@ void TMainForm::CreateControls() {
     }
     for (int Id : {IdDeleteBox, IdNoArchiveBox})
         SendMessageW(Control(Id), LB_SETITEMHEIGHT, 0, Scale_(PageDesign::VariableItemHeight));
+    for (const char* Cable : LinkCables)
+        AddItem(Control(IdCableBox), Cable);
+    for (int Port = 1; Port <= LinkPortCount; ++Port)
+        AddItem(Control(IdPortBox), PortCaption(Port));
+    for (const TCalculatorModel& Model : CalculatorModels)
+        AddItem(Control(IdCalculatorBox), Model.Caption);
+    for (const int Id : LinkChoiceBoxes) {
+        RECT At{};
+        GetWindowRect(Control(Id), &At);
+        SetWindowPos(Control(Id), nullptr, 0, 0, At.right - At.left, Scale_(DriveListHeight),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
     const HWND List = Control(IdPackageListBox);
     ListView_SetExtendedListViewStyle(List, LVS_EX_CHECKBOXES);
@@ -334,6 +361,9 @@ void TMainForm::Command(int Id, int Code) {
         case IdButtonNewFolder:
             Wizard_.ButtonNewFolderClick();
             break;
+        case IdSendBox:
+            if (Code == BN_CLICKED) Wizard_.SendBoxClick(SendChecked());
+            break;
         case IdSourceFolderList:
         case IdDestinationFolderList:
             if (Code == LBN_DBLCLK) {
@@ -392,6 +422,15 @@ void TMainForm::ShowPage(int Index, const TPageLook& Look) {
     SetText(Window_, Look.Caption);
     EnableWindow(Control(IdButtonBack), Look.BackEnabled);
     SetText(Control(IdButtonNext), Look.NextCaption);
+    ShowLeftColumn();
+}
+
+void TMainForm::ShowLeftColumn() {
+    const bool Sending = SendAvailable_ && PageShown_ == TransferPage;
+    for (const int Id : {IdSendBox, IdCableBox, IdPortBox, IdCalculatorBox})
+        ShowWindow(Control(Id), Sending ? SW_SHOWNA : SW_HIDE);
+    for (const int Id : {IdLabel1, IdLabel2, IdLabel3})
+        ShowWindow(Control(Id), Sending ? SW_HIDE : SW_SHOWNA);
 }
 
 void TMainForm::ShowFolder(TFolderSide Side) {
@@ -460,6 +499,41 @@ void TMainForm::ShowNoArchiveList(const std::vector<std::string>& Variables) {
 
 bool TMainForm::ReinstallChecked() {
     return SendMessageW(Control(IdReinstallBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TMainForm::ShowSendChoice(bool Available, bool Send, const TLinkChoice& Choice) {
+    SendAvailable_ = Available;
+    SendMessageW(Control(IdSendBox), BM_SETCHECK, Send ? BST_CHECKED : BST_UNCHECKED, 0);
+    const auto Cable = std::find_if(std::begin(LinkCables), std::end(LinkCables),
+                                    [&](const char* Name) { return Choice.Cable == Name; });
+    SendMessageW(Control(IdCableBox), CB_SETCURSEL, Cable - std::begin(LinkCables), 0);
+    SendMessageW(Control(IdPortBox), CB_SETCURSEL, Choice.Port - 1, 0);
+    const auto Model =
+        std::find_if(std::begin(CalculatorModels), std::end(CalculatorModels),
+                     [&](const TCalculatorModel& M) { return Choice.Calculator == M.Name; });
+    SendMessageW(Control(IdCalculatorBox), CB_SETCURSEL, Model - std::begin(CalculatorModels), 0);
+    ShowLeftColumn();
+}
+
+void TMainForm::SetLinkChoiceEnabled(bool Enabled) {
+    for (const int Id : LinkChoiceBoxes)
+        EnableWindow(Control(Id), Enabled);
+}
+
+bool TMainForm::SendChecked() {
+    return SendMessageW(Control(IdSendBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+TLinkChoice TMainForm::LinkChoice() {
+    // A box with nothing chosen gives -1: the first entry.
+    auto Chosen = [this](int Id) {
+        return std::max(0, int(SendMessageW(Control(Id), CB_GETCURSEL, 0, 0)));
+    };
+    return {LinkCables[std::min<std::size_t>(Chosen(IdCableBox), std::size(LinkCables) - 1)],
+            Chosen(IdPortBox) + 1,
+            CalculatorModels[std::min<std::size_t>(Chosen(IdCalculatorBox),
+                                                   std::size(CalculatorModels) - 1)]
+                .Name};
 }
 
 std::unique_ptr<TProgress> TMainForm::StartProgress(const std::string& Label) {

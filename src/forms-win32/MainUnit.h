@@ -71,6 +71,12 @@ class TMainForm : private TWizardView {
     void ShowTransferText(const std::string& Text) override;
     void ShowNoArchiveList(const std::vector<std::string>& Variables) override;
     bool ReinstallChecked() override;
+    void ShowSendChoice(bool Available, bool Send, const TLinkChoice& Choice) override;
+    void SetLinkChoiceEnabled(bool Enabled) override;
+    bool SendChecked() override;
+    TLinkChoice LinkChoice() override;
+    /// The send controls on the transfer page where a link program is found; else the labels.
+    void ShowLeftColumn();
     std::unique_ptr<TProgress> StartProgress(const std::string& Label) override;
     bool OpenDocument(const std::string& Path) override;
     int ShowMessageKind(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
@@ -90,6 +96,7 @@ class TMainForm : private TWizardView {
     std::unique_ptr<TDriveComboBox> DestinationDriveBox_;
     TNewFolderForm* NewFolderForm_ = nullptr;
     int PageShown_ = SourcePage;
+    bool SendAvailable_ = false;
     HWND Focused_ = nullptr;
     std::optional<bool> Result_;
 };

@@ -87,6 +87,11 @@ bool CaptionFits(HDC Context, const TControlDesign& Design, const TLayoutScale& 
         DrawTextUtf8(Context, Design.Caption, Needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         return Needed.bottom <= Scale(At.Height);
     }
+    if (IsButton && (Design.Style & BS_MULTILINE) != 0) {  // a check box whose caption wraps
+        Needed.right -= Scale(CheckBoxPadding);
+        DrawTextUtf8(Context, Design.Caption, Needed, DT_CALCRECT | DT_WORDBREAK);
+        return Needed.bottom <= Scale(At.Height);
+    }
     DrawTextUtf8(Context, Design.Caption, Needed, DT_CALCRECT | DT_SINGLELINE);
     const bool CheckBox = IsButton && Kind == BS_AUTOCHECKBOX;
     const int Padding = IsButton ? Scale(CheckBox ? CheckBoxPadding : ButtonPadding) : 0;

@@ -21,6 +21,7 @@ extern char** environ;
 #include "support/FaultyFileSystem.h"
 #include "support/Packages.h"
 #include "support/ScopedEnvironment.h"
+#include "support/StandInLink.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "wizard/FormDesign.h"
@@ -522,8 +523,7 @@ namespace {
 /// test's own, where the link program's settings would be.
 class SendCommandTest : public CommandLineTest {
   protected:
-    test::ScopedEnvironment Path{"PATH",
-                                 std::filesystem::path(STAND_IN_LINK).parent_path().string()};
+    test::ScopedEnvironment Path{"PATH", test::StandInLinkFolder()};
 #ifdef _WIN32
     test::ScopedEnvironment Home{"USERPROFILE", Folder.MakeFolder("home")};
 #else

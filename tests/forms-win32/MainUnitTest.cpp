@@ -12,6 +12,8 @@
 #include "forms-win32/NewFolderUnit.h"
 #include "forms-win32/WindowProgress.h"
 #include "platform/Errors.h"
+#include "support/ScopedEnvironment.h"
+#include "support/StandInLink.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "support/WizardFolders.h"
@@ -424,6 +426,101 @@ TEST_F(MainFormTest, EscCancelsAndWritesNothing) {
     EXPECT_EQ(Form->Result(), false);
     TStore Store(*Registry, '.');
     EXPECT_THROW(Store.ReadFolders([](const std::string&) {}), platform::EAbort);
+}
+
+}  // namespace
+}  // namespace marrowgate
+
+namespace marrowgate {
+namespace {
+
+/// The window where a PATH leads to the stand-in link program, or to no link program.
+class SendFormTest : public MainFormTest {
+  protected:
+    void UseLinkProgram(bool Found) {
+        Path.reset();  // the PATH as it was, before it is set again
+        Path = std::make_unique<test::ScopedEnvironment>(
+            "PATH", Found ? test::StandInLinkFolder() : Folder.MakeFolder("no-programs"));
+    }
+    TMainForm& StartRestored() {
+        StoreValue(MainKey, SourceFolderValue, Dist());
+        StoreValue(MainKey, DestinationFolderValue, Dst());
+        return Start();
+    }
+    bool Visible(int Id) const { return IsWindowVisible(Control(Id)) != FALSE; }
+    std::string Chosen(int Id) const {
+        const LRESULT Index = SendMessageA(Control(Id), CB_GETCURSEL, 0, 0);
+        std::string Text(
+            static_cast<std::size_t>(SendMessageA(Control(Id), CB_GETLBTEXTLEN, Index, 0)), '\0');
+        SendMessageA(Control(Id), CB_GETLBTEXT, Index, reinterpret_cast<LPARAM>(Text.data()));
+        return Text;
+    }
+    /// Chooses an entry of a drop-down list as the user does, which tells the window.
+    void Choose(int Id, int Index) {
+        SendMessageA(Control(Id), CB_SETCURSEL, Index, 0);
+        SendMessageA(Form->Handle(), WM_COMMAND, MAKEWPARAM(Id, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(Control(Id)));
+        Pump();
+    }
+
+    std::unique_ptr<test::ScopedEnvironment> Path;
+};
+
+TEST_F(SendFormTest, TheSendBoxShowsOnTheTransferPageOnlyWhereALinkProgramIsFound) {
+    for (const bool Found : {false, true}) {
+        UseLinkProgram(Found);
+        StartRestored();
+        EXPECT_FALSE(Visible(IdSendBox));
+        EXPECT_TRUE(Visible(IdLabel1));
+        Click(IdButtonNext);
+        ASSERT_EQ(PageShown(), TransferPage);
+        EXPECT_EQ(Visible(IdSendBox), Found);
+        EXPECT_EQ(Visible(IdCableBox), Found);
+        EXPECT_EQ(Visible(IdLabel1), !Found) << "the page as designed without a link program";
+        if (!Found) continue;
+        EXPECT_EQ(WindowText(Control(IdSendBox)), "&Send the files to the calculator when done");
+        EXPECT_EQ(SendMessageA(Control(IdSendBox), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        EXPECT_FALSE(Enabled(IdCableBox));
+        SetFocus(Control(IdReinstallBox));
+        PressAlt('s');  // its mnemonic
+        EXPECT_EQ(SendMessageA(Control(IdSendBox), BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_TRUE(Enabled(IdCableBox));
+        EXPECT_TRUE(Enabled(IdCalculatorBox));
+        Click(IdButtonBack);
+        EXPECT_FALSE(Visible(IdSendBox));
+    }
+}
+
+TEST_F(SendFormTest, TheChoiceIsRememberedAndAFailedSendLeavesTheStagedFiles) {
+    UseLinkProgram(true);
+    test::ScopedEnvironment Record("STAND_IN_RECORD", Folder / "record.txt");
+    test::ScopedEnvironment Fails("STAND_IN_EXIT", std::string("255"));
+    test::ScopedEnvironment Says("STAND_IN_OUTPUT", std::string("Msg: no calculator.\n"));
+    StartRestored();
+    Click(IdButtonNext);
+    Click(IdSendBox);
+    Choose(IdCableBox, 5);  // TiEmu
+    Choose(IdPortBox, 1);
+    Choose(IdCalculatorBox, 1);
+    std::optional<SeenBox> Seen;
+    AcceptNextMessage(Seen);
+    Click(IdButtonNext);
+    ASSERT_TRUE(Seen.has_value());
+    EXPECT_EQ(Seen->Title, "Send to Calculator");
+    EXPECT_NE(Seen->Text.find("Msg: no calculator."), std::string::npos) << Seen->Text;
+    EXPECT_EQ(Form->Result(), true);
+    const std::string Said = test::ReadText(Folder / "record.txt");
+    EXPECT_NE(Said.find("--calc=ti89t\n--cable=TiEmu\n--port=2\n"), std::string::npos) << Said;
+    for (const char* Name : {"zeta.89p", "alpha.89p", "beta.89p"})
+        EXPECT_TRUE(std::filesystem::exists(Folder / ("dst/" + std::string(Name)))) << Name;
+
+    Start();
+    Click(IdButtonNext);
+    EXPECT_EQ(SendMessageA(Control(IdSendBox), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(Chosen(IdCableBox), "TiEmu");
+    EXPECT_EQ(Chosen(IdPortBox), "Port 2");
+    EXPECT_EQ(Chosen(IdCalculatorBox), "TI-89 Titanium");
+    EXPECT_EQ(WindowText(Control(IdLabel8)), NothingToCopyText) << "the stamps say what was staged";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "forms/UtilsWin.h"
 #include "forms/WindowProgress.h"
 #include "support/ScopedEnvironment.h"
+#include "support/StandInLink.h"
 #include "support/TempFolder.h"
 #include "support/TestDistribution.h"
 #include "wizard/TextOrder.h"
@@ -518,8 +519,7 @@ class FormsTest : public QObject {
     void TheSendBoxShowsOnTheTransferPageOnlyWhereALinkProgramIsFound() {
         for (const bool Found : {false, true}) {
             const std::string Path =
-                Found ? std::filesystem::path(STAND_IN_LINK).parent_path().string()
-                      : Folder->MakeFolder("no-programs");
+                Found ? test::StandInLinkFolder() : Folder->MakeFolder("no-programs");
             test::ScopedEnvironment Programs("PATH", Path);
             const auto Form = RestoredForm();
             Form->show();
@@ -546,8 +546,7 @@ class FormsTest : public QObject {
     }
 
     void TheSendChoiceIsRememberedAndAFailedSendLeavesTheStagedFiles() {
-        test::ScopedEnvironment Programs(
-            "PATH", std::filesystem::path(STAND_IN_LINK).parent_path().string());
+        test::ScopedEnvironment Programs("PATH", test::StandInLinkFolder());
         test::ScopedEnvironment Fails("STAND_IN_EXIT", std::string("255"));
         test::ScopedEnvironment Says("STAND_IN_OUTPUT", std::string("Msg: no calculator.\n"));
         {

@@ -11,6 +11,7 @@
 #include "platform/Errors.h"
 #include "platform/Process.h"
 #include "support/ScopedEnvironment.h"
+#include "support/StandInLink.h"
 #include "support/TempFolder.h"
 
 namespace marrowgate::platform {
@@ -23,8 +24,11 @@ using test::TempFolder;
 /// Runs the stand-in link program with `Arguments`, what it writes gathered in `Output`.
 TProgramOutcome RunStandIn(const std::vector<std::string>& Arguments, std::string& Output,
                            std::chrono::milliseconds TimeLimit = 20s) {
-    TProgramRun Run{
-        STAND_IN_LINK, Arguments, TimeLimit, [&](std::string_view Piece) { Output += Piece; }, {}};
+    TProgramRun Run{test::StandInLinkPath(),
+                    Arguments,
+                    TimeLimit,
+                    [&](std::string_view Piece) { Output += Piece; },
+                    {}};
     return RunProgram(Run);
 }
 
@@ -74,7 +78,8 @@ TEST(ProcessTest, StopsAProgramPastItsTimeLimit) {
     ScopedEnvironment Sleep("STAND_IN_SLEEP", std::string("60"));
     int Waited = 0;
     const auto Start = std::chrono::steady_clock::now();
-    const TProgramOutcome Outcome = RunProgram({STAND_IN_LINK, {}, 500ms, {}, [&] { ++Waited; }});
+    const TProgramOutcome Outcome =
+        RunProgram({test::StandInLinkPath(), {}, 500ms, {}, [&] { ++Waited; }});
     EXPECT_FALSE(Outcome.Finished);
     EXPECT_LT(std::chrono::steady_clock::now() - Start, 30s);
     EXPECT_GT(Waited, 0);

@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "support/Printing.h"
 #include "support/ScopedEnvironment.h"
+#include "support/StandInLink.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 
@@ -145,7 +146,7 @@ class SendTest : public ::testing::Test {
     TempFolder Folder;
     std::string Record = Folder / "record.txt";
     ScopedEnvironment Recording{"STAND_IN_RECORD", Record};
-    TLinkProgram StandIn{STAND_IN_LINK, std::nullopt};
+    TLinkProgram StandIn{test::StandInLinkPath(), std::nullopt};
     const TLinkChoice Choice{"TiEmu", 2, "ti89t"};
 
     /// The arguments of each run of the stand-in, its options left out.

@@ -9,6 +9,7 @@
 #include "support/Packages.h"
 #include "support/Printing.h"
 #include "support/ScopedEnvironment.h"
+#include "support/StandInLink.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "support/WizardFolders.h"
@@ -533,7 +534,7 @@ namespace {
 class SendWizardTest : public WizardTest {
   protected:
     SendWizardTest() {
-        LinkProgram = TLinkProgram{STAND_IN_LINK, TLinkChoice{"DirectLink", 1, "ti89"}};
+        LinkProgram = TLinkProgram{test::StandInLinkPath(), TLinkChoice{"DirectLink", 1, "ti89"}};
     }
     std::string Record = Folder / "record.txt";
     test::ScopedEnvironment Recording{"STAND_IN_RECORD", Record};
