@@ -181,24 +181,26 @@ HWND MnemonicTarget(HWND Dialog, HWND Control) {
     return lstrcmpiW(Class, L"Static") == 0 ? GetNextDlgTabItem(Dialog, Control, FALSE) : Control;
 }
 
+/// The showing, enabled controls with the mnemonic `Letter`, gathered by EnumChildWindows.
+struct TMnemonicSearch {
+    wchar_t Letter;
+    std::vector<HWND> Found;
+};
+
+BOOL CALLBACK AddIfMnemonic(HWND Control, LPARAM Data) {
+    auto& Into = *reinterpret_cast<TMnemonicSearch*>(Data);
+    if (IsWindowVisible(Control) && IsWindowEnabled(Control) &&
+        HasMnemonic(WindowText(Control), Into.Letter)) {
+        Into.Found.push_back(Control);
+    }
+    return TRUE;
+}
+
 /// Moves the focus to the next showing control that shares the mnemonic `Letter` with another;
 /// false, and nothing done, when fewer than two controls have it.
 bool CycleSharedMnemonic(HWND Dialog, wchar_t Letter) {
-    struct TSearch {
-        wchar_t Letter;
-        std::vector<HWND> Found;
-    } Search{Letter, {}};
-    EnumChildWindows(
-        Dialog,
-        [](HWND Control, LPARAM Data) {
-            auto& Into = *reinterpret_cast<TSearch*>(Data);
-            if (IsWindowVisible(Control) && IsWindowEnabled(Control) &&
-                HasMnemonic(WindowText(Control), Into.Letter)) {
-                Into.Found.push_back(Control);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&Search));
+    TMnemonicSearch Search{Letter, {}};
+    EnumChildWindows(Dialog, AddIfMnemonic, reinterpret_cast<LPARAM>(&Search));
     if (Search.Found.size() < 2) return false;
     std::size_t Next = 0;
     const HWND Focus = GetFocus();
