@@ -223,6 +223,9 @@ TEST_F(WizardTest, FinishAsksBeforeDeletingCalculatorFilesItDidNotStage) {
         {"the folder it staged into", true, 2, IdNo, false, true},
     };
     for (const auto& C : Cases) {
+        // Out of the staging folder first: the folder lists make the folder they show current,
+        // and Windows removes no process's current folder.
+        std::filesystem::current_path(Dist());
         std::filesystem::remove_all(Dst());
         for (int I = 0; I < C.Files; ++I)
             Folder.WriteFile("dst/mine" + std::to_string(I) + ".89p", "mine");
