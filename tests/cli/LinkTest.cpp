@@ -1,14 +1,17 @@
-// The command line against the real link program and a fake TI-89 on the emulator's virtual
-// cable: what the calculator receives is what was staged.
+// The command line against the real link program and a TI-89 on the emulator's virtual cable,
+// a fake one or PedroM in the emulator: what the calculator receives is what was staged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <sstream>
 
 #include "catalogue/CalculatorFile.h"
 #include "cli/CommandLine.h"
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
+#include "support/EmulatedTi89.h"
 #include "support/FakeTi89.h"
 #include "support/Printing.h"
 #include "support/ScopedEnvironment.h"
@@ -20,6 +23,10 @@ namespace marrowgate::test {
 void PrintTo(const TReceivedVariable& V, std::ostream* Out) {
     *Out << V.Folder << "\\" << V.Name << " type " << V.Type << " size " << V.Size << " checksum "
          << V.Checksum;
+}
+
+void PrintTo(const TListedVariable& V, std::ostream* Out) {
+    *Out << V.Folder << "\\" << V.Name << " size " << V.Size;
 }
 
 namespace {
@@ -92,6 +99,45 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"ALockedVariableIsRefused", {true, "games\\blocks"}, ExitSendFailed},
                       LinkCase{"NobodyAnswers", {false, ""}, ExitSendFailed}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Minutes of an emulator and a typed keyboard: on request only.
+TEST(EmulatorTest, PedroMListsTheDemoSentToIt) {
+    if (platform::EnvironmentVariable("MARROWGATE_EMULATOR_TESTS") != "1")
+        GTEST_SKIP() << "set MARROWGATE_EMULATOR_TESTS=1 to send to tiemu running PedroM";
+    TempFolder Folder;
+    ScopedEnvironment Home("HOME", Folder.MakeFolder("home"));
+    const auto Files = platform::CreateFileSystem();
+    const auto Registry = MakeTestRegistry(Folder);
+    const std::string Stage = Folder.MakeFolder("stage");
+    std::ostringstream Out, Err;
+    TCommandLineContext Context{*Files, *Registry, '.', Out, Err};
+    ASSERT_EQ(RunCommandLine({"install", MARROWGATE_SOURCE_DIR "/demo", Stage}, Context),
+              ExitSuccess)
+        << Err.str();
+
+    std::vector<TListedVariable> Expected;
+    std::set<std::string> Folders;
+    for (const TReceivedVariable& V : Staged(*Files, Stage)) {
+        Expected.push_back({V.Folder, V.Name, V.Size});
+        Folders.insert(V.Folder);
+    }
+    TEmulatedTi89 Calculator(Folder.MakeFolder("tiemu"));
+    // Not listed before sending: PedroM may hold the link after a listing until a key is
+    // pressed, and the link program would meet that.
+    for (const std::string& Name : Folders)
+        Calculator.MakeFolder(Name);
+
+    ASSERT_EQ(RunCommandLine({"send", Stage, "--cable", "TiEmu", "--port", "2"}, Context),
+              ExitSuccess)
+        << Err.str();
+    const auto ByPlace = [](const TListedVariable& A, const TListedVariable& B) {
+        return std::tie(A.Folder, A.Name) < std::tie(B.Folder, B.Name);
+    };
+    auto Listed = Calculator.List().Variables;
+    std::sort(Listed.begin(), Listed.end(), ByPlace);
+    std::sort(Expected.begin(), Expected.end(), ByPlace);
+    EXPECT_EQ(Listed, Expected) << Err.str();
+}
 
 }  // namespace
 }  // namespace marrowgate::test

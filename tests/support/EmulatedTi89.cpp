@@ -1,0 +1,315 @@
+#include "support/EmulatedTi89.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "support/FakeTi89.h"
+
+// The link library's headers are C written for C compilers.
+#define restrict __restrict
+#include <ticalcs.h>
+#undef restrict
+
+extern char** environ;
+
+namespace marrowgate::test {
+
+using namespace std::chrono_literals;
+
+/// Another program, started with its output going to a log file, and stopped when the object
+/// goes out of scope if it has not ended by then.
+class TEmulatedTi89::TChild {
+  public:
+    TChild(const std::vector<std::string>& Command, const std::vector<std::string>& Environment,
+           const std::string& Log) {
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&Actions, 1, Log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+        const auto Arguments = Pointers(Command);
+        const auto Variables = Pointers(Environment);
+        const int Error = ::posix_spawnp(&Pid_, Command[0].c_str(), &Actions, nullptr,
+                                         Arguments.data(), Variables.data());
+        posix_spawn_file_actions_destroy(&Actions);
+        if (Error != 0)
+            throw std::runtime_error("cannot start " + Command[0] + ": " + std::strerror(Error));
+    }
+    ~TChild() {
+        if (Ended_) return;
+        ::kill(Pid_, SIGTERM);
+        ::waitpid(Pid_, nullptr, 0);
+    }
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+
+    /// Waits until it ends, at most `Limit`; its exit status, or -1 when it had to be stopped.
+    int Wait(std::chrono::milliseconds Limit) {
+        const auto Deadline = std::chrono::steady_clock::now() + Limit;
+        int Status = 0;
+        while (::waitpid(Pid_, &Status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > Deadline) {
+                ::kill(Pid_, SIGKILL);
+                ::waitpid(Pid_, nullptr, 0);
+                Ended_ = true;
+                return -1;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        Ended_ = true;
+        return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+    }
+
+  private:
+    static std::vector<char*> Pointers(const std::vector<std::string>& Strings) {
+        std::vector<char*> List;
+        for (const std::string& S : Strings)
+            List.push_back(const_cast<char*>(S.c_str()));
+        List.push_back(nullptr);
+        return List;
+    }
+
+    pid_t Pid_ = 0;
+    bool Ended_ = false;
+};
+
+namespace {
+
+constexpr const char* ShippedPedroM = "/usr/share/tiemu/pedrom/pedrom89.tib";
+
+/// This process's environment with `Changes` ("NAME=value") in place of what it had.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& Changes) {
+    std::vector<std::string> Result;
+    for (char** Entry = environ; *Entry; ++Entry) {
+        const std::string Variable = *Entry;
+        const std::string Name = Variable.substr(0, Variable.find('=') + 1);
+        bool Replaced = false;
+        for (const std::string& Change : Changes)
+            Replaced = Replaced || Change.compare(0, Name.size(), Name) == 0;
+        if (!Replaced) Result.push_back(Variable);
+    }
+    Result.insert(Result.end(), Changes.begin(), Changes.end());
+    return Result;
+}
+
+/// An error saying what went wrong, with the last lines the emulator and its helpers wrote to
+/// `Log`.
+std::runtime_error Failure(const std::string& What, const std::string& Log) {
+    std::ifstream In(Log);
+    std::deque<std::string> Lines;
+    for (std::string Line; std::getline(In, Line);) {
+        if (Line.empty()) continue;
+        Lines.push_back(Line);
+        if (Lines.size() > 12) Lines.pop_front();
+    }
+    std::string Text = What + "; the emulator's log ends:";
+    for (const std::string& Line : Lines)
+        Text += "\n  " + Line;
+    return std::runtime_error(Text);
+}
+
+std::string ReadWhole(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    if (!In) throw std::runtime_error("cannot read " + Path);
+    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+/// A TI-89 operating system in the link library's flash-file format, which is what tiemu
+/// imports: the shipped PedroM is a bare system image.
+std::string OperatingSystemFile(const std::string& System) {
+    std::string File = "**TIFL**";
+    File += {1, 0, 0, 0};        // revision 1.0, no flags, object type 0
+    File += {1, 1, 0x20, 0x05};  // 1 January 2005, in BCD
+    File += '\x08';
+    File += "basecode";
+    File.append(23, '\0');
+    File += {'\x98', '\x23'};  // a TI-89's operating system
+    File.append(24, '\0');
+    for (int Shift = 0; Shift < 32; Shift += 8)
+        File += static_cast<char>(System.size() >> Shift & 0xFF);
+    return File + System;
+}
+
+/// A conversation with the calculator over the virtual cable's port 2.
+class TLinkSession {
+  public:
+    TLinkSession() {
+        static std::once_flag Libraries;
+        std::call_once(Libraries, [] {
+            ticables_library_init();
+            tifiles_library_init();
+            ticalcs_library_init();
+        });
+        Cable_ = ticables_handle_new(CABLE_TIE, PORT_2);
+        ticables_options_set_timeout(Cable_, 20);  // tenths of a second
+        Calc_ = ticalcs_handle_new(CALC_TI89);
+        if (ticalcs_cable_attach(Calc_, Cable_) != 0) {
+            ticalcs_handle_del(Calc_);
+            ticables_handle_del(Cable_);
+            throw std::runtime_error("cannot open the virtual cable");
+        }
+        // PedroM takes about two seconds to notice a cable that has just been opened.
+        std::this_thread::sleep_for(2500ms);
+    }
+    ~TLinkSession() {
+        ticalcs_cable_detach(Calc_);
+        ticalcs_handle_del(Calc_);
+        ticables_handle_del(Cable_);
+    }
+    TLinkSession(const TLinkSession&) = delete;
+    TLinkSession& operator=(const TLinkSession&) = delete;
+
+    CalcHandle* Calc() const { return Calc_; }
+
+  private:
+    CableHandle* Cable_ = nullptr;
+    CalcHandle* Calc_ = nullptr;
+};
+
+template <typename Visit>
+void ForEachChild(GNode* Parent, Visit&& Do) {
+    for (GNode* Child = Parent ? g_node_first_child(Parent) : nullptr; Child;
+         Child = g_node_next_sibling(Child))
+        Do(static_cast<VarEntry*>(Child->data), Child);
+}
+
+}  // namespace
+
+TEmulatedTi89::TEmulatedTi89(const std::string& Home) : Log_(Home + "/emulator.log") {
+    ClearStaleVirtualCable();
+    const std::string& Log = Log_;
+
+    // An X server of its own, which says its display number once it takes connections, on a
+    // pipe whose writing end it inherits; it must not reset when tiemu --import, its first
+    // client, leaves, or tiemu would find no display.
+    int Pipe[2];
+    if (::pipe(Pipe) != 0) throw std::runtime_error("cannot make a pipe");
+    ::fcntl(Pipe[0], F_SETFD, FD_CLOEXEC);
+    Screen_ = std::make_unique<TChild>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0",
+                                 "640x520x24", "-nolisten", "tcp", "-noreset"},
+        EnvironmentWith({}), Log);
+    ::close(Pipe[1]);
+    // Read up to the end of its line: the number and the line end come in two writes, and the
+    // second fails the server where the pipe has been closed after the first.
+    std::string Number;
+    pollfd Ready{Pipe[0], POLLIN, 0};
+    char Byte = 0;
+    while (::poll(&Ready, 1, 30000) == 1 && ::read(Pipe[0], &Byte, 1) == 1 && Byte != '\n')
+        Number += Byte;
+    ::close(Pipe[0]);
+    if (Byte != '\n' || Number.empty()) throw Failure("Xvfb did not start", Log);
+    Display_ = ":" + Number;
+    const auto Environment =
+        EnvironmentWith({"HOME=" + Home, "DISPLAY=" + Display_, "G_MESSAGES_DEBUG="});
+
+    const std::string System = Home + "/pedrom.89u";
+    std::ofstream(System, std::ios::binary) << OperatingSystemFile(ReadWhole(ShippedPedroM));
+    if (TChild({"tiemu", "--import", System}, Environment, Log).Wait(60s) != 0)
+        throw Failure("tiemu did not import PedroM", Log);
+    std::string Image;
+    for (const auto& Entry : std::filesystem::directory_iterator(Home + "/.tiemu/images"))
+        if (Entry.path().extension() == ".img") Image = Entry.path().string();
+    // The calculator's end of the virtual cable, and the TI-89's skin and keys: PedroM is typed
+    // to through them.
+    std::ofstream(Home + "/.tiemu/tiemu.ini")
+        << "version=3.04\ncable_model=TiEmu\ncable_port=#1\nimg_file=" << Image
+        << "\nskin=1\nskin_file=/usr/share/tiemu/skins/ti89.skn\n"
+           "keys_file=/usr/share/tiemu/skins/ti89.map\n";
+
+    Emulator_ = std::make_unique<TChild>(std::vector<std::string>{"tiemu"}, Environment, Log);
+    // Asked again rather than waited for (--sync): a search fails outright where a window
+    // goes away while it looks, as some of tiemu's do while it starts.
+    const auto Deadline = std::chrono::steady_clock::now() + 60s;
+    while (
+        TChild({"xdotool", "search", "--name", "^TiEmu \\("}, Environment, "/dev/null").Wait(10s) !=
+        0) {
+        if (std::chrono::steady_clock::now() > Deadline)
+            throw Failure("tiemu shows no calculator", Log);
+        std::this_thread::sleep_for(200ms);
+    }
+    TalkOverTheCable([](CalcHandle* Calc) { return ticalcs_calc_isready(Calc); });
+}
+
+TEmulatedTi89::~TEmulatedTi89() {
+    Emulator_.reset();
+    Screen_.reset();
+    ClearStaleVirtualCable();
+}
+
+void TEmulatedTi89::PressKeys(const std::vector<std::string>& Keys) {
+    // With no window manager the keys go to the window under the pointer; each is held a
+    // while, or the emulated keyboard scan misses it.
+    std::vector<std::string> Command{"xdotool", "mousemove", "100", "100"};
+    for (const std::string& Key : Keys)
+        Command.insert(Command.end(),
+                       {"keydown", Key, "sleep", "0.15", "keyup", Key, "sleep", "0.15"});
+    if (TChild(Command, EnvironmentWith({"DISPLAY=" + Display_}), "/dev/null").Wait(60s) != 0)
+        throw std::runtime_error("xdotool could not type on the emulator");
+}
+
+void TEmulatedTi89::MakeFolder(const std::string& Folder) {
+    std::vector<std::string> Keys{"m", "k", "d", "i", "r", "space"};
+    for (const char C : Folder) {
+        if (!std::isalnum(static_cast<unsigned char>(C)))
+            throw std::invalid_argument("cannot type the folder name " + Folder);
+        Keys.push_back(std::string(1, C));
+    }
+    Keys.push_back("Return");
+    PressKeys(Keys);
+    // Time to run the command before anything comes over the cable.
+    std::this_thread::sleep_for(1s);
+}
+
+template <typename Action>
+void TEmulatedTi89::TalkOverTheCable(Action&& Talk) {
+    for (int Attempt = 0; Attempt < 5; ++Attempt) {
+        {
+            TLinkSession Session;
+            if (Talk(Session.Calc()) == 0) return;
+        }
+        // After a transfer PedroM may greet the next cable with an "Error / Link: Reset" box
+        // that holds the link until ENTER closes it (and ENTER at its prompt does nothing);
+        // while it starts, it does not answer yet.
+        PressKeys({"Return"});
+    }
+    throw Failure("the emulated TI-89 does not answer on the virtual cable", Log_);
+}
+
+TCalculatorListing TEmulatedTi89::List() {
+    TCalculatorListing Listing;
+    TalkOverTheCable([&Listing](CalcHandle* Calc) {
+        GNode* Variables = nullptr;
+        GNode* Applications = nullptr;
+        const int Error = ticalcs_calc_isready(Calc) != 0
+                              ? 1
+                              : ticalcs_calc_get_dirlist(Calc, &Variables, &Applications);
+        Listing = {};
+        ForEachChild(Variables, [&Listing](VarEntry* Folder, GNode* Node) {
+            Listing.Folders.push_back(Folder->name);
+            ForEachChild(Node, [&Listing](VarEntry* V, GNode*) {
+                Listing.Variables.push_back({V->folder, V->name, V->size});
+            });
+        });
+        ticalcs_dirlist_destroy(&Variables);
+        ticalcs_dirlist_destroy(&Applications);
+        return Error;
+    });
+    return Listing;
+}
+
+}  // namespace marrowgate::test
