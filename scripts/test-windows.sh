@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, cross-builds everything for Windows with MinGW-w64: 64-bit into
-# build-windows/ and 32-bit, the program's home, into build-windows32/. These machines run no
-# 32-bit programs, so the tests run on the 64-bit build, under Wine in a fresh prefix in
-# build-windows/ with an invisible display for the window's tests. Then checks that both
-# Setup.exe files import only Windows' own DLLs, and installs a distribution unattended with
-# marrowgate.exe, checking that the install stamps reached the (Wine) registry.
+# Installs what is missing and cross-builds everything for 64-bit Windows with MinGW-w64 into
+# build-windows/. These machines run no 32-bit programs, so the tests run on this build, under
+# Wine in a fresh prefix in build-windows/ with an invisible display for the window's tests (the
+# 32-bit programs, the program's home, are built and checked by scripts/package-windows.sh).
+# Then checks that Setup.exe imports only Windows' own DLLs, and installs a distribution
+# unattended with marrowgate.exe, checking that the install stamps reached the (Wine) registry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,14 +18,10 @@ export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDE
 staging=$(mktemp -d)
 trap '"$wineserver" -k 2> /dev/null || true; rm -rf "$staging"' EXIT
 
-for bits in 64 32; do
-  triplet=$([ $bits = 64 ] && echo x86_64 || echo i686)
-  folder=build-windows$([ $bits = 64 ] || echo 32)
-  cmake -S . -B "$folder" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$triplet.cmake" \
-    -DMARROWGATE_GUI=OFF
-  cmake --build "$folder"
-  scripts/check-windows-imports.sh "$folder/src/forms-win32/Setup.exe"
-done
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DMARROWGATE_GUI=OFF
+cmake --build build-windows
+scripts/check-windows-imports.sh build-windows/src/forms-win32/Setup.exe
 
 mkdir -p "$WINEPREFIX"
 # One Wine server for every test rather than one each, holding none of this script's output.
