@@ -2,6 +2,7 @@
 // and prints one table of medians and ratios. Not a test: nothing here fails on a time.
 
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -50,8 +51,11 @@ class MedianCollector : public benchmark::BenchmarkReporter {
 };
 
 /// Runs a shell command; the baselines are the ordinary tools doing the same work.
-void Shell(const std::string& Command) {
-    if (std::system(Command.c_str()) != 0) throw std::runtime_error("failed: " + Command);
+/// Runs a shell command; it fails unless the command ends with a status up to `Highest`.
+void Shell(const std::string& Command, int Highest = 0) {
+    const int Status = std::system(Command.c_str());
+    if (Status == -1 || !WIFEXITED(Status) || WEXITSTATUS(Status) > Highest)
+        throw std::runtime_error("failed: " + Command);
 }
 
 std::string Quoted(const std::string& Path) {
@@ -60,12 +64,15 @@ std::string Quoted(const std::string& Path) {
 
 /// Peak resident memory of a command, in MiB, as GNU time reports it. (Our own rusage of a
 /// child would count this process's memory too: the child starts as a copy of it.)
-double PeakMiB(const std::string& Command) {
+double PeakMiB(const std::string& Command, int Highest = 0) {
     const std::string Report = "/tmp/marrowgate-bench-peak.txt";
-    Shell("/usr/bin/time -f %M -o " + Report + " " + Command + " > /dev/null");
+    Shell("/usr/bin/time -f %M -o " + Report + " " + Command + " > /dev/null", Highest);
+    // The figure is the report's last line: GNU time puts a line on the exit status first
+    // when that is not 0.
     std::ifstream In(Report);
     double KiB = 0;
-    In >> KiB;
+    for (std::string Line; std::getline(In, Line);)
+        if (!Line.empty()) KiB = std::atof(Line.c_str());
     std::remove(Report.c_str());
     return KiB / 1024;
 }
@@ -272,8 +279,10 @@ int main(int argc, char** argv) {
     });
 
     // The command line as a user runs it, against the same baselines.
-    const std::string Config = "XDG_CONFIG_HOME=" + Quoted((W.Root / "cli-config").string()) + " ";
-    const std::string Cli = Config + Quoted(Marrowgate);
+    // A store of its own, which every program started from here inherits: an assignment before
+    // the command would not survive /usr/bin/time, which runs the command itself.
+    ::setenv("XDG_CONFIG_HOME", (W.Root / "cli-config").c_str(), 1);
+    const std::string Cli = Quoted(Marrowgate);
     Register("scan-json/project", [&](benchmark::State&) {
         Shell(Cli + " scan " + Quoted(LargeSource) + " --json > /dev/null");
     });
@@ -350,9 +359,10 @@ int main(int argc, char** argv) {
     }
     // Peak memory, each against its baseline; the cases of large or hostile input must stay
     // below 64 MiB whatever the input's size.
+    // Highest: the check ends with 1 when it found mistakes, as these distributions hold.
     const auto Peak = [&](const char* Case, const std::string& Project, const std::string& Baseline,
-                          const char* Goal) {
-        const double Ours = PeakMiB(Project), Theirs = PeakMiB(Baseline);
+                          const char* Goal, int Highest = 0) {
+        const double Ours = PeakMiB(Project, Highest), Theirs = PeakMiB(Baseline);
         Rows.push_back(
             {Case, Fixed(Ours, 1, " MiB"), Fixed(Theirs, 1, " MiB"), Goal, Ours / Theirs});
     };
@@ -371,10 +381,11 @@ int main(int argc, char** argv) {
     const std::string CountOneLine = "wc -l " + Quoted((OneLine / "NoArchive.txt").string());
     const std::string OneLineSource = Quoted(OneLine.string());
     Peak("longline-lists", Cli + " lists " + OneLineSource, CountOneLine, "< 64 MiB");
+    fs::create_directories(Destination);  // where the transfer cases did not run
     Peak("longline-install",
          Cli + " install " + OneLineSource + " " + Quoted(Destination.string()) + " --dry-run",
          CountOneLine, "< 64 MiB");
-    Peak("longline-check", Cli + " check " + OneLineSource, CountOneLine, "< 64 MiB");
+    Peak("longline-check", Cli + " check " + OneLineSource, CountOneLine, "< 64 MiB", 1);
     const fs::path Unknown = W.Root / "unknown-lines";
     fs::create_directories(Unknown / "Additional Packages/Pkg");
     std::ofstream(Unknown / "Readme.txt") << "";
@@ -386,13 +397,13 @@ int main(int argc, char** argv) {
             Lines << "gone" << Line % 100000 << "\r\n";  // about 50 MB
     }
     Peak("check-flood", Cli + " check " + Quoted(Unknown.string()),
-         "wc -l " + Quoted((Unknown / "NoArchive.txt").string()), "< 64 MiB");
+         "wc -l " + Quoted((Unknown / "NoArchive.txt").string()), "< 64 MiB", 1);
 
-    std::cout << std::left << std::setw(18) << "case" << std::setw(24) << "project" << std::setw(24)
+    std::cout << std::left << std::setw(20) << "case" << std::setw(24) << "project" << std::setw(24)
               << "baseline" << std::setw(8) << "ratio"
               << "goal\n";
     for (const Row& R : Rows) {
-        std::cout << std::left << std::setw(18) << R.Case << std::setw(24) << R.Project
+        std::cout << std::left << std::setw(20) << R.Case << std::setw(24) << R.Project
                   << std::setw(24) << R.Baseline << std::setw(8) << std::fixed
                   << std::setprecision(2) << R.Ratio << R.Goal << "\n";
     }
