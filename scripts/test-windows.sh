@@ -9,7 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh windows
-# Wine's desktop and the window's tests need a display: an invisible one where there is none.
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DMARROWGATE_GUI=OFF
+cmake --build build-windows
+scripts/check-windows-imports.sh build-windows/src/forms-win32/Setup.exe
+
+# Wine's desktop and the window's tests need a display: an invisible one where there is none,
+# for the tests alone.
 [ -n "${DISPLAY:-}" ] || exec xvfb-run -a "$0" "$@"
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
@@ -17,11 +23,6 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 staging=$(mktemp -d)
 trap '"$wineserver" -k 2> /dev/null || true; rm -rf "$staging"' EXIT
-
-cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DMARROWGATE_GUI=OFF
-cmake --build build-windows
-scripts/check-windows-imports.sh build-windows/src/forms-win32/Setup.exe
 
 mkdir -p "$WINEPREFIX"
 # One Wine server for every test rather than one each, holding none of this script's output.
