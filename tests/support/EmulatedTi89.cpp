@@ -271,8 +271,6 @@ void TEmulatedTi89::MakeFolder(const std::string& Folder) {
     }
     Keys.push_back("Return");
     PressKeys(Keys);
-    // Time to run the command before anything comes over the cable.
-    std::this_thread::sleep_for(1s);
 }
 
 template <typename Action>
