@@ -228,9 +228,16 @@ TSendReport SendToCalculator(platform::TFileSystem& Files, const TLinkProgram& P
             Length += Paths.back().size() + 3;
             Bytes += Found[First].Size;
         }
-        const platform::TProgramOutcome Outcome =
-            platform::RunProgram({Program.Path, LinkArguments(Choice, Paths), SendTimeLimit(Bytes),
-                                  Keep, Watch.Waiting});
+        platform::TProgramOutcome Outcome;
+        try {
+            Outcome = platform::RunProgram({Program.Path, LinkArguments(Choice, Paths),
+                                            SendTimeLimit(Bytes), Keep, Watch.Waiting});
+        } catch (const platform::EInOutError& Error) {
+            // Found but not startable (not executable, gone since): a failed send like any other.
+            Report.StartError = Error.what();
+            Report.Sent = false;
+            break;
+        }
         Report.TimedOut = !Outcome.Finished;
         Report.ExitStatus = Outcome.ExitStatus;
         Report.Sent = Outcome.Finished && Outcome.ExitStatus == 0;

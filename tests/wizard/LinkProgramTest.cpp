@@ -230,6 +230,20 @@ TEST_F(SendTest, AFailedRunSaysWhatTheLinkProgramSaid) {
     EXPECT_NE(Text.find(Stage), std::string::npos);
 }
 
+TEST_F(SendTest, ALinkProgramThatCannotStartIsAFailedSendThatSaysWhy) {
+    const std::string Stage = Folder.MakeFolder("stage");
+    Folder.WriteFile("stage/a.89p", "data");
+    // Found where it was looked for, but no program: it cannot be started.
+    const TLinkProgram Broken{Folder.WriteFile("tilp-not-a-program", "text"), std::nullopt};
+    const TSendReport Report = SendToCalculator(*Files, Broken, Choice, Stage);
+    EXPECT_FALSE(Report.Sent);
+    EXPECT_FALSE(Report.StartError.empty());
+    EXPECT_EQ(Report.Files, (Strings{"a.89p"}));
+    const std::string Text = SendReportText(Report, Stage);
+    EXPECT_NE(Text.find("could not be sent"), std::string::npos) << Text;
+    EXPECT_NE(Text.find(Report.StartError), std::string::npos) << Text;
+}
+
 TEST(SendReportTextTest, CountsTheFilesSentAndSaysWhenTheProgramWasStopped) {
     TSendReport Sent{{"a.89p", "b.89p"}, true, false, 0, {}};
     EXPECT_EQ(SendReportText(Sent, "S"), "2 files were sent to the calculator.");
