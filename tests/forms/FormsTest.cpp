@@ -64,6 +64,14 @@ void AcceptNextMessage(std::optional<SeenBox>& Seen) {
     });
 }
 
+/// Shows a window and makes it the active one, as the user's click would; false when the
+/// window system never activates it.
+bool ShownActive(QWidget& Form) {
+    Form.show();
+    QApplication::setActiveWindow(&Form);
+    return QTest::qWaitForWindowActive(&Form);
+}
+
 }  // namespace
 
 class FormsTest : public QObject {
@@ -248,9 +256,7 @@ class FormsTest : public QObject {
     void FocusStartsOnTheFirstControlOfTheShowingPage() {
         for (const bool Restored : {false, true}) {
             const auto Form = Restored ? RestoredForm() : NewForm();
-            Form->show();
-            QApplication::setActiveWindow(Form.get());
-            QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+            QVERIFY(ShownActive(*Form));
             const char* First = Restored ? "PackageListBox" : "SourceFolderList";
             QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*Form, First));
             Form->close();
@@ -260,9 +266,7 @@ class FormsTest : public QObject {
     void AfterEveryPageChangeTheFocusIsOnTheNewPagesFirstControl() {
         StoreFolders(Dist(), Dst());
         const auto Form = RestoredForm();
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QVERIFY(ShownActive(*Form));
         auto* Next = Find<QPushButton>(*Form, "ButtonNext");
         Next->setFocus();
         QTest::keyClick(Next, Qt::Key_Space);  // Next, pressed where the focus is
@@ -279,9 +283,7 @@ class FormsTest : public QObject {
     void ALetterTwoControlsShareOnlyMovesTheFocus() {
         StoreFolders(Dist(), Dst());
         const auto Form = RestoredForm();
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QVERIFY(ShownActive(*Form));
         Click(*Form, "ButtonNext");  // the last page: "&Complete Reinstallation" and "&Cancel"
         for (int Time = 0; Time < 3; ++Time)
             QTest::keyClick(Form.get(), Qt::Key_C, Qt::AltModifier);
@@ -323,9 +325,7 @@ class FormsTest : public QObject {
 
     void EnterInAFolderListOpensTheFolderAndNothingElse() {
         const auto Form = NewForm();
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QVERIFY(ShownActive(*Form));
         QTest::keyClick(Form.get(), Qt::Key_N, Qt::AltModifier);  // Next, the focus left in place
         auto* List = Find<TFolderListBox>(*Form, "DestinationFolderList");
         QTRY_COMPARE(QApplication::focusWidget(), List);  // it was on the old page: it moves along

@@ -9,7 +9,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -17,6 +16,8 @@
 #include <thread>
 
 #include "support/FakeTi89.h"
+#include "support/TempFolder.h"
+#include "wizard/LinkProgram.h"
 
 // The link library's headers are C written for C compilers.
 #define restrict __restrict
@@ -109,23 +110,10 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& Changes
 /// An error saying what went wrong, with the last lines the emulator and its helpers wrote to
 /// `Log`.
 std::runtime_error Failure(const std::string& What, const std::string& Log) {
-    std::ifstream In(Log);
-    std::deque<std::string> Lines;
-    for (std::string Line; std::getline(In, Line);) {
-        if (Line.empty()) continue;
-        Lines.push_back(Line);
-        if (Lines.size() > 12) Lines.pop_front();
-    }
     std::string Text = What + "; the emulator's log ends:";
-    for (const std::string& Line : Lines)
+    for (const std::string& Line : LastLines(ReadText(Log), 12))
         Text += "\n  " + Line;
     return std::runtime_error(Text);
-}
-
-std::string ReadWhole(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    if (!In) throw std::runtime_error("cannot read " + Path);
-    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
 }
 
 /// A TI-89 operating system in the link library's flash-file format, which is what tiemu
@@ -218,7 +206,7 @@ TEmulatedTi89::TEmulatedTi89(const std::string& Home) : Log_(Home + "/emulator.l
         EnvironmentWith({"HOME=" + Home, "DISPLAY=" + Display_, "G_MESSAGES_DEBUG="});
 
     const std::string System = Home + "/pedrom.89u";
-    std::ofstream(System, std::ios::binary) << OperatingSystemFile(ReadWhole(ShippedPedroM));
+    std::ofstream(System, std::ios::binary) << OperatingSystemFile(ReadText(ShippedPedroM));
     if (TChild({"tiemu", "--import", System}, Environment, Log).Wait(60s) != 0)
         throw Failure("tiemu did not import PedroM", Log);
     std::string Image;
