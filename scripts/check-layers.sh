@@ -7,8 +7,8 @@
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
 
-declare -A rank=([platform]=0 [utils]=1 [catalogue]=2 [wizard]=3 [cli]=4 [forms]=4
-                 [forms-win32]=4)
+declare -A rank=([platform]=0 [utils]=1 [catalogue]=2 [link]=3 [wizard]=4 [cli]=5 [forms]=5
+                 [forms-win32]=5)
 problems=0
 fail() {
   echo "$1" >&2

@@ -8,6 +8,9 @@ class TProgress {
     virtual ~TProgress() = default;
     /// `Done` steps of `Total`; `Total` is 0 while the amount of work is not known.
     virtual void Advance(int Done, int Total) = 0;
+    /// Whether the user asked to stop (where the progress offers to); the operation looks at
+    /// each Advance.
+    virtual bool Cancelled() const { return false; }
 };
 
 }  // namespace marrowgate

@@ -127,17 +127,28 @@ void RemoveOtherSpellings(const std::string& Destination, const TStagedNames& Pr
 
 }  // namespace
 
-bool StagingInsideDistribution(platform::TFileSystem& Files, const std::string& Source,
-                               const std::string& Destination) {
-    return LiesWithin(Files, Destination, CanonicalFolder(Files, Source));
+bool StagingInPackageTrees(platform::TFileSystem& Files, const std::string& Source,
+                           const std::string& Destination) {
+    for (const char* Tree : {RequiredPackagesFolder, AdditionalPackagesFolder}) {
+        // Every spelling the scan might take for the tree's name.
+        for (const platform::TSearchRec& Entry :
+             Files.FindEntries(AddBackslash(Source) + Tree,
+                               platform::faDirectory | platform::faHidden | platform::faSysFile)) {
+            if ((Entry.Attr & platform::faDirectory) != 0 &&
+                LiesWithin(Files, Destination,
+                           CanonicalFolder(Files, AddBackslash(Source) + Entry.Name)))
+                return true;
+        }
+    }
+    return false;
 }
 
-std::vector<std::string> CalculatorFilesDeleted(const TTransferPlan& Plan) {
-    std::vector<std::string> Files;
-    for (const std::string& Path : Plan.Delete) {
-        if (!Path.ends_with(platform::PartialCopySuffix)) Files.push_back(Path);
-    }
-    return Files;
+std::vector<std::string> TTransferReport::CopiedPaths() const {
+    std::vector<std::string> Paths;
+    Paths.reserve(Copied.size());
+    for (const TCopiedFile& File : Copied)
+        Paths.push_back(File.To);
+    return Paths;
 }
 
 bool RecordsStamp(const TFilePackage& P) {
@@ -155,9 +166,20 @@ TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
         Plan.Listing = Files.FindEntries(
             Target + "*", platform::faHidden | platform::faSysFile | platform::faDirectory);
         AddFound(Plan.Listing, Target + CalculatorFilePattern, Files, Plan.Delete);
+        const std::size_t CalculatorFiles = Plan.Delete.size();
         AddFound(Plan.Listing, Target + platform::TemporaryCopyPattern, Files, Plan.Delete);
         AddFound(Plan.Listing, Target + CalculatorFilePattern + platform::PartialCopySuffix, Files,
                  Plan.Delete);
+        // Ours are the names of the distribution's files, as the file system compares names.
+        std::unordered_set<std::string> Ours;
+        for (const auto& P : Packages) {
+            for (int I = 0; I < P->Count(); ++I)
+                Ours.insert(platform::FoldCase(P->Items(I).FileName()));
+        }
+        for (std::size_t I = 0; I < CalculatorFiles; ++I) {
+            if (Ours.count(platform::FoldCase(NameOf(Plan.Delete[I]))) == 0)
+                Plan.Foreign.push_back(Plan.Delete[I]);
+        }
     }
     for (const auto& P : Packages) {
         if (!Reinstall && !NeedsInstall(*P)) continue;
@@ -169,60 +191,82 @@ TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
     return Plan;
 }
 
-TTransferReport TransferFiles(const TPackages& Packages, const std::string& Source,
-                              const std::string& Destination, bool Reinstall,
+TStagingLock::TStagingLock(platform::TFileSystem& Files, const std::string& Destination)
+    : Lock_(Files.LockFolder(Destination, std::chrono::seconds(3))) {
+    if (!Lock_)
+        throw EStagingFolderBusy("Another installation into the staging folder " + Destination +
+                                 " is under way. Wait until it has ended, then try again.");
+}
+
+TTransferReport StageFiles(const TTransferPlan& Plan, const TPackages& Packages,
+                           const std::string& Destination, platform::TFileSystem& Files,
+                           TProgress* Progress) {
+    TTransferReport Report;
+    for (const auto& P : Packages) {
+        if (!RecordsStamp(*P)) Report.Unrecorded.insert(P.get());
+    }
+    try {
+        const int Total = static_cast<int>(Plan.Delete.size() + Plan.Copies.size());
+        int Done = 0;
+        const auto Advance = [&](int Steps = 1) {
+            Done += Steps;
+            if (Progress != nullptr) Progress->Advance(Done, Total);
+        };
+        for (const std::string& Path : Plan.Delete) {
+            if (Files.DeleteFile(Path)) Report.Deleted.push_back(Path);
+            Advance();
+        }
+
+        const TStagedNames Present = Remaining(Plan.Listing, Report.Deleted);
+        std::vector<platform::TCopyRequest> Requests;
+        std::vector<std::optional<std::string>> Refused;
+        MakeRequests(Plan, Present, Requests, Refused);
+        std::size_t CopiedSoFar = 0;
+        const std::vector<platform::TCopyOutcome> Outcomes =
+            Requests.empty() ? std::vector<platform::TCopyOutcome>()
+                             : Files.CopyFiles(Destination, Requests, [&](std::size_t Now) {
+                                   Advance(static_cast<int>(Now - CopiedSoFar));
+                                   CopiedSoFar = Now;
+                               });
+        for (std::size_t I = 0, Request = 0; I < Plan.Copies.size(); ++I) {
+            const TPlannedCopy& Copy = Plan.Copies[I];
+            if (Refused[I]) Advance();
+            const platform::TCopyOutcome Outcome =
+                Refused[I] ? platform::TCopyOutcome{false, *Refused[I]} : Outcomes[Request++];
+            if (Outcome) {
+                Report.Copied.push_back({Copy.To, Copy.Package});
+            } else {
+                Report.Failed.push_back({Copy.From, Copy.To, Outcome.Reason});
+                Report.Unrecorded.insert(Copy.Package);
+            }
+        }
+        RemoveOtherSpellings(Destination, Present, Report.CopiedPaths(), Files);
+    } catch (const std::exception& Error) {
+        // What was deleted and copied before is told all the same.
+        throw ETransferStopped(Error.what(), std::move(Report));
+    }
+    return Report;
+}
+
+std::string RecordTransfer(TStore& Store, const std::string& Source, const std::string& Destination,
+                           const TPackages& Packages,
+                           const std::unordered_set<const TFilePackage*>& Unrecorded) {
+    Store.WriteAll(Source, Destination, Packages, Unrecorded);
+    return Store.Registry().TakeNotice();
+}
+
+TTransferReport TransferFiles(const TTransferPlan& Plan, const TPackages& Packages,
+                              const std::string& Source, const std::string& Destination,
                               platform::TFileSystem& Files, TStore& Store, TProgress* Progress) {
-    const TTransferPlan Plan = PlanTransfer(Packages, Source, Destination, Reinstall, Files);
     // Nothing is deleted or copied when what was done could not be recorded afterwards.
     Store.CheckWritable();
-
-    TTransferReport Report;
-    const int Total = static_cast<int>(Plan.Delete.size() + Plan.Copies.size());
-    int Done = 0;
-    const auto Advance = [&](int Steps = 1) {
-        Done += Steps;
-        if (Progress != nullptr) Progress->Advance(Done, Total);
-    };
-    for (const std::string& Path : Plan.Delete) {
-        if (Files.DeleteFile(Path)) Report.Deleted.push_back(Path);
-        Advance();
-    }
-
-    std::unordered_set<const TFilePackage*> Unrecorded;
-    for (const auto& P : Packages) {
-        if (!RecordsStamp(*P)) Unrecorded.insert(P.get());
-    }
-    const TStagedNames Present = Remaining(Plan.Listing, Report.Deleted);
-    std::vector<platform::TCopyRequest> Requests;
-    std::vector<std::optional<std::string>> Refused;
-    MakeRequests(Plan, Present, Requests, Refused);
-    std::size_t CopiedSoFar = 0;
-    const std::vector<platform::TCopyOutcome> Outcomes =
-        Requests.empty() ? std::vector<platform::TCopyOutcome>()
-                         : Files.CopyFiles(Destination, Requests, [&](std::size_t Now) {
-                               Advance(static_cast<int>(Now - CopiedSoFar));
-                               CopiedSoFar = Now;
-                           });
-    for (std::size_t I = 0, Request = 0; I < Plan.Copies.size(); ++I) {
-        const TPlannedCopy& Copy = Plan.Copies[I];
-        if (Refused[I]) Advance();
-        const platform::TCopyOutcome Outcome =
-            Refused[I] ? platform::TCopyOutcome{false, *Refused[I]} : Outcomes[Request++];
-        if (Outcome) {
-            Report.Copied.push_back(Copy.To);
-        } else {
-            Report.Failed.push_back({Copy.From, Copy.To, Outcome.Reason});
-            Unrecorded.insert(Copy.Package);
-        }
-    }
-    RemoveOtherSpellings(Destination, Present, Report.Copied, Files);
-
+    TTransferReport Report = StageFiles(Plan, Packages, Destination, Files, Progress);
     try {
-        Store.WriteAll(Source, Destination, Packages, Unrecorded);
+        Report.StoreNotice =
+            RecordTransfer(Store, Source, Destination, Packages, Report.Unrecorded);
     } catch (const std::exception& Error) {
         throw ETransferStopped(Error.what(), std::move(Report));
     }
-    Report.StoreNotice = Store.Registry().TakeNotice();
     return Report;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "catalogue/Package.h"
@@ -18,16 +20,28 @@ struct TFailedCopy {
     std::string Reason;
 };
 
-/// What a completed transfer did.
+/// A file that a transfer copied, and the package it came from.
+struct TCopiedFile {
+    std::string To;
+    const TFilePackage* Package;
+};
+
+/// What a transfer did.
 struct TTransferReport {
     /// Destination paths of the files deleted before copying, in order.
     std::vector<std::string> Deleted;
-    /// Destination paths of the files copied, in copy order.
-    std::vector<std::string> Copied;
+    /// The files copied, in copy order.
+    std::vector<TCopiedFile> Copied;
     /// The copies that failed, in copy order.
     std::vector<TFailedCopy> Failed;
+    /// The packages whose stamps stay as they were: not all their files copied, or their folder
+    /// could not be listed.
+    std::unordered_set<const TFilePackage*> Unrecorded;
     /// What the store had to say (see TRegistry::TakeNotice); empty when nothing.
     std::string StoreNotice;
+
+    /// The destination paths of the files copied.
+    std::vector<std::string> CopiedPaths() const;
 };
 
 /// One file a transfer copies.
@@ -46,6 +60,9 @@ struct TTransferPlan {
     /// The destination's calculator files that are neither read-only, hidden nor system, and
     /// what copies stopped part-way left there.
     std::vector<std::string> Delete;
+    /// Of those, the calculator files that are not this distribution's: no package holds a file
+    /// of their name (compared as the file system compares names).
+    std::vector<std::string> Foreign;
     /// The files of every package that needs installing (of every package with `Reinstall`),
     /// in catalogue order.
     std::vector<TPlannedCopy> Copies;
@@ -53,13 +70,11 @@ struct TTransferPlan {
     std::vector<platform::TSearchRec> Listing;
 };
 
-/// Whether `Destination` is the distribution folder `Source` or lies inside it: a staging
-/// folder there would mix the files to send with the distribution's own, so none is taken.
-bool StagingInsideDistribution(platform::TFileSystem& Files, const std::string& Source,
-                               const std::string& Destination);
-
-/// The calculator files (not what stopped copies left) that the plan deletes.
-std::vector<std::string> CalculatorFilesDeleted(const TTransferPlan& Plan);
+/// Whether `Destination` is one of the package trees of the distribution `Source` ("Required
+/// Packages", "Additional Packages") or lies inside one: staging there would delete the
+/// packages' own files. The distribution's own folder and its other folders may take it.
+bool StagingInPackageTrees(platform::TFileSystem& Files, const std::string& Source,
+                           const std::string& Destination);
 
 /// What TransferFiles would delete and copy, from the catalogue of `Source`; changes nothing.
 TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
@@ -70,7 +85,7 @@ TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
 /// holds is not known).
 bool RecordsStamp(const TFilePackage& P);
 
-/// The transfer stopped while recording the state: what it copied and failed to copy before.
+/// A transfer stopped on an error: what it had done before.
 class ETransferStopped : public platform::EMarrowgateError {
   public:
     ETransferStopped(const std::string& Message, TTransferReport Done)
@@ -78,27 +93,53 @@ class ETransferStopped : public platform::EMarrowgateError {
     TTransferReport Report;
 };
 
-/// Installs the catalogue into the staging folder `Destination`, as PlanTransfer plans it:
-/// 0. makes sure the store can be written (ERegistryException, and nothing done, when not);
-/// 1. deletes its calculator files that are neither read-only, hidden nor system, and what
-///    copies stopped part-way left there;
-/// 2. copies the files of every package that needs installing, or of every package when
-///    `Reinstall` is set, in catalogue order (a later file of the same name wins, also when the
-///    names differ only in case: the staging folder keeps one file for one variable, as on
-///    Windows);
-/// 3. records both folders and one stamp per package in `Store`, except for a package whose
-///    files did not all copy or whose folder could not be listed: it keeps the stamp it had, so
-///    the next run offers it again.
+/// The staging folder of one transfer, held against every other transfer into it (of this
+/// program or another) for as long as it lives.
+class TStagingLock {
+  public:
+    /// Waits a few seconds for another transfer into `Destination` to end; throws
+    /// EStagingFolderBusy when it does not.
+    TStagingLock(platform::TFileSystem& Files, const std::string& Destination);
+
+  private:
+    std::unique_ptr<platform::TFolderLock> Lock_;
+};
+
+/// Another transfer into the staging folder is under way.
+class EStagingFolderBusy : public platform::EMarrowgateError {
+  public:
+    using platform::EMarrowgateError::EMarrowgateError;
+};
+
+/// Steps 1 and 2 of a transfer, as `Plan` (made by PlanTransfer) holds them:
+/// 1. deletes the files of `Plan.Delete` (and nothing that came since);
+/// 2. copies the files of `Plan.Copies` in order (a later file of the same name wins, also when
+///    the names differ only in case: the staging folder keeps one file for one variable, as on
+///    Windows); the copies are writable whatever the originals are, and on the disk when it
+///    returns.
 /// Nothing inside a package folder of the catalogue is ever deleted or overwritten, decided by
 /// path when each file is deleted or copied (the destination may lie inside the source); a
 /// link in the destination is removed or replaced as a link, never followed; a file that is not
 /// the one the scan found (one put in its place since, a link to one) is not copied.
-/// A failed delete is skipped, a failed copy reported. Any other error stops the transfer where
-/// it is and propagates (ETransferStopped, with what was copied, when recording fails); what
-/// was done before it stays done. The catalogue itself is not changed. `Progress`, when given,
-/// is told of every file deleted and copied.
-TTransferReport TransferFiles(const TPackages& Packages, const std::string& Source,
-                              const std::string& Destination, bool Reinstall,
+/// A failed delete is skipped, a failed copy reported (and its package is Unrecorded). Any other
+/// error stops it where it is (ETransferStopped, with what was done before); what was done
+/// stays done. `Progress`, when given, is told of every file deleted and copied.
+TTransferReport StageFiles(const TTransferPlan& Plan, const TPackages& Packages,
+                           const std::string& Destination, platform::TFileSystem& Files,
+                           TProgress* Progress = nullptr);
+
+/// Step 3: records both folders and one stamp per package in `Store`, except for the packages
+/// in `Unrecorded`, which keep the stamps they had. Returns what the store had to say (see
+/// TRegistry::TakeNotice). Throws what the store throws; what was written before stays.
+std::string RecordTransfer(TStore& Store, const std::string& Source, const std::string& Destination,
+                           const TPackages& Packages,
+                           const std::unordered_set<const TFilePackage*>& Unrecorded);
+
+/// Installs the catalogue into the staging folder `Destination` as `Plan` says: makes sure the
+/// store can be written (ERegistryException, and nothing done, when not), StageFiles, then
+/// RecordTransfer (a failure there is ETransferStopped, with what was staged).
+TTransferReport TransferFiles(const TTransferPlan& Plan, const TPackages& Packages,
+                              const std::string& Source, const std::string& Destination,
                               platform::TFileSystem& Files, TStore& Store,
                               TProgress* Progress = nullptr);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ struct TCommandLineContext {
     std::ostream& Err;
     /// Err is a terminal: progress may be shown there.
     bool ErrIsTerminal = false;
+    /// Where sending keeps what the link program says (made anew each time); nowhere when
+    /// nothing.
+    std::optional<std::string> SendLogFile;
 };
 
 /// Exit statuses of `marrowgate`.

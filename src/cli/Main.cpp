@@ -2,16 +2,22 @@
 #include <iostream>
 
 #include "cli/CommandLine.h"
+#include "link/Send.h"
 #include "platform/Locale.h"
 #include "platform/Process.h"
+#include "platform/Registry.h"
 
 int main(int argc, char** argv) {
     try {
         const auto Files = marrowgate::platform::CreateFileSystem();
         const auto Registry = marrowgate::platform::CreateUserRegistry();
-        marrowgate::TCommandLineContext Context{
-            *Files,    *Registry, marrowgate::platform::DecimalSeparator(),
-            std::cout, std::cerr, marrowgate::platform::StandardErrorIsTerminal()};
+        marrowgate::TCommandLineContext Context{*Files,
+                                                *Registry,
+                                                marrowgate::platform::DecimalSeparator(),
+                                                std::cout,
+                                                std::cerr,
+                                                marrowgate::platform::StandardErrorIsTerminal(),
+                                                marrowgate::SendLogOfThisMachine()};
         marrowgate::platform::UseUtf8Console();
         return marrowgate::RunCommandLine(marrowgate::platform::ProgramArguments(argc, argv),
                                           Context);

@@ -94,4 +94,16 @@ void TTerminalProgress::Advance(int Done, int Total) {
     Drawn_ = std::max(Drawn_, Line.size());
 }
 
+std::unique_ptr<TProgress> TerminalProgressFor(bool Quiet, TCommandLineContext& Context,
+                                               const char* Label) {
+    if (!Context.ErrIsTerminal || Quiet) return nullptr;
+    return std::make_unique<TTerminalProgress>(Context.Err, Label);
+}
+
+void PrintListText(std::ostream& Out, const char* Heading, const std::vector<std::string>& List) {
+    Out << Heading << (List.empty() ? " none\n" : "\n");
+    for (const std::string& Item : List)
+        Out << "  " << Printable(Item) << "\n";
+}
+
 }  // namespace marrowgate

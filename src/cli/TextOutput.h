@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+#include <vector>
+
 #include "catalogue/Progress.h"
+#include "cli/CommandLine.h"
 
 namespace marrowgate {
 
@@ -38,5 +42,12 @@ class TTerminalProgress : public TProgress {
     std::chrono::steady_clock::time_point LastDrawn_{};
     std::size_t Drawn_ = 0;  // columns of the line drawn last
 };
+
+/// Progress on the terminal, where stderr is one and the user did not ask for quiet; else none.
+std::unique_ptr<TProgress> TerminalProgressFor(bool Quiet, TCommandLineContext& Context,
+                                               const char* Label);
+
+/// "Heading" and the items of `List` indented under it, escaped; "Heading none" for none.
+void PrintListText(std::ostream& Out, const char* Heading, const std::vector<std::string>& List);
 
 }  // namespace marrowgate

@@ -186,13 +186,12 @@ bool OpenInNotepad(const std::string& Path) {
 }
 
 TMainForm::TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry,
-                     char DecimalSeparator)
+                     char DecimalSeparator, TLinkSetup Link)
     : DocumentOpener(OpenInNotepad),
       Font_(CreateDesignFont(ScreenScale())),
       Scale_(FittingScale(Font_, Controls, ScreenScale())),
       Picture_(CreateCalculatorBitmap(Scale_)),
-      Wizard_(*this, Files, Registry, DecimalSeparator,
-              FindLinkProgram(Files, LinkPlacesOfThisMachine())) {
+      Wizard_(*this, Files, Registry, DecimalSeparator, std::move(Link)) {
     RegisterWindowClass(MainFormClass, WindowProc);
     RegisterWindowClass(PageClass, PageProc);
     const RECT At = CentredWindowRect(MainDesign::ClientWidth, MainDesign::ClientHeight,
@@ -362,7 +361,14 @@ void TMainForm::Command(int Id, int Code) {
             Wizard_.ButtonNewFolderClick();
             break;
         case IdSendBox:
-            if (Code == BN_CLICKED) Wizard_.SendBoxClick(SendChecked());
+            if (Code == BN_CLICKED)
+                Wizard_.SendBoxClick(SendMessageW(Control(IdSendBox), BM_GETCHECK, 0, 0) ==
+                                     BST_CHECKED);
+            break;
+        case IdCableBox:
+        case IdPortBox:
+        case IdCalculatorBox:
+            if (Code == CBN_SELCHANGE) Wizard_.LinkChoiceChange(LinkChoiceShown());
             break;
         case IdSourceFolderList:
         case IdDestinationFolderList:
@@ -422,15 +428,6 @@ void TMainForm::ShowPage(int Index, const TPageLook& Look) {
     SetText(Window_, Look.Caption);
     EnableWindow(Control(IdButtonBack), Look.BackEnabled);
     SetText(Control(IdButtonNext), Look.NextCaption);
-    ShowLeftColumn();
-}
-
-void TMainForm::ShowLeftColumn() {
-    const bool Sending = SendAvailable_ && PageShown_ == TransferPage;
-    for (const int Id : {IdSendBox, IdCableBox, IdPortBox, IdCalculatorBox})
-        ShowWindow(Control(Id), Sending ? SW_SHOWNA : SW_HIDE);
-    for (const int Id : {IdLabel1, IdLabel2, IdLabel3})
-        ShowWindow(Control(Id), Sending ? SW_HIDE : SW_SHOWNA);
 }
 
 void TMainForm::ShowFolder(TFolderSide Side) {
@@ -501,30 +498,25 @@ bool TMainForm::ReinstallChecked() {
     return SendMessageW(Control(IdReinstallBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void TMainForm::ShowSendChoice(bool Available, bool Send, const TLinkChoice& Choice) {
-    SendAvailable_ = Available;
-    SendMessageW(Control(IdSendBox), BM_SETCHECK, Send ? BST_CHECKED : BST_UNCHECKED, 0);
+void TMainForm::ShowSendChoice(const TSendChoiceLook& Look) {
+    for (const int Id : {IdSendBox, IdCableBox, IdPortBox, IdCalculatorBox})
+        ShowWindow(Control(Id), Look.Shown ? SW_SHOWNA : SW_HIDE);
+    for (const int Id : {IdLabel1, IdLabel2, IdLabel3})
+        ShowWindow(Control(Id), Look.Shown ? SW_HIDE : SW_SHOWNA);
+    SendMessageW(Control(IdSendBox), BM_SETCHECK, Look.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    for (const int Id : LinkChoiceBoxes)
+        EnableWindow(Control(Id), Look.Enabled);
     const auto Cable = std::find_if(std::begin(LinkCables), std::end(LinkCables),
-                                    [&](const char* Name) { return Choice.Cable == Name; });
+                                    [&](const char* Name) { return Look.Choice.Cable == Name; });
     SendMessageW(Control(IdCableBox), CB_SETCURSEL, Cable - std::begin(LinkCables), 0);
-    SendMessageW(Control(IdPortBox), CB_SETCURSEL, Choice.Port - 1, 0);
+    SendMessageW(Control(IdPortBox), CB_SETCURSEL, Look.Choice.Port - 1, 0);
     const auto Model =
         std::find_if(std::begin(CalculatorModels), std::end(CalculatorModels),
-                     [&](const TCalculatorModel& M) { return Choice.Calculator == M.Name; });
+                     [&](const TCalculatorModel& M) { return Look.Choice.Calculator == M.Name; });
     SendMessageW(Control(IdCalculatorBox), CB_SETCURSEL, Model - std::begin(CalculatorModels), 0);
-    ShowLeftColumn();
 }
 
-void TMainForm::SetLinkChoiceEnabled(bool Enabled) {
-    for (const int Id : LinkChoiceBoxes)
-        EnableWindow(Control(Id), Enabled);
-}
-
-bool TMainForm::SendChecked() {
-    return SendMessageW(Control(IdSendBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-TLinkChoice TMainForm::LinkChoice() {
+TLinkChoice TMainForm::LinkChoiceShown() const {
     // A box with nothing chosen gives -1: the first entry.
     auto Chosen = [this](int Id) {
         return std::max(0, int(SendMessageW(Control(Id), CB_GETCURSEL, 0, 0)));
@@ -536,8 +528,8 @@ TLinkChoice TMainForm::LinkChoice() {
                 .Name};
 }
 
-std::unique_ptr<TProgress> TMainForm::StartProgress(const std::string& Label) {
-    return std::make_unique<TWindowProgress>(Window_, Label);
+std::unique_ptr<TProgress> TMainForm::StartProgress(const std::string& Label, bool Cancellable) {
+    return std::make_unique<TWindowProgress>(Window_, Label, Cancellable);
 }
 
 bool TMainForm::OpenDocument(const std::string& Path) {

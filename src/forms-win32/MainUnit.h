@@ -23,8 +23,10 @@ class TNewFolderForm;
 class TMainForm : private TWizardView {
   public:
     /// Builds the window, hidden, and restores the last run from the store (see
-    /// TWizard::FormCreate).
-    TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry, char DecimalSeparator);
+    /// TWizard::FormCreate); `Link` is the link program to send with, if any
+    /// (LinkSetupOfThisMachine).
+    TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry, char DecimalSeparator,
+              TLinkSetup Link);
     ~TMainForm() override;
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
@@ -71,13 +73,10 @@ class TMainForm : private TWizardView {
     void ShowTransferText(const std::string& Text) override;
     void ShowNoArchiveList(const std::vector<std::string>& Variables) override;
     bool ReinstallChecked() override;
-    void ShowSendChoice(bool Available, bool Send, const TLinkChoice& Choice) override;
-    void SetLinkChoiceEnabled(bool Enabled) override;
-    bool SendChecked() override;
-    TLinkChoice LinkChoice() override;
-    /// The send controls on the transfer page where a link program is found; else the labels.
-    void ShowLeftColumn();
-    std::unique_ptr<TProgress> StartProgress(const std::string& Label) override;
+    void ShowSendChoice(const TSendChoiceLook& Look) override;
+    /// The cable, port and calculator the boxes show.
+    TLinkChoice LinkChoiceShown() const;
+    std::unique_ptr<TProgress> StartProgress(const std::string& Label, bool Cancellable) override;
     bool OpenDocument(const std::string& Path) override;
     int ShowMessageKind(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
                         bool Alternative, bool Help, std::int32_t DefaultButton) override;
@@ -96,7 +95,6 @@ class TMainForm : private TWizardView {
     std::unique_ptr<TDriveComboBox> DestinationDriveBox_;
     TNewFolderForm* NewFolderForm_ = nullptr;
     int PageShown_ = SourcePage;
-    bool SendAvailable_ = false;
     HWND Focused_ = nullptr;
     std::optional<bool> Result_;
 };

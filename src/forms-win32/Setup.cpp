@@ -17,7 +17,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int ShowCommand) {
     try {
         const auto Files = marrowgate::platform::CreateFileSystem();
         const auto Registry = marrowgate::platform::CreateUserRegistry();
-        marrowgate::TMainForm MainForm(*Files, *Registry, marrowgate::platform::DecimalSeparator());
+        marrowgate::TMainForm MainForm(*Files, *Registry, marrowgate::platform::DecimalSeparator(),
+                                       marrowgate::LinkSetupOfThisMachine(*Files));
         marrowgate::TNewFolderForm NewFolderForm;
         MainForm.SetNewFolderForm(NewFolderForm);
         MainForm.Show(ShowCommand);

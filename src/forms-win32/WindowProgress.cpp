@@ -11,19 +11,33 @@ namespace {
 constexpr ULONGLONG ShowAfterMs = 500;
 constexpr ULONGLONG EventsEveryMs = 50;
 constexpr const char* ProgressClass = "MarrowgateProgress";
-constexpr int Width = 300, Height = 70;
-
-/// The progress window's own: it cannot be closed (Alt+F4 included) while the work goes on.
-LRESULT CALLBACK ProgressProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
-    if (Message == WM_CLOSE) return 0;
-    if (Message == WM_SYSCOMMAND && (WParam & 0xFFF0) == SC_CLOSE) return 0;
-    return DefWindowProcW(Window, Message, WParam, LParam);
-}
+constexpr int Width = 300, Height = 70, CancellableHeight = 100;
 
 }  // namespace
 
-TWindowProgress::TWindowProgress(HWND Owner, std::string Label)
-    : Owner_(Owner), Label_(std::move(Label)), Started_(GetTickCount64()) {}
+/// The progress window's own. Without Cancel it cannot be closed (Alt+F4 included) while the
+/// work goes on; with it, closing it, Esc and the button all cancel.
+LRESULT CALLBACK TWindowProgress::ProgressProc(HWND Window, UINT Message, WPARAM WParam,
+                                               LPARAM LParam) {
+    TWindowProgress* Progress = WindowOwner<TWindowProgress>(Window, Message, LParam);
+    const bool Closing = Message == WM_CLOSE ||
+                         (Message == WM_SYSCOMMAND && (WParam & 0xFFF0) == SC_CLOSE) ||
+                         (Message == WM_COMMAND && LOWORD(WParam) == IDCANCEL);
+    if (Closing) {
+        if (Progress != nullptr && Progress->Cancellable_) {
+            Progress->Cancelled_ = true;
+            EnableWindow(GetDlgItem(Window, IDCANCEL), FALSE);
+        }
+        return 0;
+    }
+    return DefWindowProcW(Window, Message, WParam, LParam);
+}
+
+TWindowProgress::TWindowProgress(HWND Owner, std::string Label, bool Cancellable)
+    : Owner_(Owner),
+      Label_(std::move(Label)),
+      Started_(GetTickCount64()),
+      Cancellable_(Cancellable) {}
 
 TWindowProgress::~TWindowProgress() {
     if (Window_ == nullptr) return;
@@ -36,15 +50,16 @@ void TWindowProgress::Create() {
     RegisterWindowClass(ProgressClass, ProgressProc);
     const TLayoutScale Scale = ScreenScale();
     const DWORD Style = WS_POPUP | WS_CAPTION | WS_BORDER;
-    RECT At = CentredWindowRect(Width, Height, Style, WS_EX_DLGMODALFRAME, Scale);
+    RECT At = CentredWindowRect(Width, Cancellable_ ? CancellableHeight : Height, Style,
+                                WS_EX_DLGMODALFRAME, Scale);
     RECT OwnerAt;
     if (Owner_ != nullptr && GetWindowRect(Owner_, &OwnerAt)) {  // over the window it is for
         const int Left = (OwnerAt.left + OwnerAt.right - (At.right - At.left)) / 2;
         const int Top = (OwnerAt.top + OwnerAt.bottom - (At.bottom - At.top)) / 2;
         OffsetRect(&At, Left - At.left, Top - At.top);
     }
-    Window_ = CreateWindowUtf8(WS_EX_DLGMODALFRAME, ProgressClass, ApplicationTitle, Style, At,
-                               Owner_, nullptr, nullptr);
+    Window_ = CreateWindowUtf8(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, ProgressClass,
+                               ApplicationTitle, Style, At, Owner_, nullptr, this);
     Font_ = CreateDesignFont(Scale);
     const TControlDesign Label{0,
                                0,
@@ -64,8 +79,21 @@ void TWindowProgress::Create() {
     Bar_ = CreateControl(Window_, Bar, Scale, Font_);
     // Once: sent again, the marquee's timer starts anew and it never moves.
     SendMessageW(Bar_, PBM_SETMARQUEE, TRUE, 0);
+    HWND Cancel = nullptr;
+    if (Cancellable_) {
+        const TControlDesign Button{IDCANCEL,
+                                    0,
+                                    "BUTTON",
+                                    "&Cancel",
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                                    0,
+                                    {Width - 12 - 75, 60, 75, 25}};
+        Cancel = CreateControl(Window_, Button, Scale, Font_);
+        SetWindowLongPtrW(Cancel, GWLP_ID, IDCANCEL);
+    }
     OwnerWasEnabled_ = Owner_ != nullptr && !EnableWindow(Owner_, FALSE);
     ShowWindow(Window_, SW_SHOWNORMAL);
+    if (Cancel != nullptr) SetFocus(Cancel);
 }
 
 void TWindowProgress::Advance(int Done, int Total) {
@@ -81,7 +109,8 @@ void TWindowProgress::Advance(int Done, int Total) {
         SendMessageW(Bar_, PBM_SETRANGE32, 0, Total);
         SendMessageW(Bar_, PBM_SETPOS, Done, 0);
     }
-    ProcessPendingMessages(nullptr);
+    // Esc and Tab reach the Cancel button as in a dialog.
+    ProcessPendingMessages(Cancellable_ ? Window_ : nullptr);
 }
 
 }  // namespace marrowgate

@@ -88,13 +88,12 @@ void ShowSizedText(QLabel& Label, const std::string& Text) {
 }  // namespace
 
 TMainForm::TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry,
-                     char DecimalSeparator, QWidget* Parent)
+                     char DecimalSeparator, TLinkSetup Link, QWidget* Parent)
     : QDialog(Parent),
       DocumentOpener(marrowgate::OpenDocument),
       Files_(Files),
       Collator_(CaptionCollator(QLocale())),
-      Wizard_(*this, Files, Registry, DecimalSeparator,
-              FindLinkProgram(Files, LinkPlacesOfThisMachine())) {
+      Wizard_(*this, Files, Registry, DecimalSeparator, std::move(Link)) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(ToQString(MainDesign::Caption));
     ApplyDialogLook(*this, QSize(MainDesign::ClientWidth, MainDesign::ClientHeight));
@@ -190,7 +189,7 @@ void TMainForm::CreateSendChoice() {
     CalculatorBox = Choices("CalculatorBox", MainDesign::CalculatorBox, CalculatorBoxName);
     for (const TCalculatorModel& Model : CalculatorModels)
         CalculatorBox->addItem(ToQString(Model.Caption));
-    ShowLeftColumn();
+    ShowSendChoice({});
 }
 
 void TMainForm::CreatePages() {
@@ -317,6 +316,10 @@ void TMainForm::ConnectHandlers() {
             Guarded([this] { Wizard_.ButtonNewFolderClick(); }));
     connect(SendBox, &QCheckBox::clicked, this,
             Guarded([this](bool Checked) { Wizard_.SendBoxClick(Checked); }));
+    for (QComboBox* Box : {CableBox, PortBox, CalculatorBox}) {
+        connect(Box, &QComboBox::activated, this,
+                Guarded([this](int) { Wizard_.LinkChoiceChange(LinkChoiceShown()); }));
+    }
 }
 
 void TMainForm::ShowPage(int Index, const TPageLook& Look) {
@@ -329,16 +332,6 @@ void TMainForm::ShowPage(int Index, const TPageLook& Look) {
     ButtonBack->setEnabled(Look.BackEnabled);
     ButtonNext->setText(ToQString(Look.NextCaption));
     ButtonNext->setAccessibleName(ToQString(AccessibleCaption(Look.NextCaption)));
-    ShowLeftColumn();
-}
-
-void TMainForm::ShowLeftColumn() {
-    const bool Sending = SendAvailable_ && PageController->currentIndex() == TransferPage;
-    for (QWidget* Control :
-         std::initializer_list<QWidget*>{SendBox, CableBox, PortBox, CalculatorBox})
-        Control->setVisible(Sending);
-    for (QLabel* Label : {Label1, Label2, Label3})
-        Label->setVisible(!Sending);
 }
 
 void TMainForm::ShowFolder(TFolderSide Side) {
@@ -381,33 +374,30 @@ bool TMainForm::ReinstallChecked() {
     return ReinstallBox->isChecked();
 }
 
-void TMainForm::ShowSendChoice(bool Available, bool Send, const TLinkChoice& Choice) {
-    SendAvailable_ = Available;
-    SendBox->setChecked(Send);
-    CableBox->setCurrentText(ToQString(Choice.Cable));
-    PortBox->setCurrentIndex(Choice.Port - 1);
-    for (std::size_t I = 0; I < std::size(CalculatorModels); ++I) {
-        if (Choice.Calculator == CalculatorModels[I].Name) CalculatorBox->setCurrentIndex(int(I));
-    }
-    ShowLeftColumn();
-}
-
-void TMainForm::SetLinkChoiceEnabled(bool Enabled) {
+void TMainForm::ShowSendChoice(const TSendChoiceLook& Look) {
+    for (QWidget* Control :
+         std::initializer_list<QWidget*>{SendBox, CableBox, PortBox, CalculatorBox})
+        Control->setVisible(Look.Shown);
+    for (QLabel* Label : {Label1, Label2, Label3})
+        Label->setVisible(!Look.Shown);
+    SendBox->setChecked(Look.Checked);
     for (QComboBox* Box : {CableBox, PortBox, CalculatorBox})
-        Box->setEnabled(Enabled);
+        Box->setEnabled(Look.Enabled);
+    CableBox->setCurrentText(ToQString(Look.Choice.Cable));
+    PortBox->setCurrentIndex(Look.Choice.Port - 1);
+    for (std::size_t I = 0; I < std::size(CalculatorModels); ++I) {
+        if (Look.Choice.Calculator == CalculatorModels[I].Name)
+            CalculatorBox->setCurrentIndex(int(I));
+    }
 }
 
-bool TMainForm::SendChecked() {
-    return SendBox->isChecked();
-}
-
-TLinkChoice TMainForm::LinkChoice() {
+TLinkChoice TMainForm::LinkChoiceShown() const {
     return {FromQString(CableBox->currentText()), PortBox->currentIndex() + 1,
             CalculatorModels[std::max(0, CalculatorBox->currentIndex())].Name};
 }
 
-std::unique_ptr<TProgress> TMainForm::StartProgress(const std::string& Label) {
-    return std::make_unique<TWindowProgress>(*this, ToQString(Label));
+std::unique_ptr<TProgress> TMainForm::StartProgress(const std::string& Label, bool Cancellable) {
+    return std::make_unique<TWindowProgress>(*this, ToQString(Label), Cancellable);
 }
 
 bool TMainForm::OpenDocument(const std::string& Path) {

@@ -31,9 +31,10 @@ class TMainForm : public QDialog, private TWizardView {
     Q_OBJECT
 
   public:
-    /// Builds the window and restores the last run from the store (see TWizard::FormCreate).
+    /// Builds the window and restores the last run from the store (see TWizard::FormCreate);
+    /// `Link` is the link program to send with, if any (LinkSetupOfThisMachine).
     TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry, char DecimalSeparator,
-              QWidget* Parent = nullptr);
+              TLinkSetup Link, QWidget* Parent = nullptr);
     ~TMainForm() override;
 
     /// The dialog that "New Folder..." shows; created after this window, so set afterwards.
@@ -71,13 +72,10 @@ class TMainForm : public QDialog, private TWizardView {
     void ShowTransferText(const std::string& Text) override;
     void ShowNoArchiveList(const std::vector<std::string>& Variables) override;
     bool ReinstallChecked() override;
-    void ShowSendChoice(bool Available, bool Send, const TLinkChoice& Choice) override;
-    void SetLinkChoiceEnabled(bool Enabled) override;
-    bool SendChecked() override;
-    TLinkChoice LinkChoice() override;
-    /// The send controls on the transfer page where a link program is found; else the labels.
-    void ShowLeftColumn();
-    std::unique_ptr<TProgress> StartProgress(const std::string& Label) override;
+    void ShowSendChoice(const TSendChoiceLook& Look) override;
+    /// The cable, port and calculator the boxes show.
+    TLinkChoice LinkChoiceShown() const;
+    std::unique_ptr<TProgress> StartProgress(const std::string& Label, bool Cancellable) override;
     bool OpenDocument(const std::string& Path) override;
     int ShowMessageKind(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
                         bool Alternative, bool Help, std::int32_t DefaultButton) override;
@@ -89,7 +87,6 @@ class TMainForm : public QDialog, private TWizardView {
     TWizard Wizard_;
     TNewFolderForm* NewFolderForm_ = nullptr;
     TLayoutScale Scale_;
-    bool SendAvailable_ = false;
 
     // Widgets, owned by their Qt parents.
     QFrame* Bevel1;

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
 
     const auto Files = marrowgate::platform::CreateFileSystem();
     const auto Registry = marrowgate::platform::CreateUserRegistry();
-    marrowgate::TMainForm MainForm(*Files, *Registry, marrowgate::platform::DecimalSeparator());
+    marrowgate::TMainForm MainForm(*Files, *Registry, marrowgate::platform::DecimalSeparator(),
+                                   marrowgate::LinkSetupOfThisMachine(*Files));
     marrowgate::TNewFolderForm NewFolderForm;
     MainForm.SetNewFolderForm(NewFolderForm);
 

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "forms/QtGlue.h"
-#include "wizard/DocumentText.h"
+#include "platform/DocumentText.h"
 
 namespace marrowgate {
 
@@ -20,7 +20,7 @@ TTextViewer::TTextViewer(const QString& Title, const std::string& Bytes, QWidget
     // Index files are laid out for Notepad's fixed-pitch font.
     Text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text->setPlainText(ToQString(DocumentText(Bytes)));
+    Text->setPlainText(ToQString(platform::DocumentText(Bytes)));
     auto* Layout = new QVBoxLayout(this);  // owned by the viewer
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->addWidget(Text);

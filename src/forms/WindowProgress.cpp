@@ -14,8 +14,8 @@ constexpr qint64 EventsEveryMs = 50;
 
 }  // namespace
 
-TWindowProgress::TWindowProgress(QWidget& Parent, QString Label)
-    : Parent_(Parent), Label_(std::move(Label)) {
+TWindowProgress::TWindowProgress(QWidget& Parent, QString Label, bool Cancellable)
+    : Parent_(Parent), Label_(std::move(Label)), Cancellable_(Cancellable) {
     Started_.start();
 }
 
@@ -28,7 +28,13 @@ void TWindowProgress::Advance(int Done, int Total) {
     if (!Dialog_) {
         Dialog_ = std::make_unique<QProgressDialog>(Label_, QString(), 0, 0, &Parent_);
         Dialog_->setWindowModality(Qt::WindowModal);
-        Dialog_->setCancelButton(nullptr);  // the operation cannot be stopped half-way
+        if (Cancellable_) {
+            Dialog_->setCancelButtonText(QStringLiteral("&Cancel"));
+            QObject::connect(Dialog_.get(), &QProgressDialog::canceled,
+                             [this] { Cancelled_ = true; });
+        } else {
+            Dialog_->setCancelButton(nullptr);  // the operation cannot be stopped half-way
+        }
         Dialog_->setMinimumDuration(0);
         Dialog_->setAutoClose(false);
         Dialog_->setAutoReset(false);
@@ -42,7 +48,9 @@ void TWindowProgress::Advance(int Done, int Total) {
     }
     Dialog_->setMaximum(Total);
     if (Total > 0) Dialog_->setValue(Done);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The dialog is modal: the user's input reaches only its Cancel button, where it has one.
+    QCoreApplication::processEvents(Cancellable_ ? QEventLoop::AllEvents
+                                                 : QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace marrowgate

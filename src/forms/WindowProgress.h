@@ -12,14 +12,16 @@ class QWidget;
 namespace marrowgate {
 
 /// Shows Qt's progress dialog over `Parent` once an operation has run for half a second, and
-/// keeps the window painted meanwhile; quicker operations never see it. Same thread: the
-/// operation calls Advance, which lets Qt process its events.
+/// keeps the window painted meanwhile; quicker operations never see it. Where `Cancellable`, the
+/// dialog has a Cancel button (closing it is the same); otherwise it has none and cannot be
+/// closed. Same thread: the operation calls Advance, which lets Qt process its events.
 class TWindowProgress : public TProgress {
   public:
-    TWindowProgress(QWidget& Parent, QString Label);
+    TWindowProgress(QWidget& Parent, QString Label, bool Cancellable);
     ~TWindowProgress() override;
 
     void Advance(int Done, int Total) override;
+    bool Cancelled() const override { return Cancelled_; }
 
   private:
     QWidget& Parent_;
@@ -27,6 +29,8 @@ class TWindowProgress : public TProgress {
     QElapsedTimer Started_;
     qint64 LastEvents_ = 0;
     std::unique_ptr<QProgressDialog> Dialog_;
+    bool Cancellable_;
+    bool Cancelled_ = false;
 };
 
 }  // namespace marrowgate

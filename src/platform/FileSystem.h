@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -96,6 +97,12 @@ struct TCopyRequest {
     bool NameFree = false;
 };
 
+/// A lock on a folder, held while it lives (see TFileSystem::LockFolder).
+class TFolderLock {
+  public:
+    virtual ~TFolderLock() = default;
+};
+
 /// The longest path the system's file calls take, in bytes of the program's text.
 #ifdef _WIN32
 inline constexpr std::size_t LongestPath = 32767 - 8;  // beyond the "\\?\UNC\" prefix
@@ -165,15 +172,23 @@ class TFileSystem {
     /// `Path` with every link resolved; nothing when it cannot be reached.
     virtual std::optional<std::string> CanonicalPath(const std::string& Path) = 0;
 
+    /// Locks the folder `Path` against every other program (and every other lock of this one)
+    /// that locks it, waiting up to `Wait` for one that holds it; nothing when it is still held
+    /// then. Where the folder cannot be opened, a lock that holds nothing: there is nothing to
+    /// keep from anyone.
+    virtual std::unique_ptr<TFolderLock> LockFolder(const std::string& Path,
+                                                    std::chrono::milliseconds Wait) = 0;
+
     /// Copies the files of `Requests` into the folder `ToFolder`, in order, each replacing a file
-    /// of its name, with its last-write time. Each is written under a temporary name
-    /// (TemporaryCopyPrefix, a number, PartialCopySuffix) and then renamed, so that a copy
-    /// stopped part-way never leaves a truncated file under its name, and a link of its name is
-    /// replaced, never written through. A copy fails, saying why, when its file is not a file or
-    /// no longer the one found, when the file there is read-only, a folder or the file to copy
-    /// itself, and on any error; the others go on. `Copied`, when given, is told as requests are
-    /// done how many are done so far, on the calling thread, rising, the last time all of them.
-    /// Returns one outcome per request, in order.
+    /// of its name, with its last-write time, writable by the user whatever the original was
+    /// (on Windows neither read-only, hidden nor system), and on the disk when it returns. Each is
+    /// written under a temporary name (TemporaryCopyPrefix, a number, PartialCopySuffix) and then
+    /// renamed, so that a copy stopped part-way never leaves a truncated file under its name, and a
+    /// link of its name is replaced, never written through. A copy fails, saying why, when its file
+    /// is not a file or no longer the one found, when the file there is read-only, a folder or the
+    /// file to copy itself, and on any error; the others go on. `Copied`, when given, is told as
+    /// requests are done how many are done so far, on the calling thread, rising, the last time all
+    /// of them. Returns one outcome per request, in order.
     virtual std::vector<TCopyOutcome> CopyFiles(
         const std::string& ToFolder, const std::vector<TCopyRequest>& Requests,
         const std::function<void(std::size_t Done)>& Copied = nullptr) = 0;

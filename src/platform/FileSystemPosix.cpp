@@ -1,21 +1,22 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
-#include <unordered_map>
 
 #include "platform/AsciiText.h"
 #include "platform/CaseFold.h"
+#include "platform/CopyScheduler.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
@@ -75,6 +76,12 @@ TSearchRec MakeRecord(std::string Name, const struct statx& Info) {
     Record.VolumeId = ::makedev(Info.stx_dev_major, Info.stx_dev_minor);
     Record.FileId = Info.stx_ino;
     return Record;
+}
+
+/// The permissions of a staged copy of `Source`: its own, and always writable by the user, so
+/// that the next clean-up can delete it and the next copy replace it.
+mode_t StagedMode(const struct stat& Source) {
+    return (Source.st_mode & 0777) | S_IWUSR;
 }
 
 /// Copies `Size` bytes of `From` to `To` (the kernel copies them where it can, in one call
@@ -246,7 +253,7 @@ TCopyOutcome TFolderCopier::Copy(const TCopyRequest& Request) {
 std::optional<TCopyOutcome> TFolderCopier::CopyUnnamed(int In, const struct stat& Source,
                                                        const std::string& Name) {
     const TDescriptor Out(
-        ::openat(Target_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, Source.st_mode & 0777));
+        ::openat(Target_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, StagedMode(Source)));
     if (Out.Get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         UnnamedWorks_ = false;  // a file system without them
         return std::nullopt;
@@ -278,7 +285,7 @@ std::optional<TCopyOutcome> TFolderCopier::CopyUnnamed(int In, const struct stat
 
 TCopyOutcome TFolderCopier::CopyNamed(int In, const struct stat& Source, const std::string& Name) {
     std::string Temporary;
-    TDescriptor Out(CreateTemporary(Source.st_mode & 0777, Temporary));
+    TDescriptor Out(CreateTemporary(StagedMode(Source), Temporary));
     if (Out.Get() < 0) return {false, ErrorText(errno)};
     const struct timespec Times[2] = {Source.st_atim, Source.st_mtim};
     bool Done = CopyContents(In, Out.Get(), Source.st_size) && ::futimens(Out.Get(), Times) == 0;
@@ -297,70 +304,41 @@ TCopyOutcome TFolderCopier::CopyNamed(int In, const struct stat& Source, const s
     return {false, ErrorText(Error)};
 }
 
-/// The requests of a batch in units of work that may run side by side: the copies that give one
-/// name (in any case) stay in one unit, in order, so that the later still wins; the others come
-/// in runs of a few, so that a package's files share the open folder they come from.
-std::vector<std::vector<std::size_t>> CopyUnits(const std::vector<TCopyRequest>& Requests) {
-    constexpr std::size_t Run = 16;
-    std::unordered_map<std::string, std::size_t> UnitOfName;
-    std::vector<std::vector<std::size_t>> Units;
-    std::vector<std::string> Folded(Requests.size());
-    std::unordered_map<std::string, std::size_t> Uses;
-    for (std::size_t I = 0; I < Requests.size(); ++I)
-        ++Uses[Folded[I] = FoldCase(Requests[I].ToName)];
-    std::size_t OpenRun = SIZE_MAX;
-    for (std::size_t I = 0; I < Requests.size(); ++I) {
-        if (Uses[Folded[I]] > 1) {
-            const auto [At, New] = UnitOfName.emplace(Folded[I], Units.size());
-            if (New) Units.emplace_back();
-            Units[At->second].push_back(I);
-            continue;
-        }
-        if (OpenRun == SIZE_MAX || Units[OpenRun].size() == Run) {
-            OpenRun = Units.size();
-            Units.emplace_back();
-        }
-        Units[OpenRun].push_back(I);
-    }
-    return Units;
-}
-
 /// Copies a batch on the calling thread and, when it is large enough to gain from them, on as
-/// many more as the machine has cores (the copy mostly waits on the kernel). The outcomes keep
-/// the requests' order; `Copied` hears how many are done, on the calling thread, each count
-/// once, the last being all of them.
+/// many more as the machine has cores (the copy mostly waits on the kernel), then makes sure the
+/// copies are on the disk. The outcomes keep the requests' order.
 std::vector<TCopyOutcome> CopyBatch(const std::string& ToFolder,
                                     const std::vector<TCopyRequest>& Requests,
                                     const std::function<void(std::size_t Done)>& Copied) {
     constexpr std::size_t SmallestShared = 64;
-    const std::vector<std::vector<std::size_t>> Units = CopyUnits(Requests);
     std::vector<TCopyOutcome> Outcomes(Requests.size());
-    std::atomic<std::size_t> NextUnit{0}, Done{0};
-    std::size_t Reported = 0;
-    const auto Report = [&](std::size_t Now) {
-        if (Copied && Now > Reported) Copied(Reported = Now);
-    };
-    const auto Work = [&](bool Reporting) {
-        TFolderCopier Copier(ToFolder);
-        for (std::size_t Unit; (Unit = NextUnit++) < Units.size();) {
-            for (const std::size_t I : Units[Unit]) {
-                Outcomes[I] = Copier.Copy(Requests[I]);
-                const std::size_t Now = ++Done;
-                if (Reporting) Report(Now);
-            }
-        }
-    };
     const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned Helpers = Requests.size() < SmallestShared ? 0 : std::min(Cores, 4u) - 1;
-    std::vector<std::thread> Threads;
-    for (unsigned H = 0; H < Helpers; ++H)
-        Threads.emplace_back(Work, false);
-    Work(true);
-    for (std::thread& Thread : Threads)
-        Thread.join();
-    Report(Requests.size());
+    RunUnits(
+        CopyUnits(Requests), Helpers,
+        [&] {
+            auto Copier = std::make_shared<TFolderCopier>(ToFolder);
+            return [&, Copier](std::size_t I) { Outcomes[I] = Copier->Copy(Requests[I]); };
+        },
+        Copied);
+    // Once for the whole batch: what is recorded as staged afterwards must be on the disk, were
+    // the power to fail then.
+    const TDescriptor Folder(::open(ToFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (Folder.Get() >= 0 && ::syncfs(Folder.Get()) != 0) {
+        const std::string Reason = "not written to the disk: " + ErrorText(errno);
+        for (TCopyOutcome& Outcome : Outcomes) {
+            if (Outcome) Outcome = {false, Reason};
+        }
+    }
     return Outcomes;
 }
+
+/// A lock held by an open descriptor of the folder: it ends when the descriptor is closed, also
+/// when the program is killed.
+struct TDescriptorLock : TFolderLock {
+    explicit TDescriptorLock(int Descriptor) : Fd(Descriptor) {}
+    TDescriptor Fd;
+};
 
 class TPosixFileSystem : public TFileSystem {
   public:
@@ -436,6 +414,20 @@ class TPosixFileSystem : public TFileSystem {
         std::string Result(Resolved);
         std::free(Resolved);
         return Result;
+    }
+
+    std::unique_ptr<TFolderLock> LockFolder(const std::string& Path,
+                                            std::chrono::milliseconds Wait) override {
+        auto Lock = std::make_unique<TDescriptorLock>(
+            ::open(Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (Lock->Fd.Get() < 0) return Lock;
+        const auto Deadline = std::chrono::steady_clock::now() + Wait;
+        while (::flock(Lock->Fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) return Lock;
+            if (std::chrono::steady_clock::now() >= Deadline) return nullptr;
+            ::usleep(50000);
+        }
+        return Lock;
     }
 
     std::vector<TCopyOutcome> CopyFiles(

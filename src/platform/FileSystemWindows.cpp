@@ -71,16 +71,6 @@ std::string AbsolutePath(std::string Path) {
     return AbsolutePath(WithSeparator(Current) + Path);
 }
 
-/// `Path` as Windows' wide functions take any path: absolute, with the "\\?\" prefix that lifts
-/// the limit of 260 characters and leaves every name as it is (a device name such as "aux.89p"
-/// is a file there, never the device).
-std::wstring LongPath(const std::string& Path) {
-    const std::string Absolute = AbsolutePath(Path);
-    if (Absolute.starts_with("\\\\?\\")) return Widen(Absolute);
-    if (Absolute.starts_with("\\\\")) return L"\\\\?\\UNC\\" + Widen(Absolute.substr(2));
-    return L"\\\\?\\" + Widen(Absolute);
-}
-
 DWORD AttributesOf(const std::string& Path) {
     return GetFileAttributesW(LongPath(Path).c_str());
 }
@@ -106,6 +96,35 @@ TSearchRec MakeRecord(const WIN32_FIND_DATAW& Data) {
 
 /// The number of the next temporary copy's name, shared by every copy of the process.
 std::atomic<unsigned> NextTemporary{0};
+
+/// A named mutex held by this thread, let go of when it ends.
+struct TMutexLock : TFolderLock {
+    explicit TMutexLock(HANDLE Handle) : Mutex(Handle) {}
+    ~TMutexLock() override {
+        if (Held) ReleaseMutex(Mutex);
+        if (Mutex != nullptr) CloseHandle(Mutex);
+    }
+    HANDLE Mutex;
+    bool Held = false;
+};
+
+/// Makes the copy at `Path` the user's own (writable, neither hidden nor system, as it is
+/// staged) and puts it on the disk. False on failure, with the error set.
+bool MakeStaged(const std::wstring& Path) {
+    const DWORD Attributes = GetFileAttributesW(Path.c_str());
+    const DWORD Foreign = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if (Attributes == INVALID_FILE_ATTRIBUTES ||
+        ((Attributes & Foreign) != 0 && !SetFileAttributesW(Path.c_str(), Attributes & ~Foreign)))
+        return false;
+    const HANDLE File = CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (File == INVALID_HANDLE_VALUE) return false;
+    const bool Flushed = FlushFileBuffers(File) != 0;
+    const DWORD Error = GetLastError();
+    CloseHandle(File);
+    SetLastError(Error);
+    return Flushed;
+}
 
 class TWindowsFileSystem : public TFileSystem {
   public:
@@ -191,6 +210,21 @@ class TWindowsFileSystem : public TFileSystem {
         return Narrow(Buffer);
     }
 
+    std::unique_ptr<TFolderLock> LockFolder(const std::string& Path,
+                                            std::chrono::milliseconds Wait) override {
+        // A mutex named after the folder's identity, which every path to it shares; the system
+        // lets go of it when its holder ends, however it ends.
+        const std::optional<std::string> Identity = FolderIdentity(Path);
+        if (!Identity) return std::make_unique<TMutexLock>(nullptr);
+        const std::wstring Name = L"Local\\Marrowgate.Folder." + Widen(*Identity);
+        auto Lock = std::make_unique<TMutexLock>(CreateMutexW(nullptr, FALSE, Name.c_str()));
+        if (Lock->Mutex == nullptr) return Lock;
+        const DWORD Waited = WaitForSingleObject(Lock->Mutex, static_cast<DWORD>(Wait.count()));
+        if (Waited != WAIT_OBJECT_0 && Waited != WAIT_ABANDONED) return nullptr;
+        Lock->Held = true;
+        return Lock;
+    }
+
     std::vector<TCopyOutcome> CopyFiles(
         const std::string& ToFolder, const std::vector<TCopyRequest>& Requests,
         const std::function<void(std::size_t Done)>& Copied) override {
@@ -257,7 +291,9 @@ class TWindowsFileSystem : public TFileSystem {
                 Folder + TemporaryCopyPrefix + std::to_string(NextTemporary++) + PartialCopySuffix);
             // Never over another copy's temporary file.
             if (CopyFileW(From.c_str(), Temporary.c_str(), TRUE)) {
-                if (MoveFileExW(Temporary.c_str(), To.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+                if (MakeStaged(Temporary) &&
+                    MoveFileExW(Temporary.c_str(), To.c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
                     return {true, {}};
                 }
                 TCopyOutcome Failed{false, LastErrorText()};
@@ -273,6 +309,13 @@ class TWindowsFileSystem : public TFileSystem {
 };
 
 }  // namespace
+
+std::wstring LongPath(const std::string& Path) {
+    const std::string Absolute = AbsolutePath(Path);
+    if (Absolute.starts_with("\\\\?\\")) return Widen(Absolute);
+    if (Absolute.starts_with("\\\\")) return L"\\\\?\\UNC\\" + Widen(Absolute.substr(2));
+    return L"\\\\?\\" + Widen(Absolute);
+}
 
 std::unique_ptr<TFileSystem> CreateFileSystem() {
     return std::make_unique<TWindowsFileSystem>();

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
-#include "platform/Errors.h"
 #include "platform/Process.h"
 
 extern char** environ;
@@ -37,20 +37,57 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// The signals that ask this program to end: an interrupt, a terminal closed, a termination
+/// request (what `timeout` sends).
+constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+volatile sig_atomic_t EndAsked = 0;
+
+void NoteEndAsked(int Signal) {
+    EndAsked = Signal;
+}
+
+/// While it lives, a signal that asks this program to end is noted instead of acted on (one the
+/// program ignores stays ignored), so that the program it runs can be stopped first; then the
+/// signal is acted on as before.
+class TEndSignalsNoted {
+  public:
+    TEndSignalsNoted() {
+        EndAsked = 0;
+        struct sigaction Note {};
+        Note.sa_handler = NoteEndAsked;
+        sigemptyset(&Note.sa_mask);
+        for (std::size_t I = 0; I < std::size(EndSignals); ++I) {
+            ::sigaction(EndSignals[I], nullptr, &Before_[I]);
+            if (Before_[I].sa_handler != SIG_IGN) ::sigaction(EndSignals[I], &Note, nullptr);
+        }
+    }
+    ~TEndSignalsNoted() {
+        for (std::size_t I = 0; I < std::size(EndSignals); ++I)
+            ::sigaction(EndSignals[I], &Before_[I], nullptr);
+        if (EndAsked != 0) ::raise(EndAsked);
+    }
+    TEndSignalsNoted(const TEndSignalsNoted&) = delete;
+    TEndSignalsNoted& operator=(const TEndSignalsNoted&) = delete;
+
+    bool Asked() const { return EndAsked != 0; }
+
+  private:
+    struct sigaction Before_[std::size(EndSignals)];
+};
+
 /// The two ends of a pipe the child writes its output to, closed on exec in this process.
 class TOutputPipe {
   public:
-    TOutputPipe() {
-        if (::pipe2(Ends_, O_CLOEXEC) != 0) {
-            throw EInOutError(std::string("Cannot start a program: ") + std::strerror(errno));
-        }
-    }
+    TOutputPipe() : Error_(::pipe2(Ends_, O_CLOEXEC) != 0 ? errno : 0) {}
     ~TOutputPipe() {
         CloseWriteEnd();
-        ::close(Ends_[0]);
+        if (Ends_[0] >= 0) ::close(Ends_[0]);
     }
     TOutputPipe(const TOutputPipe&) = delete;
     TOutputPipe& operator=(const TOutputPipe&) = delete;
+    /// Why the pipe could not be made; 0 when it was.
+    int Error() const { return Error_; }
     int ReadEnd() const { return Ends_[0]; }
     int WriteEnd() const { return Ends_[1]; }
     void CloseWriteEnd() {
@@ -60,16 +97,20 @@ class TOutputPipe {
 
   private:
     int Ends_[2] = {-1, -1};
+    int Error_;
 };
 
 /// Starts the program in a process group of its own (so that stopping it stops what it
-/// started), input from the null device, output and errors into `Pipe`.
-pid_t Spawn(const TProgramRun& Run, const TOutputPipe& Pipe) {
+/// started), input from the null device, output and errors into `Pipe`. Returns the child, or
+/// -1 with the reason in `Error`.
+pid_t Spawn(const TProgramRun& Run, const TOutputPipe& Pipe, int& Error) {
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&Actions, Pipe.WriteEnd(), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&Actions, Pipe.WriteEnd(), STDERR_FILENO);
+    if (!Run.WorkingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&Actions, Run.WorkingFolder.c_str());
     posix_spawnattr_t Attributes;
     posix_spawnattr_init(&Attributes);
     posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
@@ -77,7 +118,8 @@ pid_t Spawn(const TProgramRun& Run, const TOutputPipe& Pipe) {
     sigset_t Defaults;
     sigemptyset(&Defaults);
     sigaddset(&Defaults, SIGPIPE);
-    sigaddset(&Defaults, SIGINT);
+    for (const int Signal : EndSignals)
+        sigaddset(&Defaults, Signal);
     posix_spawnattr_setsigdefault(&Attributes, &Defaults);
 
     std::vector<char*> Argv;
@@ -86,14 +128,10 @@ pid_t Spawn(const TProgramRun& Run, const TOutputPipe& Pipe) {
         Argv.push_back(const_cast<char*>(Argument.c_str()));
     Argv.push_back(nullptr);
     pid_t Child = -1;
-    const int Error =
-        ::posix_spawn(&Child, Run.Program.c_str(), &Actions, &Attributes, Argv.data(), environ);
+    Error = ::posix_spawn(&Child, Run.Program.c_str(), &Actions, &Attributes, Argv.data(), environ);
     posix_spawnattr_destroy(&Attributes);
     posix_spawn_file_actions_destroy(&Actions);
-    if (Error != 0) {
-        throw EInOutError("Cannot start " + Run.Program + ": " + std::strerror(Error));
-    }
-    return Child;
+    return Error == 0 ? Child : -1;
 }
 
 int StatusOf(int WaitStatus) {
@@ -105,11 +143,22 @@ int StatusOf(int WaitStatus) {
 }  // namespace
 
 TProgramOutcome RunProgram(const TProgramRun& Run) {
+    TProgramOutcome Outcome;
     TOutputPipe Pipe;
-    const pid_t Child = Spawn(Run, Pipe);
+    if (Pipe.Error() != 0) {
+        Outcome.StartError = std::strerror(Pipe.Error());
+        return Outcome;
+    }
+    // Noted from before the program starts, so that none is lost in between.
+    const TEndSignalsNoted Signals;
+    int Error = 0;
+    const pid_t Child = Spawn(Run, Pipe, Error);
+    if (Child < 0) {
+        Outcome.StartError = std::strerror(Error);
+        return Outcome;
+    }
     Pipe.CloseWriteEnd();
     const Clock::time_point Deadline = Clock::now() + Run.TimeLimit;
-    TProgramOutcome Outcome;
     bool OutputOpen = true;
     char Buffer[4096];
     for (;;) {
@@ -119,11 +168,18 @@ TProgramOutcome RunProgram(const TProgramRun& Run) {
         siginfo_t Ended{};
         if (::waitid(P_PID, Child, &Ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
             Ended.si_pid == Child) {
-            Outcome.Finished = true;
+            Outcome.End = peExited;
             break;
         }
-        if (Clock::now() >= Deadline) break;
-        if (Run.Waiting) Run.Waiting();
+        // However much it writes, the limit and the caller are heard at every turn.
+        if (Signals.Asked() || (Run.GoOn && !Run.GoOn())) {
+            Outcome.End = peStopped;
+            break;
+        }
+        if (Clock::now() >= Deadline) {
+            Outcome.End = peTimedOut;
+            break;
+        }
         pollfd Poll{Pipe.ReadEnd(), POLLIN, 0};
         if (OutputOpen && ::poll(&Poll, 1, 100) > 0) {
             const ssize_t Count = ::read(Pipe.ReadEnd(), Buffer, sizeof Buffer);
@@ -135,7 +191,7 @@ TProgramOutcome RunProgram(const TProgramRun& Run) {
     }
     // What it wrote just before it ended, but not what something it left running goes on
     // writing.
-    std::size_t Left = 1 << 20;
+    std::size_t Left = Outcome.End == peExited ? 1 << 20 : 0;
     for (pollfd Poll{Pipe.ReadEnd(), POLLIN, 0};
          OutputOpen && Left > 0 && ::poll(&Poll, 1, 0) > 0;) {
         const ssize_t Count = ::read(Pipe.ReadEnd(), Buffer, sizeof Buffer);
@@ -146,9 +202,19 @@ TProgramOutcome RunProgram(const TProgramRun& Run) {
     // Nothing it started outlives it holding the cable.
     ::kill(-Child, SIGKILL);
     int WaitStatus = 0;
-    ::waitpid(Child, &WaitStatus, 0);
+    while (::waitpid(Child, &WaitStatus, 0) < 0 && errno == EINTR) {
+    }
     Outcome.ExitStatus = StatusOf(WaitStatus);
     return Outcome;
+}
+
+std::optional<std::string> FileArgument(const std::string&, const std::string& Name) {
+    // Relative to the working folder, and never taken for an option.
+    return "./" + Name;
+}
+
+std::optional<std::string> WorkingFolderPath(const std::string& Folder) {
+    return Folder;
 }
 
 }  // namespace marrowgate::platform

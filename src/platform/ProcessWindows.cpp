@@ -84,10 +84,6 @@ class THandle {
     HANDLE Handle_;
 };
 
-[[noreturn]] void ThrowCannotStart(const std::string& Program) {
-    throw EInOutError("Cannot start " + Program + ": " + WindowsErrorText(GetLastError()));
-}
-
 /// Hands what the pipe holds now to `Output`, at most `Limit` bytes; returns how many.
 std::size_t PassOnAvailable(HANDLE Pipe, const std::function<void(std::string_view)>& Output,
                             std::size_t Limit) {
@@ -106,22 +102,77 @@ std::size_t PassOnAvailable(HANDLE Pipe, const std::function<void(std::string_vi
     return Passed;
 }
 
+/// Whether `Name` reaches a program whole as a plain argument and opens as the file it names:
+/// printable ASCII (the code page of any user holds it), no device's name, no trailing dot or
+/// blank (which the system drops), nothing a name may not hold.
+bool PlainName(std::wstring_view Name) {
+    if (Name.empty() || Name.back() == L'.' || Name.back() == L' ') return false;
+    for (const wchar_t C : Name) {
+        if (C < 0x20 || C > 0x7E || std::wstring_view(L"<>:\"/\\|?*").find(C) != std::wstring::npos)
+            return false;
+    }
+    std::wstring Stem(Name.substr(0, Name.find(L'.')));
+    while (!Stem.empty() && Stem.back() == L' ')
+        Stem.pop_back();
+    for (wchar_t& C : Stem)
+        C = static_cast<wchar_t>(towlower(C));
+    for (const wchar_t* Device : {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$"})
+        if (Stem == Device) return false;
+    return !(Stem.size() == 4 && (Stem.starts_with(L"com") || Stem.starts_with(L"lpt")) &&
+             Stem[3] >= L'0' && Stem[3] <= L'9');
+}
+
+/// `Path` without the "\\?\" prefix of a long path.
+std::wstring WithoutLongPathPrefix(std::wstring Path) {
+    if (Path.starts_with(L"\\\\?\\UNC\\")) return L"\\\\" + Path.substr(8);
+    if (Path.starts_with(L"\\\\?\\")) return Path.substr(4);
+    return Path;
+}
+
+/// The short (8.3) form of the path `Path`; nothing where there is none.
+std::optional<std::wstring> ShortPath(const std::string& Path) {
+    const std::wstring Long = LongPath(Path);
+    const DWORD Size = GetShortPathNameW(Long.c_str(), nullptr, 0);
+    if (Size == 0) return std::nullopt;
+    std::wstring Short(Size, L'\0');
+    const DWORD Length = GetShortPathNameW(Long.c_str(), Short.data(), Size);
+    if (Length == 0 || Length >= Size) return std::nullopt;
+    Short.resize(Length);
+    return WithoutLongPathPrefix(Short);
+}
+
+/// Whether every component of the full path `Path` after its drive is a plain name, and the path
+/// short enough to be a working folder.
+bool PlainFolder(std::wstring_view Path) {
+    if (Path.size() >= MAX_PATH - 1 || Path.size() < 3 || Path[1] != L':') return false;
+    for (std::size_t Start = 3; Start < Path.size();) {
+        const std::size_t End = std::min(Path.find(L'\\', Start), Path.size());
+        if (!PlainName(Path.substr(Start, End - Start))) return false;
+        Start = End + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 TProgramOutcome RunProgram(const TProgramRun& Run) {
+    TProgramOutcome Outcome;
+    const auto CannotStart = [&Outcome] {
+        Outcome.StartError = WindowsErrorText(GetLastError());
+        return Outcome;
+    };
     std::wstring CommandLine = L"\"" + Widen(Run.Program) + L"\"";
     for (const std::string& Argument : Run.Arguments)
         CommandLine += L" " + QuotedArgument(Widen(Argument));
 
     SECURITY_ATTRIBUTES Inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     THandle ReadEnd, WriteEnd;
-    if (!CreatePipe(ReadEnd.Receive(), WriteEnd.Receive(), &Inherited, 0))
-        ThrowCannotStart(Run.Program);
+    if (!CreatePipe(ReadEnd.Receive(), WriteEnd.Receive(), &Inherited, 0)) return CannotStart();
     SetHandleInformation(ReadEnd.Get(), HANDLE_FLAG_INHERIT, 0);
     THandle Null(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherited,
                              OPEN_EXISTING, 0, nullptr));
-    if (Null.Get() == INVALID_HANDLE_VALUE) ThrowCannotStart(Run.Program);
-    // What the program starts is stopped with it.
+    if (Null.Get() == INVALID_HANDLE_VALUE) return CannotStart();
+    // What the program starts is stopped with it, also when this program ends first.
     THandle Job(CreateJobObjectW(nullptr, nullptr));
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION Limits{};
     Limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
@@ -136,37 +187,67 @@ TProgramOutcome RunProgram(const TProgramRun& Run) {
     Startup.hStdOutput = WriteEnd.Get();
     Startup.hStdError = WriteEnd.Get();
     PROCESS_INFORMATION Started{};
+    const std::wstring Working = Widen(Run.WorkingFolder);
     if (!CreateProcessW(Widen(Run.Program).c_str(), CommandLine.data(), nullptr, nullptr, TRUE,
                         CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr,
-                        nullptr, &Startup, &Started))
-        ThrowCannotStart(Run.Program);
+                        Working.empty() ? nullptr : Working.c_str(), &Startup, &Started))
+        return CannotStart();
     THandle Process(Started.hProcess), Thread(Started.hThread);
     if (Job.Get() != nullptr) AssignProcessToJobObject(Job.Get(), Process.Get());
     ResumeThread(Thread.Get());
     WriteEnd.Close();
 
     const auto Deadline = std::chrono::steady_clock::now() + Run.TimeLimit;
-    TProgramOutcome Outcome;
     for (;;) {
         PassOnAvailable(ReadEnd.Get(), Run.Output, 1 << 20);
         if (WaitForSingleObject(Process.Get(), 100) == WAIT_OBJECT_0) {
             DWORD Status = 0;
             GetExitCodeProcess(Process.Get(), &Status);
-            Outcome = {true, int(Status)};
+            Outcome.End = peExited;
+            Outcome.ExitStatus = int(Status);
             break;
         }
-        if (std::chrono::steady_clock::now() >= Deadline) {
+        Outcome.End = Run.GoOn && !Run.GoOn()                        ? peStopped
+                      : std::chrono::steady_clock::now() >= Deadline ? peTimedOut
+                                                                     : peExited;
+        if (Outcome.End != peExited) {
             if (Job.Get() != nullptr) TerminateJobObject(Job.Get(), 1);
             TerminateProcess(Process.Get(), 1);
             WaitForSingleObject(Process.Get(), INFINITE);
+            Outcome.ExitStatus = 1;
             break;
         }
-        if (Run.Waiting) Run.Waiting();
     }
     // What it wrote just before it ended, but not what something it left running goes on
     // writing.
-    PassOnAvailable(ReadEnd.Get(), Run.Output, 1 << 20);
+    if (Outcome.End == peExited) PassOnAvailable(ReadEnd.Get(), Run.Output, 1 << 20);
     return Outcome;
+}
+
+std::optional<std::string> FileArgument(const std::string& Folder, const std::string& Name) {
+    const std::wstring Long = Widen(Name);
+    if (WorkingFolderPath(Folder)) {
+        if (PlainName(Long)) return ".\\" + Name;
+        if (const std::optional<std::wstring> Short = ShortPath(Folder + "\\" + Name)) {
+            const std::wstring ShortName = Short->substr(Short->find_last_of(L'\\') + 1);
+            if (PlainName(ShortName)) return ".\\" + Narrow(ShortName);
+        }
+    }
+    // The whole path, past the system's name rules: a program that opens its argument with the
+    // system's file calls opens the file itself, not a device, if the path is ASCII.
+    const std::wstring Full = LongPath(Folder + "\\" + Name);
+    for (const wchar_t C : Full) {
+        if (C < 0x20 || C > 0x7E) return std::nullopt;
+    }
+    return Narrow(Full);
+}
+
+std::optional<std::string> WorkingFolderPath(const std::string& Folder) {
+    const std::wstring Long = Widen(Folder);
+    if (PlainFolder(Long)) return Folder;
+    const std::optional<std::wstring> Short = ShortPath(Folder);
+    if (Short && PlainFolder(*Short)) return Narrow(*Short);
+    return std::nullopt;
 }
 
 }  // namespace marrowgate::platform

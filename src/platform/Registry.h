@@ -68,4 +68,9 @@ class TKeyCloser {
 /// the user's configuration folder elsewhere.
 std::unique_ptr<TRegistry> CreateUserRegistry();
 
+/// The folder for the files the program keeps beside the user's store (a log of its last
+/// send): the store file's own folder; on Windows, where the registry is the store, the
+/// program's folder in the user's local application data. It may not exist yet.
+std::string UserStoreFolder();
+
 }  // namespace marrowgate::platform

@@ -289,8 +289,12 @@ void TRegistryFile::CloseKey() {
     Store();
 }
 
+std::string UserStoreFolder() {
+    return ConfigHome() + "/Brindlewick";
+}
+
 std::unique_ptr<TRegistry> CreateUserRegistry() {
-    return std::make_unique<TRegistryFile>(ConfigHome() + "/Brindlewick/Marrowgate.reg");
+    return std::make_unique<TRegistryFile>(UserStoreFolder() + "/Marrowgate.reg");
 }
 
 }  // namespace marrowgate::platform

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/Process.h"
 
 namespace marrowgate::platform {
 
@@ -95,6 +96,13 @@ void TRegistryWindows::CloseKey() {
     if (Key_ != nullptr) RegCloseKey(Key_);
     Key_ = nullptr;
     Writable_ = false;
+}
+
+std::string UserStoreFolder() {
+    // The registry holds the store; the files beside it go where the user's local data goes.
+    const std::optional<std::string> Local = EnvironmentVariable("LOCALAPPDATA");
+    const std::optional<std::string> Home = Local ? Local : EnvironmentVariable("USERPROFILE");
+    return Home.value_or(".") + "\\Brindlewick";
 }
 
 std::unique_ptr<TRegistry> CreateUserRegistry() {

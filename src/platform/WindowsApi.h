@@ -20,6 +20,11 @@ namespace marrowgate::platform {
 std::wstring Widen(std::string_view Text);
 std::string Narrow(std::wstring_view Text);
 
+/// `Path` as Windows' wide functions take any path: absolute (against the current folder), with
+/// the "\\?\" prefix that lifts the limit of 260 characters and leaves every name as it is (a
+/// device name such as "aux.89p" is a file there, never the device).
+std::wstring LongPath(const std::string& Path);
+
 /// The text Windows gives for an error code.
 std::string WindowsErrorText(DWORD Code);
 

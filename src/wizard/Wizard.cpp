@@ -1,6 +1,7 @@
 #include "wizard/Wizard.h"
 
 #include <exception>
+#include <unordered_set>
 #include <utility>
 
 #include "catalogue/Catalogue.h"
@@ -56,89 +57,26 @@ std::string PackageRowAccessibleText(const TPackageRow& Row, bool Checked) {
     return Row.Caption + (Checked ? ", ticked, " : ", not ticked, ") + Row.SizeText;
 }
 
-std::string AccessibleCaption(std::string_view Caption) {
-    std::string Words;
-    std::string Word;
-    const auto EndWord = [&] {
-        if (Word.empty() || Word == "<<" || Word == ">>") {
-            Word.clear();
-            return;
-        }
-        while (Word.ends_with("."))
-            Word.pop_back();
-        Words += (Words.empty() ? "" : " ") + Word;
-        Word.clear();
-    };
-    for (const char C : Caption) {
-        if (C == ' ') {
-            EndWord();
-        } else if (C != '&') {
-            Word += C;
-        }
-    }
-    EndWord();
-    return Words;
-}
-
-std::string TotalText(const TPackages& Packages) {
-    return std::to_string(SelectedBytes(Packages)) + " Bytes Selected";
-}
-
-std::string AdditionalText(const TPackages& Packages) {
-    const std::int32_t Additional = AdditionalBytes(Packages);
-    return Additional > 0 ? std::to_string(Additional) + " Bytes Additional Space Needed"
-                          : std::string();
-}
-
 std::string IndexFilePath(const TFilePackage& Package) {
     return PathOfFixedName(Package.Files(), Package.Directory(), IndexFileName);
-}
-
-std::string FailedCopiesText(const std::vector<TFailedCopy>& Failed) {
-    constexpr std::size_t Shown = 10;
-    std::string Text =
-        "These files could not be copied, so their packages will be offered again next time:\n";
-    for (std::size_t I = 0; I < Failed.size() && I < Shown; ++I)
-        Text += "\n" + Failed[I].To + ": " + Failed[I].Reason;
-    if (Failed.size() > Shown)
-        Text += "\n... and " + std::to_string(Failed.size() - Shown) + " more";
-    return Text;
 }
 
 std::string NewFolderPath(const std::string& Folder, const std::string& Name) {
     return AddBackslash(Folder) + Name;
 }
 
-std::string TransferText(const TPackages& Packages) {
-    return AllTickedUnchanged(Packages) ? NothingToCopyText : PageDesign::Label8Caption;
-}
-
-std::string StagingInsideSourceText(const std::string& Source) {
-    return "The files to transfer cannot be staged in the distribution's own folder or a folder "
-           "inside it:\n\n" +
-           Source +
-           "\n\nPlease choose a destination folder outside it (\"New Folder...\" makes one).";
-}
-
-std::string ForeignFilesText(const std::string& Destination,
-                             const std::vector<std::string>& Files) {
-    constexpr std::size_t Shown = 10;
-    std::string Text = "The destination folder " + Destination +
-                       " holds TI-89 files that Setup did not put there. Finish deletes them:\n";
-    for (std::size_t I = 0; I < Files.size() && I < Shown; ++I)
-        Text += "\n" + Files[I].substr(Files[I].find_last_of(platform::PathNameDelimiters) + 1);
-    if (Files.size() > Shown) Text += "\n... and " + std::to_string(Files.size() - Shown) + " more";
-    return Text + "\n\nDelete these files?";
+TLinkSetup LinkSetupOfThisMachine(platform::TFileSystem& Files) {
+    return {FindLinkProgram(Files, LinkPlacesOfThisMachine()), SendLogOfThisMachine()};
 }
 
 TWizard::TWizard(TWizardView& View, platform::TFileSystem& Files, platform::TRegistry& Registry,
-                 char DecimalSeparator, std::optional<TLinkProgram> LinkProgram)
+                 char DecimalSeparator, TLinkSetup Link)
     : View_(View),
       Files_(Files),
       Store_(Registry, DecimalSeparator),
       SourceFolderList_(Files),
       DestinationFolderList_(Files),
-      LinkProgram_(std::move(LinkProgram)) {}
+      Link_(std::move(Link)) {}
 
 const TFolderList& TWizard::Folder(TFolderSide Side) const {
     return Side == TFolderSide::Source ? SourceFolderList_ : DestinationFolderList_;
@@ -155,31 +93,46 @@ bool TWizard::StartedInAnotherDistribution() {
     return !Stored.empty() && !SameFolder(Files_, Here, Stored);
 }
 
-void TWizard::FormCreate() {
-    NextCaption_ = MainDesign::NextCaption;
+void TWizard::RestoreSendChoice() {
+    if (!Link_.Program) return;
+    LinkChoice_ = Link_.Program->Settings.value_or(TLinkChoice());
     try {
         // Off until the user ticks it once; after that as the user left it.
-        const bool Send = LinkProgram_ && SendRemembered(Store_);
-        View_.ShowSendChoice(
-            LinkProgram_.has_value(), Send,
-            LinkProgram_ ? StartingLinkChoice(Store_, LinkProgram_->Settings) : TLinkChoice());
-        View_.SetLinkChoiceEnabled(Send);
+        SendChecked_ = SendRemembered(Store_);
+        LinkChoice_ = StartingLinkChoice(Store_, Link_.Program->Settings);
     } catch (const std::exception&) {
         // A stored choice that cannot be read is a choice not made.
-        View_.ShowSendChoice(
-            LinkProgram_.has_value(), false,
-            LinkProgram_ ? LinkProgram_->Settings.value_or(TLinkChoice()) : TLinkChoice());
-        View_.SetLinkChoiceEnabled(false);
+        SendChecked_ = false;
     }
+}
+
+TSendChoiceLook TWizard::SendChoiceLook() const {
+    return {Link_.Program && PageIndex_ == TransferPage, SendChecked_, SendChecked_, LinkChoice_};
+}
+
+void TWizard::ShowSendChoice() {
+    View_.ShowSendChoice(SendChoiceLook());
+}
+
+int TWizard::ShowMessage(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
+                         std::int32_t DefaultButton) {
+    return View_.ShowMessageKind(Text, Caption, Kind, false, false, DefaultButton);
+}
+
+void TWizard::FormCreate() {
+    NextCaption_ = MainDesign::NextCaption;
+    RestoreSendChoice();
+    ShowSendChoice();
     try {
+        if (StartedInAnotherDistribution()) {
+            // Started beside another distribution's Readme.txt: that one is to install, as on a
+            // first run; the stored staging folder is still proposed.
+            const std::string Destination = Store_.StoredValue(DestinationFolderValue);
+            if (!Destination.empty()) OpenFolder(TFolderSide::Destination, Destination);
+            SourceFolderListChange();
+            return;
+        }
         try {
-            if (StartedInAnotherDistribution()) {
-                // Started beside another distribution's Readme.txt: that one is to install, as
-                // on a first run; the stored staging folder is still proposed.
-                const std::string Destination = Store_.StoredValue(DestinationFolderValue);
-                if (!Destination.empty()) OpenFolder(TFolderSide::Destination, Destination);
-                throw platform::EAbort();
-            }
             const std::string Destination = Store_.ReadFolders(
                 [this](const std::string& Source) { OpenFolder(TFolderSide::Source, Source); });
             OpenFolder(TFolderSide::Destination, Destination);
@@ -204,7 +157,7 @@ void TWizard::LoadPackages() {
     const TFlagSetter Filling(FillingList_);
     View_.ShowPackageRows({});  // no row may outlive the packages the scan frees
     {
-        const auto Progress = View_.StartProgress(LookingForPackagesText);
+        const auto Progress = View_.StartProgress(LookingForPackagesText, false);
         ScanPackages(Packages_, SourceFolderList_.Directory(), Files_, Store_, Progress.get());
     }
     View_.ShowPackageRows(PackageRows(Packages_));
@@ -223,6 +176,7 @@ void TWizard::SetPageIndex(int Index) {
 
 void TWizard::PageControllerPageChanged() {
     View_.ShowPage(PageIndex_, PageLook(PageIndex_, NextCaption_));
+    ShowSendChoice();
 }
 
 void TWizard::ButtonNextClick() {
@@ -247,73 +201,100 @@ void TWizard::ButtonNextClick() {
 }
 
 bool TWizard::StagingFolderAccepted() {
-    const std::string& Source = SourceFolderList_.Directory();
-    if (!StagingInsideDistribution(Files_, Source, DestinationFolderList_.Directory())) return true;
-    View_.ShowMessageKind(StagingInsideSourceText(Source), StagingFolderCaption, mkError, false,
-                          false, 0);
+    const std::string& Destination = DestinationFolderList_.Directory();
+    if (!StagingInPackageTrees(Files_, SourceFolderList_.Directory(), Destination)) return true;
+    ShowMessage(StagingInPackageTreeText(SourceFolderList_.Directory(), Destination),
+                StagingFolderCaption, mkError);
     return false;
 }
 
-bool TWizard::DeletionsConfirmed() {
-    const std::string& Destination = DestinationFolderList_.Directory();
-    const std::string Stored = Store_.StoredValue(DestinationFolderValue);
-    if (!Stored.empty() && SameFolder(Files_, Stored, Destination)) return true;
-    const std::vector<std::string> Foreign = CalculatorFilesDeleted(PlanTransfer(
-        Packages_, SourceFolderList_.Directory(), Destination, View_.ReinstallChecked(), Files_));
-    if (Foreign.empty()) return true;
-    return View_.ShowMessageKind(ForeignFilesText(Destination, Foreign), DeleteFilesCaption,
-                                 mkQuestion, false, false, 2) == IdYes;
+bool TWizard::DeletionsConfirmed(const TTransferPlan& Plan) {
+    if (Plan.Foreign.empty()) return true;
+    return ShowMessage(ForeignFilesText(DestinationFolderList_.Directory(), Plan.Foreign),
+                       DeleteFilesCaption, mkQuestion, 2) == IdYes;
 }
 
 void TWizard::SendBoxClick(bool Checked) {
-    View_.SetLinkChoiceEnabled(Checked);
+    SendChecked_ = Checked;
+    ShowSendChoice();
+}
+
+void TWizard::LinkChoiceChange(const TLinkChoice& Choice) {
+    LinkChoice_ = Choice;
 }
 
 void TWizard::TransferAndClose() {
     // A staging folder restored from the store is checked here, where nothing was asked before.
-    if (!StagingFolderAccepted() || !DeletionsConfirmed()) return;
-    const bool Send = LinkProgram_ && View_.SendChecked();
-    const TLinkChoice Choice = Send ? View_.LinkChoice() : TLinkChoice();
+    if (!StagingFolderAccepted()) return;
+    const std::string& Source = SourceFolderList_.Directory();
+    const std::string& Destination = DestinationFolderList_.Directory();
+    const bool Send = Link_.Program && SendChecked_;
     TTransferReport Report;
+    std::optional<TStagingLock> Lock;
     try {
-        if (LinkProgram_) {
+        Lock.emplace(Files_, Destination);
+        // Only what the user was asked about is deleted: a file that comes later stays.
+        const TTransferPlan Plan =
+            PlanTransfer(Packages_, Source, Destination, View_.ReinstallChecked(), Files_);
+        if (!DeletionsConfirmed(Plan)) return;
+        // Nothing is deleted or copied when what was done could not be recorded afterwards.
+        Store_.CheckWritable();
+        if (Link_.Program) {
             RememberSend(Store_, Send);
-            if (Send) StoreLinkChoice(Store_, Choice);
+            if (Send) StoreLinkChoice(Store_, LinkChoice_);
         }
-        const auto Progress = View_.StartProgress(CopyingFilesText);
-        Report = TransferFiles(Packages_, SourceFolderList_.Directory(),
-                               DestinationFolderList_.Directory(), View_.ReinstallChecked(), Files_,
-                               Store_, Progress.get());
+        const auto Progress = View_.StartProgress(CopyingFilesText, false);
+        Report = StageFiles(Plan, Packages_, Destination, Files_, Progress.get());
     } catch (const std::exception& Error) {
         // The wizard stays on its last page, where Finish runs the whole transfer again; the
         // user learns why it stopped (the store could not be written, say).
-        View_.ShowMessageKind(Error.what(), ApplicationTitle, mkError, false, false, 0);
+        ShowMessage(Error.what(), ApplicationTitle, mkError);
         return;
     }
+    std::unordered_set<const TFilePackage*> Unrecorded = Report.Unrecorded;
     if (!Report.Failed.empty()) {
-        View_.ShowMessageKind(FailedCopiesText(Report.Failed), FilesNotCopiedCaption, mkWarning,
-                              false, false, 0);
+        ShowMessage(FailedCopiesText(Report.Failed) + (Send ? NothingSentText : ""),
+                    FilesNotCopiedCaption, mkWarning);
     }
-    if (!Report.StoreNotice.empty())
-        View_.ShowMessageKind(Report.StoreNotice, ApplicationTitle, mkWarning, false, false, 0);
-    // What was staged is sent; the stamps already say what was staged, however that goes.
-    if (Send) SendStagedFiles(Choice);
+    std::optional<TSendReport> Sent;
+    if (Send) {
+        // Only a whole copy is sent, and only what this run staged; what did not arrive keeps
+        // its old stamp, so that the next Finish stages and sends it again.
+        if (Report.Failed.empty()) {
+            Sent = SendStagedFiles(Report);
+            const auto NotDelivered = PackagesNotDelivered(Report, *Sent);
+            Unrecorded.insert(NotDelivered.begin(), NotDelivered.end());
+        } else {
+            for (const TCopiedFile& File : Report.Copied)
+                Unrecorded.insert(File.Package);
+        }
+    }
+    std::string Notice;
+    try {
+        Notice = RecordTransfer(Store_, Source, Destination, Packages_, Unrecorded);
+    } catch (const std::exception& Error) {
+        ShowMessage(Error.what(), ApplicationTitle, mkError);
+        return;
+    }
+    if (Sent) {
+        ShowMessage(SendReportText(*Sent, Destination, LinkChoice_), SendToCalculatorCaption,
+                    Sent->Succeeded() ? mkInformation : mkWarning);
+    }
+    if (!Notice.empty()) ShowMessage(Notice, ApplicationTitle, mkWarning);
     View_.Close(true);
 }
 
-void TWizard::SendStagedFiles(const TLinkChoice& Choice) {
-    const std::string& Folder = DestinationFolderList_.Directory();
-    TSendReport Report;
-    {
-        const auto Progress = View_.StartProgress(SendingFilesText);
-        Report = SendToCalculator(Files_, *LinkProgram_, Choice, Folder, {nullptr, [&Progress] {
-                                                                              if (Progress)
-                                                                                  Progress->Advance(
-                                                                                      0, 0);
-                                                                          }});
-    }
-    View_.ShowMessageKind(SendReportText(Report, Folder), SendToCalculatorCaption,
-                          Report.Sent ? mkInformation : mkWarning, false, false, 0);
+TSendReport TWizard::SendStagedFiles(const TTransferReport& Staged) {
+    const auto Progress = View_.StartProgress(SendingFilesText, true);
+    const auto GoOn = [&Progress] {
+        if (!Progress) return true;
+        Progress->Advance(0, 0);
+        return !Progress->Cancelled();
+    };
+    return SendToCalculator(
+        Files_, Link_.Program,
+        {DestinationFolderList_.Directory(), StagedNames(Staged), LinkChoice_, Link_.LogFile},
+        {nullptr, GoOn});
 }
 
 void TWizard::ButtonBackClick() {
@@ -342,7 +323,7 @@ void TWizard::ButtonIndexClick(std::optional<int> Selected) {
     if (!Selected) return;
     const std::string Path = IndexFilePath(*Packages_.at(static_cast<std::size_t>(*Selected)));
     if (!Files_.FileExists(Path) || !View_.OpenDocument(Path)) {
-        View_.ShowMessageKind(NoIndexText, FileNotFoundCaption, mkError, false, false, 0);
+        ShowMessage(NoIndexText, FileNotFoundCaption, mkError);
     }
 }
 

@@ -10,11 +10,13 @@
 #include "catalogue/Progress.h"
 #include "catalogue/Store.h"
 #include "catalogue/Transfer.h"
+#include "link/LinkProgram.h"
+#include "link/Send.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "wizard/FolderList.h"
 #include "wizard/FormDesign.h"
-#include "wizard/LinkProgram.h"
+#include "wizard/Texts.h"
 
 namespace marrowgate {
 
@@ -45,6 +47,28 @@ struct TPackageRow {
     int Package = 0;
 };
 
+/// How the choice to send the staged files is drawn: where a link program is found, on the
+/// transfer page, the check box "Send the files to the calculator when done" and under it the
+/// cable, port and calculator (enabled while the box is ticked) take the place of the labels
+/// under the picture; elsewhere the window is as designed.
+struct TSendChoiceLook {
+    bool Shown = false;
+    bool Checked = false;
+    bool Enabled = false;
+    TLinkChoice Choice;
+    bool operator==(const TSendChoiceLook&) const = default;
+};
+
+/// The link program the wizard sends with, if one was found, and where it keeps what the link
+/// program says.
+struct TLinkSetup {
+    std::optional<TLinkProgram> Program;
+    std::optional<std::string> LogFile;
+};
+
+/// This machine's: the link program found on it (FindLinkProgram), the log beside the store.
+TLinkSetup LinkSetupOfThisMachine(platform::TFileSystem& Files);
+
 /// What the wizard's rules ask of a window. A window draws what it is told and passes the user's
 /// actions to TWizard; it decides nothing itself.
 class TWizardView {
@@ -67,18 +91,12 @@ class TWizardView {
     virtual void ShowNoArchiveList(const std::vector<std::string>& Variables) = 0;
     /// The state of "Complete Reinstallation".
     virtual bool ReinstallChecked() = 0;
-    /// Where a link program was found, shows on the transfer page the check box "Send the files
-    /// to the calculator when done" in the state `Send` with `Choice` beside it, in place of the
-    /// labels under the picture; where none was found (`Available` false), the page stays as
-    /// designed.
-    virtual void ShowSendChoice(bool Available, bool Send, const TLinkChoice& Choice) = 0;
-    /// Enables the choice of cable, port and calculator.
-    virtual void SetLinkChoiceEnabled(bool Enabled) = 0;
-    /// The state of the send check box, and the cable, port and calculator chosen.
-    virtual bool SendChecked() = 0;
-    virtual TLinkChoice LinkChoice() = 0;
-    /// Progress for a long operation, shown once it has run for a while; ends with the object.
-    virtual std::unique_ptr<TProgress> StartProgress(const std::string& Label) = 0;
+    /// Draws the choice to send the staged files as `Look` says.
+    virtual void ShowSendChoice(const TSendChoiceLook& Look) = 0;
+    /// Progress for a long operation, shown once it has run for a while, with a Cancel button
+    /// when `Cancellable`; ends with the object.
+    virtual std::unique_ptr<TProgress> StartProgress(const std::string& Label,
+                                                     bool Cancellable) = 0;
     /// Shows a text file to the user; false when that fails.
     virtual bool OpenDocument(const std::string& Path) = 0;
     /// A modal message box of a kind (see MessageKindCodes); returns the button pressed.
@@ -97,9 +115,9 @@ class TWizardView {
 /// the handler to the window's standard error display.
 class TWizard {
   public:
-    /// `LinkProgram` is the link program found on this machine (FindLinkProgram), if any.
+    /// `Link` is the link program to send with, if any (LinkSetupOfThisMachine).
     TWizard(TWizardView& View, platform::TFileSystem& Files, platform::TRegistry& Registry,
-            char DecimalSeparator, std::optional<TLinkProgram> LinkProgram);
+            char DecimalSeparator, TLinkSetup Link);
 
     /// Restores the last run: both stored folders, the catalogue and the package page; or, when
     /// that fails part-way, stays on the first page with Next enabled as its folder decides.
@@ -121,30 +139,40 @@ class TWizard {
     void ButtonNewFolderClick();
     /// The user ticked or unticked "Send the files to the calculator when done".
     void SendBoxClick(bool Checked);
+    /// The user chose another cable, port or calculator.
+    void LinkChoiceChange(const TLinkChoice& Choice);
 
     int PageIndex() const { return PageIndex_; }
     const TFolderList& Folder(TFolderSide Side) const;
     const TPackages& Packages() const { return Packages_; }
     /// The design caption of Next, saved at creation.
     const std::string& NextCaption() const { return NextCaption_; }
+    /// The send choice as the window draws it now.
+    TSendChoiceLook SendChoiceLook() const;
 
   private:
     /// Whether the program started in a distribution other than the stored source folder.
     bool StartedInAnotherDistribution();
     /// Whether the destination may take the staged files; says why not when it may not.
     bool StagingFolderAccepted();
-    /// Whether Finish may delete the calculator files the plan deletes: yes when this program
-    /// staged them (the destination is the stored one) or there are none, else the user says.
-    bool DeletionsConfirmed();
+    /// Whether Finish may delete the calculator files `Plan` deletes: yes when all of them are
+    /// the distribution's own, else the user says.
+    bool DeletionsConfirmed(const TTransferPlan& Plan);
+    /// The send choice as the store left it: off until the user ticks it once.
+    void RestoreSendChoice();
+    void ShowSendChoice();
+    /// A message box with OK (or Yes and No for a question), the first button the default.
+    int ShowMessage(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
+                    std::int32_t DefaultButton = 0);
     void LoadPackages();
     void UpdateTotals();
     void SetPageIndex(int Index);
     void PageControllerPageChanged();
     void SourceFolderListChange();
     void TransferAndClose();
-    /// Sends the staged files with the link program, under a progress window, and says how it
-    /// went.
-    void SendStagedFiles(const TLinkChoice& Choice);
+    /// Sends what `Staged` staged with the link program, under a progress window the user may
+    /// cancel.
+    TSendReport SendStagedFiles(const TTransferReport& Staged);
     TFolderList& FolderOf(TFolderSide Side);
 
     TWizardView& View_;
@@ -154,7 +182,9 @@ class TWizard {
     TFolderList SourceFolderList_;
     TFolderList DestinationFolderList_;
     std::string NextCaption_;
-    std::optional<TLinkProgram> LinkProgram_;
+    TLinkSetup Link_;
+    bool SendChecked_ = false;
+    TLinkChoice LinkChoice_;
     bool FillingList_ = false;
     int PageIndex_ = SourcePage;
 };
@@ -168,46 +198,10 @@ std::vector<TPackageRow> PackageRows(const TPackages& Packages);
 /// What a screen reader says of a package row: its caption, whether it is ticked, its size.
 std::string PackageRowAccessibleText(const TPackageRow& Row, bool Checked);
 
-/// A control's caption as a screen reader should say it: without its mnemonic mark, the arrows
-/// and the dots that decorate it ("<<  &Back" is "Back").
-std::string AccessibleCaption(std::string_view Caption);
-
-/// "N Bytes Selected".
-std::string TotalText(const TPackages& Packages);
-/// "N Bytes Additional Space Needed", or nothing when no additional space is needed.
-std::string AdditionalText(const TPackages& Packages);
-
 /// Where a package's description lies.
 std::string IndexFilePath(const TFilePackage& Package);
 
-/// The warning shown after a transfer that could not copy every file: which files and why, the
-/// first ten of them.
-std::string FailedCopiesText(const std::vector<TFailedCopy>& Failed);
-
 /// The path of a new folder named `Name` in `Folder`.
 std::string NewFolderPath(const std::string& Folder, const std::string& Name);
-
-/// The text at the top of the transfer page: the design's, or, when packages are ticked and
-/// none of them needs copying, what Finish will do then and how to copy them all again.
-std::string TransferText(const TPackages& Packages);
-
-/// Why the destination cannot be the staging folder: it is the distribution or lies inside it.
-std::string StagingInsideSourceText(const std::string& Source);
-
-/// The question before Finish deletes calculator files the program did not stage: the first ten
-/// and how many more.
-std::string ForeignFilesText(const std::string& Destination, const std::vector<std::string>& Files);
-
-inline constexpr const char* LookingForPackagesText = "Looking for packages...";
-inline constexpr const char* CopyingFilesText = "Copying files...";
-inline constexpr const char* NoIndexText =
-    "The information is not available. There is no index file for this package.";
-inline constexpr const char* FileNotFoundCaption = "File Not Found";
-inline constexpr const char* FilesNotCopiedCaption = "Files Not Copied";
-inline constexpr const char* StagingFolderCaption = "Staging Folder";
-inline constexpr const char* DeleteFilesCaption = "Delete Files?";
-inline constexpr const char* NothingToCopyText =
-    "Every ticked package is installed and unchanged: Finish copies no file. Check the "
-    "\"Complete Reinstallation\" box below to copy all their files again.";
 
 }  // namespace marrowgate

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/CalculatorFiles.h"
-#include "support/Printing.h"
+#include "support/CataloguePrinters.h"
 
 namespace marrowgate {
 namespace {

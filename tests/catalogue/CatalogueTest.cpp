@@ -13,8 +13,9 @@
 #include "catalogue/NumberText.h"
 #include "catalogue/VariableLists.h"
 #include "platform/RegistryDocument.h"
-#include "support/FaultyFileSystem.h"
-#include "support/Packages.h"
+#include "support/BrokenFileSystems.h"
+#include "support/InMemoryPackages.h"
+#include "support/RootedFileSystem.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 

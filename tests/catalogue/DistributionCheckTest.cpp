@@ -11,9 +11,9 @@
 
 #include "catalogue/VariableLists.h"
 #include "platform/Errors.h"
+#include "support/BrokenFileSystems.h"
 #include "support/CalculatorFiles.h"
-#include "support/FaultyFileSystem.h"
-#include "support/Printing.h"
+#include "support/CataloguePrinters.h"
 #include "support/TempFolder.h"
 
 namespace marrowgate {

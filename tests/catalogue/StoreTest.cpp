@@ -4,7 +4,8 @@
 
 #include "platform/Errors.h"
 #include "platform/RegistryDocument.h"
-#include "support/Packages.h"
+#include "support/FailingRegistry.h"
+#include "support/InMemoryPackages.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 

@@ -14,8 +14,8 @@
 #include "catalogue/Catalogue.h"
 #include "platform/AsciiText.h"
 #include "platform/Errors.h"
-#include "support/FaultyFileSystem.h"
-#include "support/Packages.h"
+#include "support/BrokenFileSystems.h"
+#include "support/FailingRegistry.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 
@@ -52,7 +52,8 @@ class TransferTest : public ::testing::Test {
         throw std::runtime_error("no package " + Name);
     }
     TTransferReport Transfer(bool Reinstall = false) {
-        return TransferFiles(Packages, Source(), Destination(), Reinstall, *Files, Store);
+        return TransferFiles(PlanTransfer(Packages, Source(), Destination(), Reinstall, *Files),
+                             Packages, Source(), Destination(), *Files, Store);
     }
     Strings DestinationFiles() const {
         Strings Names;
@@ -82,7 +83,8 @@ TEST_F(TransferTest, AFirstInstallCopiesEverythingAndTheNextScanSeesItInstalled)
     Scan();
     const TTransferReport Report = Transfer();
 
-    EXPECT_EQ(Report.Copied, (Strings{In(Destination(), "a.89p"), In(Destination(), "b.89s")}));
+    EXPECT_EQ(Report.CopiedPaths(),
+              (Strings{In(Destination(), "a.89p"), In(Destination(), "b.89s")}));
     EXPECT_EQ(ReadText(In(Destination(), "b.89s")), "beta");
     EXPECT_EQ(Store.ReadFolders([](const std::string&) {}), Destination());
     EXPECT_EQ(Stamp("Group\\Beta"), "45292.5013888889");
@@ -110,7 +112,8 @@ TEST_F(TransferTest, ReportsProgressForEveryFileItDeletesAndCopies) {
         EXPECT_EQ(Total, 0) << "a scan cannot know";
     Folder.WriteFile("dst/old.89p", "");
     Folder.WriteFile("dst/older.89p", "");
-    TransferFiles(Packages, Source(), Destination(), false, *Files, Store, &Copying);
+    TransferFiles(PlanTransfer(Packages, Source(), Destination(), false, *Files), Packages,
+                  Source(), Destination(), *Files, Store, &Copying);
     EXPECT_EQ(Copying.Calls,
               (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
 }
@@ -159,7 +162,8 @@ TEST_F(TransferTest, APackageWhoseFolderCannotBeListedKeepsTheStampItHad) {
     ScanPackages(Packages, Source(), Locked, Store);
     for (const char* Name : {"Alpha", "Beta"})
         EXPECT_TRUE(Find(Name).Unreadable) << Name;
-    TransferFiles(Packages, Source(), Destination(), false, Locked, Store);
+    TransferFiles(PlanTransfer(Packages, Source(), Destination(), false, Locked), Packages,
+                  Source(), Destination(), Locked, Store);
     EXPECT_EQ(Stamp("Alpha"), "") << "never recorded as declined";
     EXPECT_EQ(Stamp("Beta"), "45000");
 
@@ -266,7 +270,8 @@ TEST_F(TransferTest, APackageWhoseFilesDidNotAllCopyKeepsItsStampAndTheFailureIs
         C.Break();
 
         const TTransferReport Report =
-            TransferFiles(Packages, Source(), Destination(), false, *Files, Fresh);
+            TransferFiles(PlanTransfer(Packages, Source(), Destination(), false, *Files), Packages,
+                          Source(), Destination(), *Files, Fresh);
         auto FailedFor = [&](const char* Name) {
             return std::any_of(Report.Failed.begin(), Report.Failed.end(), [&](const auto& F) {
                 return F.To == In(Destination(), Name) && !F.Reason.empty();
@@ -287,7 +292,9 @@ TEST_F(TransferTest, NothingInsideAPackageFolderIsEverDeletedOrOverwritten) {
     std::filesystem::remove(AlphaFile);
     Folder.WriteFile("src/Additional Packages/Alpha/a.89p", "alpha again");
     const std::string Inside = Folder / "src/Additional Packages/Alpha";
-    const TTransferReport Report = TransferFiles(Packages, Source(), Inside, false, *Files, Store);
+    const TTransferReport Report =
+        TransferFiles(PlanTransfer(Packages, Source(), Inside, false, *Files), Packages, Source(),
+                      Inside, *Files, Store);
 
     EXPECT_EQ(ReadText(In(Inside, "a.89p")), "alpha again");
     EXPECT_TRUE(Report.Copied.empty());
@@ -391,10 +398,12 @@ TEST_F(TransferTest, AFailedRecordLeavesTheCatalogueAsScanned) {
     test::FailingRegistry Failing(*Registry, 4);  // the folders, "Alpha", then "Beta" fails
     TStore FailingStore(Failing, '.');
     try {
-        TransferFiles(Packages, Source(), Destination(), false, *Files, FailingStore);
+        TransferFiles(PlanTransfer(Packages, Source(), Destination(), false, *Files), Packages,
+                      Source(), Destination(), *Files, FailingStore);
         ADD_FAILURE() << "the failed write must stop the transfer";
     } catch (const ETransferStopped& Stopped) {
-        EXPECT_EQ(Stopped.Report.Copied, Strings{In(Destination(), "a.89p")}) << "and say so";
+        EXPECT_EQ(Stopped.Report.CopiedPaths(), Strings{In(Destination(), "a.89p")})
+            << "and say so";
     }
     EXPECT_EQ(DestinationFiles(), Strings{"a.89p"}) << "what was copied stays";
 

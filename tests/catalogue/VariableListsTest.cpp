@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "support/Packages.h"
+#include "support/InMemoryPackages.h"
 #include "support/TempFolder.h"
 
 namespace marrowgate {

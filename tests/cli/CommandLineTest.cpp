@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <signal.h>
+#include <unistd.h>
 
-extern char** environ;
+#include <thread>
+
+#include "support/ChildProcess.h"
 #endif
 
 #include <algorithm>
@@ -18,14 +19,15 @@ extern char** environ;
 
 #include "Version.h"
 #include "catalogue/Store.h"
-#include "support/FaultyFileSystem.h"
-#include "support/Packages.h"
+#include "link/LinkChoice.h"
+#include "platform/Process.h"
+#include "support/BrokenFileSystems.h"
+#include "support/FailingRegistry.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInLink.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "wizard/FormDesign.h"
-#include "wizard/LinkProgram.h"
 
 namespace marrowgate {
 namespace {
@@ -53,40 +55,29 @@ class CommandLineTest : public ::testing::Test {
     /// Runs the command in this process, against a store in the test's folder.
     Outcome Run(const Strings& Arguments) {
         std::ostringstream Out, Err;
-        TCommandLineContext Context{*Files, *Registry, '.', Out, Err};
+        TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, std::nullopt};
         const int Status = RunCommandLine(Arguments, Context);
         return {Status, Out.str(), Err.str()};
     }
 
 #ifndef _WIN32
-    /// Runs the real program with its own configuration folder.
-    Outcome Spawn(const Strings& Arguments) {
-        std::vector<std::string> Environment = {"XDG_CONFIG_HOME=" + (Folder / "config"), "TZ=UTC0",
-                                                "LC_ALL=C"};
-        std::vector<char*> Env;
-        for (auto& Entry : Environment)
-            Env.push_back(Entry.data());
-        Env.push_back(nullptr);
+    /// The real program with `Arguments`, with its own configuration folder.
+    std::unique_ptr<test::TChildProcess> Start(const Strings& Arguments,
+                                               const test::TChildOutput& Output) {
         Strings All = {MARROWGATE_EXECUTABLE};
         All.insert(All.end(), Arguments.begin(), Arguments.end());
-        std::vector<char*> Argv;
-        for (auto& Argument : All)
-            Argv.push_back(Argument.data());
-        Argv.push_back(nullptr);
+        return std::make_unique<test::TChildProcess>(
+            All,
+            test::EnvironmentWith(
+                {"XDG_CONFIG_HOME=" + (Folder / "config"), "TZ=UTC0", "LC_ALL=C"}),
+            Output);
+    }
 
-        posix_spawn_file_actions_t Actions;
-        posix_spawn_file_actions_init(&Actions);
+    /// Runs the real program to its end, with its own configuration folder.
+    Outcome Spawn(const Strings& Arguments) {
         const std::string OutPath = Folder / "stdout", ErrPath = Folder / "stderr";
-        posix_spawn_file_actions_addopen(&Actions, 1, OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&Actions, 2, ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t Child = 0;
-        EXPECT_EQ(posix_spawn(&Child, Argv[0], &Actions, nullptr, Argv.data(), Env.data()), 0);
-        posix_spawn_file_actions_destroy(&Actions);
-        int Status = 0;
-        ::waitpid(Child, &Status, 0);
-        return {WEXITSTATUS(Status), ReadText(OutPath), ReadText(ErrPath)};
+        const int Status = Start(Arguments, {OutPath, ErrPath, false})->Wait();
+        return {Status, ReadText(OutPath), ReadText(ErrPath)};
     }
 
     Json SpawnJson(const Strings& Arguments) {
@@ -136,8 +127,9 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
         {"check"},
         {"check", Folder / "missing"},
         {"check", Source(), "--select", "Base"},
-        {"install", Source(), Source()},  // the distribution is no staging folder
-        {"install", Source(), Folder.MakeFolder("src/inside"), "--dry-run"},
+        // A package tree is no staging folder: its packages' files would be deleted.
+        {"install", Source(), Folder / "src/Required Packages"},
+        {"install", Source(), Folder / "src/Additional Packages/Extras/Tools", "--dry-run"},
         {"send"},
         {"send", Folder / "missing"},
         {"send", Destination(), "--cable", "Carrier Pigeon"},
@@ -146,6 +138,8 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
         {"send", Destination(), "--model", "ti83"},
         {"send", Destination(), "--reinstall"},
         {"install", Source(), Destination(), "--cable", "TiEmu"},  // without --send
+        {"install", Source(), Destination(), "--verbose"},
+        {"scan", Source(), "--verbose"},
         {"lists", Source(), "--send"},
     };
     for (const Strings& Arguments : Cases) {
@@ -236,7 +230,7 @@ TEST_F(CommandLineTest, DeleteNamesVariablesInEveryAnswer) {
 TEST_F(CommandLineTest, ReportsProgressOnATerminalOnlyAndASummaryUnlessQuiet) {
     Folder.WriteFile("dst/old.89p", "old");
     std::ostringstream Out, Err;
-    TCommandLineContext Terminal{*Files, *Registry, '.', Out, Err, true};
+    TCommandLineContext Terminal{*Files, *Registry, '.', Out, Err, true, std::nullopt};
     EXPECT_EQ(RunCommandLine({"install", Source(), Destination()}, Terminal), ExitSuccess);
     EXPECT_NE(Err.str().find("Copying files... 4 of 4"), std::string::npos) << Err.str();
     EXPECT_TRUE(Out.str().ends_with("\n3 files copied, 1 deleted, 0 failed\n")) << Out.str();
@@ -385,7 +379,7 @@ TEST_F(CommandLineTest, ADryRunShowsWhatAnInstallWouldDoAndChangesNothing) {
 TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsAFailure) {
     std::ostream Broken(nullptr);  // every write fails, as on a closed or full stdout
     std::ostringstream Err;
-    TCommandLineContext Context{*Files, *Registry, '.', Broken, Err};
+    TCommandLineContext Context{*Files, *Registry, '.', Broken, Err, false, std::nullopt};
     EXPECT_EQ(RunCommandLine({"scan", Source()}, Context), ExitFailure);
     EXPECT_NE(Err.str().find("could not be written"), std::string::npos) << Err.str();
 }
@@ -444,7 +438,7 @@ TEST_F(CommandLineTest, ATreeDeeperThanPathsReachFailsWithOneAndSaysWhy) {
     Folder.MakeFolder("src/Additional Packages/Deep");
     test::EndlessFolders Endless;
     std::ostringstream Out, Err;
-    TCommandLineContext Context{Endless, *Registry, '.', Out, Err};
+    TCommandLineContext Context{Endless, *Registry, '.', Out, Err, false, std::nullopt};
     for (const char* Command : {"scan", "lists"}) {
         Err.str("");
         EXPECT_EQ(RunCommandLine({Command, Source()}, Context), ExitFailure) << Command;
@@ -456,7 +450,7 @@ TEST_F(CommandLineTest, ATreeDeeperThanPathsReachFailsWithOneAndSaysWhy) {
 TEST_F(CommandLineTest, ATransferStoppedWhileRecordingListsWhatItCopied) {
     test::FailingRegistry Failing(*Registry, 1);
     std::ostringstream Out, Err;
-    TCommandLineContext Context{*Files, Failing, '.', Out, Err};
+    TCommandLineContext Context{*Files, Failing, '.', Out, Err, false, std::nullopt};
     EXPECT_EQ(RunCommandLine({"install", Source(), Destination()}, Context), ExitFailure);
     EXPECT_NE(Err.str().find("the transfer stopped: injected failure"), std::string::npos)
         << Err.str();
@@ -494,21 +488,8 @@ TEST_F(CommandLineTest, AStoreThatCannotBeWrittenStopsTheInstallBeforeItChangesA
 }
 
 TEST_F(CommandLineTest, AClosedOutputExitsWithOne) {
-    const int Saved = ::dup(1);
-    ::close(1);  // the child inherits a closed stdout
-    Strings Arguments = {MARROWGATE_EXECUTABLE, "scan", Source()};
-    std::vector<char*> Argv;
-    for (auto& Argument : Arguments)
-        Argv.push_back(Argument.data());
-    Argv.push_back(nullptr);
-    pid_t Child = 0;
-    const int Spawned = posix_spawn(&Child, Argv[0], nullptr, nullptr, Argv.data(), environ);
-    ::dup2(Saved, 1);
-    ::close(Saved);
-    ASSERT_EQ(Spawned, 0);
-    int Status = 0;
-    ::waitpid(Child, &Status, 0);
-    EXPECT_EQ(WEXITSTATUS(Status), ExitFailure);
+    EXPECT_EQ(Start({"scan", Source()}, {std::nullopt, Folder / "stderr", false})->Wait(),
+              ExitFailure);
 }
 
 #endif
@@ -523,31 +504,20 @@ namespace {
 /// test's own, where the link program's settings would be.
 class SendCommandTest : public CommandLineTest {
   protected:
-    test::ScopedEnvironment Path{"PATH", test::StandInLinkFolder()};
-#ifdef _WIN32
-    test::ScopedEnvironment Home{"USERPROFILE", Folder.MakeFolder("home")};
-#else
-    test::ScopedEnvironment Home{"HOME", Folder.MakeFolder("home")};
-#endif
-    std::string Record = Folder / "record.txt";
-    test::ScopedEnvironment Recording{"STAND_IN_RECORD", Record};
+    SendCommandTest() { StandIn.FoundOnThePath(); }
+    test::TStandInLink StandIn{Folder};
 
-    /// The stand-in's arguments, one run after another.
-    Strings Recorded() {
-        return Files->FileExists(Record) ? Lines(ReadText(Record)) : Strings{};
+    std::string Given(const std::string& Name) const {
+        return *platform::FileArgument(Destination(), Name);
     }
-    /// The link options of the stand-in's last run, made anew.
-    Strings LinkOptionsSent() {
-        const Strings All = Recorded();
-        std::filesystem::remove(test::FileSystemPath(Record));
-        return All.size() < 6 ? All : Strings(All.begin() + 3, All.begin() + 6);
-    }
-    static Strings Lines(const std::string& Text) {
-        Strings Result;
-        std::istringstream In(Text);
-        for (std::string Line; std::getline(In, Line);)
-            Result.push_back(Line);
-        return Result;
+    /// The packages the store now records as installed.
+    Strings Installed() {
+        Strings Names;
+        const Json Scan = Json::parse(Run({"scan", Source(), "--json"}).Out);
+        for (const Json& P : Scan["packages"]) {
+            if (P["installed"].get<bool>()) Names.push_back(P["name"]);
+        }
+        return Names;
     }
 };
 
@@ -555,79 +525,184 @@ TEST_F(SendCommandTest, SendsTheStagingFoldersCalculatorFilesThroughTheChosenCab
     Folder.WriteFile("dst/b.89p", "b");
     Folder.WriteFile("dst/a.89z", "a");
     Folder.WriteFile("dst/readme.txt", "");
-    Folder.WriteFile("home/" +
+    Folder.WriteFile(std::string("stand-in-home/") +
 #ifdef _WIN32
-                         std::string("tilp.ini"),
+                         "tilp.ini",
 #else
-                         std::string(".tilp"),
+                         ".tilp",
 #endif
                      "[DEVICE]\ncalc_model=TI89t\ncable_model=DirectLink\ncable_port=3\n");
-    const std::string Target = AddBackslash(Destination());
 
     // The link program's own settings, where nothing else is chosen.
     Outcome Result = Run({"send", Destination()});
     EXPECT_EQ(Result.Status, ExitSuccess) << Result.Err;
     EXPECT_EQ(Result.Out, "Sent:\n  a.89z\n  b.89p\n2 files sent to the calculator\n");
-    EXPECT_EQ(Recorded(),
+    EXPECT_EQ(Result.Err, "") << "what the link program says only with --verbose";
+    EXPECT_EQ(StandIn.Recorded(),
               (Strings{"stdin: end", "--no-gui", "--silent", "--calc=ti89t", "--cable=DirectLink",
-                       "--port=3", Target + "a.89z", Target + "b.89p"}));
+                       "--port=3", Given("a.89z"), Given("b.89p")}));
 
     // The options before them.
-    std::filesystem::remove(test::FileSystemPath(Record));
+    StandIn.Forget();
     Result =
         Run({"send", Destination(), "--cable=tiemu", "--port", "2", "--model", "ti89", "--json"});
     EXPECT_EQ(Result.Status, ExitSuccess) << Result.Err;
     const Json Sent = Json::parse(Result.Out);
     EXPECT_EQ(Sent["sent"], true);
     EXPECT_EQ(Sent["files"], Json::parse(R"(["a.89z", "b.89p"])"));
-    EXPECT_EQ(LinkOptionsSent(), (Strings{"--calc=ti89", "--cable=TiEmu", "--port=2"}));
+    EXPECT_EQ(StandIn.LinkOptions(), (Strings{"--calc=ti89", "--cable=TiEmu", "--port=2"}));
 
     // The wizard's last choice before the link program's.
     TStore Store(*Registry, '.');
     StoreLinkChoice(Store, {"GrayLink", 4, "ti89"});
     EXPECT_EQ(Run({"send", Destination(), "-q"}).Out, "");
-    EXPECT_EQ(LinkOptionsSent(), (Strings{"--calc=ti89", "--cable=GrayLink", "--port=4"}));
+    EXPECT_EQ(StandIn.LinkOptions(), (Strings{"--calc=ti89", "--cable=GrayLink", "--port=4"}));
 }
 
-TEST_F(SendCommandTest, AFailedSendExitsWithFourAndLeavesTheInstallAsItWas) {
-    test::ScopedEnvironment Exit("STAND_IN_EXIT", std::string("255"));
-    test::ScopedEnvironment Said("STAND_IN_OUTPUT",
-                                 std::string("Msg: hand-held returned an error.\n"
-                                             "name=\x1b]0;owned\x07\n"));
+TEST_F(SendCommandTest, AnOperatingSystemIsNeverHandedOverAndTheReportSaysSo) {
+    Folder.WriteFile("dst/a.89p", "a");
+    Folder.WriteFile("dst/app.89k", "k");
+    Folder.WriteFile("dst/ams.89u", "u");
+    const Outcome Text = Run({"send", Destination()});
+    EXPECT_EQ(Text.Status, ExitSendFailed) << "not everything was sent";
+    EXPECT_EQ(Text.Out, "Sent:\n  a.89p\n  app.89k\n2 files sent to the calculator\n");
+    EXPECT_NE(Text.Err.find("not sent: ams.89u: an operating system is installed with the link "
+                            "program by hand"),
+              std::string::npos)
+        << Text.Err;
+    EXPECT_EQ(StandIn.Runs(), (std::vector<Strings>{{Given("a.89p")}, {Given("app.89k")}}));
+
+    const Json Answer = Json::parse(Run({"send", Destination(), "--json"}).Out);
+    EXPECT_EQ(Answer["sent"], false);
+    EXPECT_EQ(Answer["files"], Json::parse(R"(["a.89p", "app.89k"])"));
+    ASSERT_EQ(Answer["not_sent"].size(), 1u);
+    EXPECT_EQ(Answer["not_sent"][0]["name"], "ams.89u");
+}
+
+TEST_F(SendCommandTest, AFailedSendExitsWithFourAndRecordsNothingItStaged) {
+    StandIn.Answer(255,
+                   "Msg: hand-held returned an error.\n"
+                   "name=\x1b]0;owned\x07\n");
     const Outcome Result = Run({"install", Source(), Destination(), "--send"});
     EXPECT_EQ(Result.Status, ExitSendFailed);
     EXPECT_NE(Result.Out.find("3 files copied"), std::string::npos) << Result.Out;
-    EXPECT_NE(Result.Err.find("Msg: hand-held returned an error.\n"), std::string::npos)
-        << "the link program's output is passed on";
+    for (const char* Said :
+         {"could not be sent to the calculator: the link program ended with status 255",
+          "  Msg: hand-held returned an error.\n", "not recorded as installed",
+          "marrowgate send \""})
+        EXPECT_NE(Result.Err.find(Said), std::string::npos) << Said << " in " << Result.Err;
     EXPECT_EQ(Result.Err.find('\x1b'), std::string::npos) << "shown escaped: " << Result.Err;
-    EXPECT_NE(Result.Err.find("could not be sent to the calculator: the link program ended with "
-                              "status 255"),
-              std::string::npos)
-        << Result.Err;
-    // The copy and the stamps stand: the next run finds every package installed.
-    EXPECT_TRUE(Files->FileExists(Destination() + "/base.89p"));
-    const Json Scan = Json::parse(Run({"scan", Source(), "--json"}).Out);
-    for (const Json& P : Scan["packages"])
-        EXPECT_TRUE(P["installed"].get<bool>()) << P;
+    EXPECT_TRUE(Files->FileExists(Destination() + "/base.89p")) << "the copy stands";
+    EXPECT_TRUE(Installed().empty()) << "but nothing staged is recorded as installed";
 
-    const Json Again = Json::parse(
+    // The same command again stages and sends the same files; now they arrive.
+    StandIn.Answer(0);
+    StandIn.Forget();
+    const Json Again =
+        Json::parse(Run({"install", Source(), Destination(), "--send", "--json"}).Out);
+    EXPECT_EQ(Again["send"]["sent"], true);
+    ASSERT_EQ(StandIn.Runs().size(), 1u);
+    EXPECT_EQ(StandIn.Runs()[0].size(), 3u);
+    EXPECT_EQ(Installed(), (Strings{"Base", "Extras\\Tools"}));
+
+    StandIn.Answer(255, "Msg: again.\n");
+    const Json Failed = Json::parse(
         Run({"install", Source(), Destination(), "--send", "--json", "--reinstall"}).Out);
-    EXPECT_EQ(Again["send"]["sent"], false);
-    EXPECT_EQ(Again["send"]["exit_status"], 255);
-    EXPECT_EQ(Again["send"]["output"].size(), 2u);
+    EXPECT_EQ(Failed["send"]["sent"], false);
+    EXPECT_EQ(Failed["send"]["exit_status"], 255);
+    EXPECT_EQ(Failed["send"]["output"], Json::parse(R"(["Msg: again."])"));
+}
+
+TEST_F(SendCommandTest, VerbosePassesOnWhatTheLinkProgramSaysLineByLine) {
+    StandIn.Answer(0, "tilp-INFO: one\r\ntilp-INFO: \x1b[2Jtwo\n");
+    const Outcome Result =
+        Run({"install", Source(), Destination(), "--send", "--verbose", "--quiet"});
+    EXPECT_EQ(Result.Status, ExitSuccess) << Result.Err;
+    EXPECT_EQ(Result.Err, "tilp-INFO: one\ntilp-INFO: \\x1B[2Jtwo\n");
+}
+
+TEST_F(SendCommandTest, AnIncompleteCopySendsNothingAndExitsWithThree) {
+    Folder.WriteFile("dst/stale.89p", "from an earlier run");
+    test::MakeReadOnly(Folder.WriteFile("dst/tool.89p", "locked"));
+    const Outcome Result = Run({"install", Source(), Destination(), "--send"});
+    EXPECT_EQ(Result.Status, ExitIncomplete);
+    EXPECT_TRUE(StandIn.Runs().empty()) << "nothing sent, the stale file least of all";
+    EXPECT_NE(Result.Err.find("nothing was sent"), std::string::npos) << Result.Err;
+    EXPECT_TRUE(Installed().empty());
 }
 
 TEST_F(SendCommandTest, WithoutALinkProgramNothingIsSentAndTheExitIsFour) {
     test::ScopedEnvironment Nowhere("PATH", Folder.MakeFolder("empty"));
     const Outcome Result = Run({"install", Source(), Destination(), "--send", "--quiet"});
     EXPECT_EQ(Result.Status, ExitSendFailed);
-    EXPECT_NE(Result.Err.find("no link program found"), std::string::npos) << Result.Err;
+    EXPECT_NE(Result.Err.find("no link program was found"), std::string::npos) << Result.Err;
     EXPECT_TRUE(Files->FileExists(Destination() + "/base.89p"));
+    EXPECT_TRUE(Installed().empty());
 
     const Outcome Plan = Run({"install", Source(), Destination(), "--send", "--dry-run"});
     EXPECT_NE(Plan.Out.find("Would not send the staged files: no link program"), std::string::npos)
         << Plan.Out;
 }
+
+#ifndef _WIN32
+TEST_F(SendCommandTest, StoppingUsStopsTheLinkProgramAndWeEndAsAsked) {
+    Folder.WriteFile("dst/a.89p", "a");
+    StandIn.SleepFor(60);
+    for (const int Signal : {SIGTERM, SIGINT, SIGHUP}) {
+        StandIn.Forget();
+        const auto Send = Start({"send", Destination()}, {Folder / "stdout", std::nullopt, false});
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (StandIn.ProcessNumbers().empty() && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(StandIn.ProcessNumbers().size(), 1u) << "the link program started";
+        Send->Signal(Signal);
+        EXPECT_EQ(Send->Wait(std::chrono::seconds(10)), 128 + Signal) << Signal;
+        EXPECT_FALSE(test::ProcessRuns(StandIn.ProcessNumbers().front()))
+            << "the link program outlived us: " << Signal;
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace marrowgate
+
+namespace marrowgate {
+namespace {
+
+TEST_F(CommandLineTest, TheDistributionsOwnFolderTakesTheStagedFiles) {
+    const Outcome Result = Run({"install", Source(), Source()});
+    EXPECT_EQ(Result.Status, ExitSuccess) << Result.Err;
+    for (const char* Name : {"base.89p", "tool.89p", "keep.89p"})
+        EXPECT_TRUE(Files->FileExists(AddBackslash(Source()) + Name)) << Name;
+    const Outcome Tree = Run({"install", Source(), Folder / "src/Required Packages/Base"});
+    EXPECT_EQ(Tree.Status, ExitUsage);
+    EXPECT_TRUE(Files->FileExists(Folder / "src/Required Packages/Base/base.89p"));
+}
+
+TEST_F(CommandLineTest, AnInstallNamesTheFilesItDeletedThatWereNotTheDistributions) {
+    Folder.WriteFile("dst/backup.89p", "the user's");
+    Folder.WriteFile("dst/BASE.89p", "an older copy of the distribution's own");
+    const Outcome Text = Run({"install", Source(), Destination(), "--quiet"});
+    EXPECT_EQ(Text.Status, ExitSuccess);
+    EXPECT_EQ(Text.Out, "Deleted, not from this distribution:\n  " + AddBackslash(Destination()) +
+                            "backup.89p\n")
+        << "named even when quiet";
+    Folder.WriteFile("dst/other.89p", "the user's");
+    const Json Answer = Json::parse(Run({"install", Source(), Destination(), "--json"}).Out);
+    EXPECT_EQ(Answer["deleted_foreign"], Json::array({AddBackslash(Destination()) + "other.89p"}));
+}
+
+#ifndef _WIN32
+TEST_F(CommandLineTest, OneInstallAtATimeIntoAStagingFolder) {
+    const auto Lock = Files->LockFolder(Destination(), std::chrono::seconds(1));
+    ASSERT_TRUE(Lock);
+    const Outcome Second = Spawn({"install", Source(), Destination()});
+    EXPECT_EQ(Second.Status, ExitUsage);
+    EXPECT_NE(Second.Err.find("Another installation into the staging folder"), std::string::npos)
+        << Second.Err;
+    EXPECT_FALSE(Files->FileExists(Destination() + "/base.89p")) << "nothing done";
+}
+#endif
 
 }  // namespace
 }  // namespace marrowgate

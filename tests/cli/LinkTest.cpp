@@ -13,7 +13,6 @@
 #include "platform/Process.h"
 #include "support/EmulatedTi89.h"
 #include "support/FakeTi89.h"
-#include "support/Printing.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
@@ -73,10 +72,10 @@ TEST_P(LinkTest, InstallAndSendThroughTheLinkProgram) {
     TFakeTi89 Calculator(GetParam().Calculator);
 
     std::ostringstream Out, Err;
-    TCommandLineContext Context{*Files, *Registry, '.', Out, Err};
+    TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, std::nullopt};
     const auto Start = std::chrono::steady_clock::now();
     const int Status = RunCommandLine({"install", MARROWGATE_SOURCE_DIR "/demo", Stage, "--send",
-                                       "--cable", "TiEmu", "--port", "2"},
+                                       "--cable", "TiEmu", "--port", "2", "--verbose"},
                                       Context);
     EXPECT_EQ(Status, GetParam().Status) << Err.str();
     EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::minutes(2));
@@ -110,7 +109,7 @@ TEST(EmulatorTest, PedroMListsTheDemoSentToIt) {
     const auto Registry = MakeTestRegistry(Folder);
     const std::string Stage = Folder.MakeFolder("stage");
     std::ostringstream Out, Err;
-    TCommandLineContext Context{*Files, *Registry, '.', Out, Err};
+    TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, std::nullopt};
     ASSERT_EQ(RunCommandLine({"install", MARROWGATE_SOURCE_DIR "/demo", Stage}, Context),
               ExitSuccess)
         << Err.str();

@@ -89,7 +89,8 @@ class MainFormTest : public test::WizardFolders {
   protected:
     /// Creates and shows the window, as the program does.
     TMainForm& Start() {
-        Form = std::make_unique<TMainForm>(*Files, *Registry, '.');
+        Form = std::make_unique<TMainForm>(*Files, *Registry, '.',
+                                           TLinkSetup{LinkProgram, Folder / "send.log"});
         Form->SetNewFolderForm(NewFolderForm);
         Form->Show(SW_SHOWNORMAL);
         // The window system may take a moment to make a new window active.
@@ -181,6 +182,8 @@ class MainFormTest : public test::WizardFolders {
 
     TNewFolderForm NewFolderForm;
     std::unique_ptr<TMainForm> Form;
+    /// The link program the next window finds: none, unless a test says so.
+    std::optional<TLinkProgram> LinkProgram;
 };
 
 TEST_F(MainFormTest, AFirstRunInADistributionOpensOnTheSourcePageReadyToGo) {
@@ -406,7 +409,7 @@ TEST_F(MainFormTest, TheLayoutGrowsWithTheDesktopsFontSize) {
 
 TEST_F(MainFormTest, TheProgressWindowCannotBeClosedWhileTheWorkGoesOn) {
     Start();
-    TWindowProgress Progress(Form->Handle(), "Copying files...");
+    TWindowProgress Progress(Form->Handle(), "Copying files...", false);
     Sleep(600);
     Progress.Advance(1, 10);
     ASSERT_NE(Progress.Window(), nullptr);
@@ -434,13 +437,12 @@ TEST_F(MainFormTest, EscCancelsAndWritesNothing) {
 namespace marrowgate {
 namespace {
 
-/// The window where a PATH leads to the stand-in link program, or to no link program.
+/// The window where the stand-in link program was found, or no link program.
 class SendFormTest : public MainFormTest {
   protected:
     void UseLinkProgram(bool Found) {
-        Path.reset();  // the PATH as it was, before it is set again
-        Path = std::make_unique<test::ScopedEnvironment>(
-            "PATH", Found ? test::StandInLinkFolder() : Folder.MakeFolder("no-programs"));
+        LinkProgram.reset();
+        if (Found) LinkProgram = TLinkProgram{test::TStandInLink::Path(), std::nullopt};
     }
     TMainForm& StartRestored() {
         StoreValue(MainKey, SourceFolderValue, Dist());
@@ -463,7 +465,7 @@ class SendFormTest : public MainFormTest {
         Pump();
     }
 
-    std::unique_ptr<test::ScopedEnvironment> Path;
+    test::TStandInLink StandIn{Folder};
 };
 
 TEST_F(SendFormTest, TheSendBoxShowsOnTheTransferPageOnlyWhereALinkProgramIsFound) {
@@ -491,11 +493,9 @@ TEST_F(SendFormTest, TheSendBoxShowsOnTheTransferPageOnlyWhereALinkProgramIsFoun
     }
 }
 
-TEST_F(SendFormTest, TheChoiceIsRememberedAndAFailedSendLeavesTheStagedFiles) {
+TEST_F(SendFormTest, TheChoiceIsRememberedAndAFailedSendRecordsNothingItStaged) {
     UseLinkProgram(true);
-    test::ScopedEnvironment Record("STAND_IN_RECORD", Folder / "record.txt");
-    test::ScopedEnvironment Fails("STAND_IN_EXIT", std::string("255"));
-    test::ScopedEnvironment Says("STAND_IN_OUTPUT", std::string("Msg: no calculator.\n"));
+    StandIn.Answer(255, "Msg: no calculator.\n");
     StartRestored();
     Click(IdButtonNext);
     Click(IdSendBox);
@@ -509,8 +509,8 @@ TEST_F(SendFormTest, TheChoiceIsRememberedAndAFailedSendLeavesTheStagedFiles) {
     EXPECT_EQ(Seen->Title, "Send to Calculator");
     EXPECT_NE(Seen->Text.find("Msg: no calculator."), std::string::npos) << Seen->Text;
     EXPECT_EQ(Form->Result(), true);
-    const std::string Said = test::ReadText(Folder / "record.txt");
-    EXPECT_NE(Said.find("--calc=ti89t\n--cable=TiEmu\n--port=2\n"), std::string::npos) << Said;
+    EXPECT_EQ(StandIn.LinkOptions(),
+              (std::vector<std::string>{"--calc=ti89t", "--cable=TiEmu", "--port=2"}));
     for (const char* Name : {"zeta.89p", "alpha.89p", "beta.89p"})
         EXPECT_TRUE(std::filesystem::exists(Folder / ("dst/" + std::string(Name)))) << Name;
 
@@ -520,7 +520,8 @@ TEST_F(SendFormTest, TheChoiceIsRememberedAndAFailedSendLeavesTheStagedFiles) {
     EXPECT_EQ(Chosen(IdCableBox), "TiEmu");
     EXPECT_EQ(Chosen(IdPortBox), "Port 2");
     EXPECT_EQ(Chosen(IdCalculatorBox), "TI-89 Titanium");
-    EXPECT_EQ(WindowText(Control(IdLabel8)), NothingToCopyText) << "the stamps say what was staged";
+    EXPECT_EQ(WindowText(Control(IdLabel8)), PageDesign::Label8Caption)
+        << "nothing arrived, so nothing is recorded as installed";
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ class FormsTest : public QObject {
     std::unique_ptr<test::TestDistribution> Setup;
     // The parts of Setup that every test uses.
     test::TempFolder* Folder = nullptr;
+    /// The link program the next window finds: none, unless a test says so.
+    std::optional<TLinkProgram> LinkProgram;
     platform::TFileSystem* Files = nullptr;
 
     std::string Dist() const { return Setup->Dist(); }
@@ -97,7 +99,8 @@ class FormsTest : public QObject {
     }
 
     std::unique_ptr<TMainForm> NewForm() {
-        return std::make_unique<TMainForm>(*Files, *Setup->Registry, '.');
+        return std::make_unique<TMainForm>(*Files, *Setup->Registry, '.',
+                                           TLinkSetup{LinkProgram, *Folder / "send.log"});
     }
 
     std::unique_ptr<TMainForm> RestoredForm() {
@@ -170,6 +173,7 @@ class FormsTest : public QObject {
     void initTestCase() { SetDesktopFontSize(11); }  // a desktop at the design's own size
 
     void init() {
+        LinkProgram.reset();
         Setup = std::make_unique<test::TestDistribution>();
         Folder = &Setup->Folder;
         Files = Setup->Files.get();
@@ -518,9 +522,7 @@ class FormsTest : public QObject {
 
     void TheSendBoxShowsOnTheTransferPageOnlyWhereALinkProgramIsFound() {
         for (const bool Found : {false, true}) {
-            const std::string Path =
-                Found ? test::StandInLinkFolder() : Folder->MakeFolder("no-programs");
-            test::ScopedEnvironment Programs("PATH", Path);
+            if (Found) LinkProgram = TLinkProgram{test::TStandInLink::Path(), std::nullopt};
             const auto Form = RestoredForm();
             Form->show();
             auto* Send = Find<QCheckBox>(*Form, "SendBox");
@@ -545,17 +547,18 @@ class FormsTest : public QObject {
         }
     }
 
-    void TheSendChoiceIsRememberedAndAFailedSendLeavesTheStagedFiles() {
-        test::ScopedEnvironment Programs("PATH", test::StandInLinkFolder());
-        test::ScopedEnvironment Fails("STAND_IN_EXIT", std::string("255"));
-        test::ScopedEnvironment Says("STAND_IN_OUTPUT", std::string("Msg: no calculator.\n"));
+    void TheSendChoiceIsRememberedAndAFailedSendRecordsNothingItStaged() {
+        LinkProgram = TLinkProgram{test::TStandInLink::Path(), std::nullopt};
+        test::TStandInLink StandIn(*Folder);
+        StandIn.Answer(255, "Msg: no calculator.\n");
         {
             const auto Form = RestoredForm();
             Form->show();
             Click(*Form, "ButtonNext");
             QTest::mouseClick(Find<QCheckBox>(*Form, "SendBox"), Qt::LeftButton);
-            Find<QComboBox>(*Form, "CableBox")->setCurrentText(QStringLiteral("TiEmu"));
-            Find<QComboBox>(*Form, "PortBox")->setCurrentIndex(1);
+            // Chosen as the user chooses, from the keyboard: TiEmu is the last cable.
+            QTest::keyClick(Find<QComboBox>(*Form, "CableBox"), Qt::Key_End);
+            QTest::keyClick(Find<QComboBox>(*Form, "PortBox"), Qt::Key_Down);
             std::optional<SeenBox> Seen;
             AcceptNextMessage(Seen);
             Click(*Form, "ButtonNext");
@@ -573,9 +576,11 @@ class FormsTest : public QObject {
         QVERIFY(Find<QCheckBox>(*Again, "SendBox")->isChecked());
         QCOMPARE(Find<QComboBox>(*Again, "CableBox")->currentText(), QStringLiteral("TiEmu"));
         QCOMPARE(Find<QComboBox>(*Again, "PortBox")->currentText(), QStringLiteral("Port 2"));
-        // The stamps say what was staged.
+        QCOMPARE(StandIn.LinkOptions(),
+                 (std::vector<std::string>{"--calc=ti89", "--cable=TiEmu", "--port=2"}));
+        // Nothing arrived, so nothing is recorded as installed: Finish stages them again.
         QCOMPARE(Find<QLabel>(*Again, "Label8")->text().toStdString(),
-                 std::string(NothingToCopyText));
+                 std::string(PageDesign::Label8Caption));
     }
 
     void FinishTransfersAndCloses() {
@@ -678,7 +683,7 @@ class FormsTest : public QObject {
     void ProgressShowsOnlyWhenWorkTakesLong() {
         QWidget Parent;
         {
-            TWindowProgress Progress(Parent, QStringLiteral("Copying files..."));
+            TWindowProgress Progress(Parent, QStringLiteral("Copying files..."), false);
             Progress.Advance(1, 10);
             QVERIFY(Parent.findChildren<QProgressDialog*>().isEmpty());
             QTest::qWait(600);

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
 #include <thread>
 
 #ifndef _WIN32
 #include <fstream>
 #endif
 
-#include "platform/Errors.h"
 #include "platform/Process.h"
-#include "support/ScopedEnvironment.h"
 #include "support/StandInLink.h"
 #include "support/TempFolder.h"
 
@@ -18,32 +15,22 @@ namespace marrowgate::platform {
 namespace {
 
 using namespace std::chrono_literals;
-using test::ScopedEnvironment;
 using test::TempFolder;
 
 /// Runs the stand-in link program with `Arguments`, what it writes gathered in `Output`.
 TProgramOutcome RunStandIn(const std::vector<std::string>& Arguments, std::string& Output,
                            std::chrono::milliseconds TimeLimit = 20s) {
-    TProgramRun Run{test::StandInLinkPath(),
-                    Arguments,
-                    TimeLimit,
-                    [&](std::string_view Piece) { Output += Piece; },
-                    {}};
-    return RunProgram(Run);
-}
-
-std::vector<std::string> Lines(const std::string& Text) {
-    std::vector<std::string> Result;
-    std::istringstream In(Text);
-    for (std::string Line; std::getline(In, Line);)
-        Result.push_back(Line);
-    return Result;
+    return RunProgram({test::TStandInLink::Path(),
+                       Arguments,
+                       TimeLimit,
+                       [&](std::string_view Piece) { Output += Piece; },
+                       nullptr,
+                       {}});
 }
 
 TEST(ProcessTest, PassesEveryArgumentWholeWithoutAShellAndNoInput) {
     TempFolder Folder;
-    const std::string Record = Folder / "record.txt";
-    ScopedEnvironment Recording("STAND_IN_RECORD", Record);
+    test::TStandInLink StandIn(Folder);
     const std::vector<std::string> Arguments = {"plain",
                                                 "with blank",
                                                 "quote\"inside",
@@ -55,39 +42,75 @@ TEST(ProcessTest, PassesEveryArgumentWholeWithoutAShellAndNoInput) {
                                                 "$HOME %PATH% *.89p; exit 1 | &"};
     std::string Output;
     const TProgramOutcome Outcome = RunStandIn(Arguments, Output);
-    EXPECT_TRUE(Outcome.Finished);
+    EXPECT_EQ(Outcome.End, peExited);
     EXPECT_EQ(Outcome.ExitStatus, 0);
     std::vector<std::string> Expected = {"stdin: end"};
     Expected.insert(Expected.end(), Arguments.begin(), Arguments.end());
-    EXPECT_EQ(Lines(test::ReadText(Record)), Expected);
+    EXPECT_EQ(StandIn.Recorded(), Expected);
 }
 
 TEST(ProcessTest, ReportsTheExitStatusAndPassesTheOutputOn) {
-    for (const char* Status : {"0", "3", "255"}) {
-        ScopedEnvironment Exit("STAND_IN_EXIT", std::string(Status));
-        ScopedEnvironment Said("STAND_IN_OUTPUT", std::string("Msg: no cable\nCause: none\n"));
+    TempFolder Folder;
+    test::TStandInLink StandIn(Folder);
+    for (const int Status : {0, 3, 255}) {
+        StandIn.Answer(Status, "Msg: no cable\nCause: none\n");
         std::string Output;
         const TProgramOutcome Outcome = RunStandIn({}, Output);
-        EXPECT_TRUE(Outcome.Finished);
-        EXPECT_EQ(Outcome.ExitStatus, std::stoi(Status));
+        EXPECT_EQ(Outcome.End, peExited);
+        EXPECT_EQ(Outcome.ExitStatus, Status);
         EXPECT_EQ(Output, "Msg: no cable\nCause: none\n");
     }
 }
 
-TEST(ProcessTest, StopsAProgramPastItsTimeLimit) {
-    ScopedEnvironment Sleep("STAND_IN_SLEEP", std::string("60"));
-    int Waited = 0;
-    const auto Start = std::chrono::steady_clock::now();
-    const TProgramOutcome Outcome =
-        RunProgram({test::StandInLinkPath(), {}, 500ms, {}, [&] { ++Waited; }});
-    EXPECT_FALSE(Outcome.Finished);
-    EXPECT_LT(std::chrono::steady_clock::now() - Start, 30s);
-    EXPECT_GT(Waited, 0);
+TEST(ProcessTest, StopsAProgramPastItsTimeLimitOrWhenTheCallerSaysSo) {
+    TempFolder Folder;
+    test::TStandInLink StandIn(Folder);
+    StandIn.SleepFor(60);
+    const struct {
+        const char* Name;
+        std::chrono::milliseconds Limit;
+        int GoOnFor;  // calls, before the caller says stop
+        TProgramEnd End;
+    } Cases[] = {{"time limit", 500ms, 1000000, peTimedOut}, {"the caller", 30s, 3, peStopped}};
+    for (const auto& C : Cases) {
+        int Asked = 0;
+        const auto Start = std::chrono::steady_clock::now();
+        const TProgramOutcome Outcome = RunProgram({test::TStandInLink::Path(),
+                                                    {},
+                                                    C.Limit,
+                                                    {},
+                                                    [&] { return ++Asked <= C.GoOnFor; },
+                                                    {}});
+        EXPECT_EQ(Outcome.End, C.End) << C.Name;
+        EXPECT_LT(std::chrono::steady_clock::now() - Start, 20s) << C.Name;
+        EXPECT_GT(Asked, 0) << C.Name;
+    }
 }
 
-TEST(ProcessTest, ProgramThatCannotStartIsAnError) {
+TEST(ProcessTest, AProgramThatCannotStartIsAnOutcomeThatSaysWhy) {
     TempFolder Folder;
-    EXPECT_THROW(RunProgram({Folder / "no-such-program", {}, 5s, {}, {}}), EInOutError);
+    const TProgramOutcome Outcome = RunProgram({Folder / "no-such-program", {}, 5s, {}, {}, {}});
+    EXPECT_EQ(Outcome.End, peNotStarted);
+    EXPECT_FALSE(Outcome.StartError.empty());
+}
+
+TEST(ProcessTest, TheProgramRunsInTheWorkingFolderAndOpensItsFilesByTheNamesGiven) {
+    TempFolder Folder;
+    test::TStandInLink StandIn(Folder);
+    StandIn.OpenTheFiles();
+    const std::string Work = Folder.MakeFolder("work");
+    Folder.WriteFile("work/-dash.89p", "12345");
+    const std::optional<std::string> Argument = FileArgument(Work, "-dash.89p");
+    ASSERT_TRUE(Argument);
+    std::string Output;
+    const TProgramOutcome Outcome = RunProgram({test::TStandInLink::Path(),
+                                                {*Argument},
+                                                20s,
+                                                {},
+                                                {},
+                                                WorkingFolderPath(Work).value_or("")});
+    EXPECT_EQ(Outcome.End, peExited);
+    EXPECT_EQ(StandIn.Opened(), (std::vector<std::pair<std::string, long>>{{*Argument, 5}}));
 }
 
 #ifndef _WIN32
@@ -96,8 +119,8 @@ TEST(ProcessTest, WhatTheProgramLeftRunningNeitherKeepsUsWaitingNorOutlivesIt) {
     const std::string Pid = Folder / "pid";
     const auto Start = std::chrono::steady_clock::now();
     const TProgramOutcome Outcome = RunProgram(
-        {"/bin/sh", {"-c", "sleep 60 & echo $! > '" + Pid + "'; echo started"}, 30s, {}, {}});
-    EXPECT_TRUE(Outcome.Finished);
+        {"/bin/sh", {"-c", "sleep 60 & echo $! > '" + Pid + "'; echo started"}, 30s, {}, {}, {}});
+    EXPECT_EQ(Outcome.End, peExited);
     EXPECT_LT(std::chrono::steady_clock::now() - Start, 20s);
     // Stopped, it is gone or a zombie nobody reaped yet.
     const std::string Left = test::ReadText(Pid);

@@ -12,107 +12,37 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "support/ChildProcess.h"
 #include "support/FakeTi89.h"
 #include "support/TempFolder.h"
-#include "wizard/LinkProgram.h"
 
 // The link library's headers are C written for C compilers.
 #define restrict __restrict
 #include <ticalcs.h>
 #undef restrict
 
-extern char** environ;
-
 namespace marrowgate::test {
 
 using namespace std::chrono_literals;
-
-/// Another program, started with its output going to a log file, and stopped when the object
-/// goes out of scope if it has not ended by then.
-class TEmulatedTi89::TChild {
-  public:
-    TChild(const std::vector<std::string>& Command, const std::vector<std::string>& Environment,
-           const std::string& Log) {
-        posix_spawn_file_actions_t Actions;
-        posix_spawn_file_actions_init(&Actions);
-        posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&Actions, 1, Log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-        const auto Arguments = Pointers(Command);
-        const auto Variables = Pointers(Environment);
-        const int Error = ::posix_spawnp(&Pid_, Command[0].c_str(), &Actions, nullptr,
-                                         Arguments.data(), Variables.data());
-        posix_spawn_file_actions_destroy(&Actions);
-        if (Error != 0)
-            throw std::runtime_error("cannot start " + Command[0] + ": " + std::strerror(Error));
-    }
-    ~TChild() {
-        if (Ended_) return;
-        ::kill(Pid_, SIGTERM);
-        ::waitpid(Pid_, nullptr, 0);
-    }
-    TChild(const TChild&) = delete;
-    TChild& operator=(const TChild&) = delete;
-
-    /// Waits until it ends, at most `Limit`; its exit status, or -1 when it had to be stopped.
-    int Wait(std::chrono::milliseconds Limit) {
-        const auto Deadline = std::chrono::steady_clock::now() + Limit;
-        int Status = 0;
-        while (::waitpid(Pid_, &Status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > Deadline) {
-                ::kill(Pid_, SIGKILL);
-                ::waitpid(Pid_, nullptr, 0);
-                Ended_ = true;
-                return -1;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        Ended_ = true;
-        return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-    }
-
-  private:
-    static std::vector<char*> Pointers(const std::vector<std::string>& Strings) {
-        std::vector<char*> List;
-        for (const std::string& S : Strings)
-            List.push_back(const_cast<char*>(S.c_str()));
-        List.push_back(nullptr);
-        return List;
-    }
-
-    pid_t Pid_ = 0;
-    bool Ended_ = false;
-};
 
 namespace {
 
 constexpr const char* ShippedPedroM = "/usr/share/tiemu/pedrom/pedrom89.tib";
 
-/// This process's environment with `Changes` ("NAME=value") in place of what it had.
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& Changes) {
-    std::vector<std::string> Result;
-    for (char** Entry = environ; *Entry; ++Entry) {
-        const std::string Variable = *Entry;
-        const std::string Name = Variable.substr(0, Variable.find('=') + 1);
-        bool Replaced = false;
-        for (const std::string& Change : Changes)
-            Replaced = Replaced || Change.compare(0, Name.size(), Name) == 0;
-        if (!Replaced) Result.push_back(Variable);
-    }
-    Result.insert(Result.end(), Changes.begin(), Changes.end());
-    return Result;
-}
-
 /// An error saying what went wrong, with the last lines the emulator and its helpers wrote to
 /// `Log`.
 std::runtime_error Failure(const std::string& What, const std::string& Log) {
+    std::vector<std::string> Lines;
+    std::istringstream In(ReadText(Log));
+    for (std::string Line; std::getline(In, Line);)
+        Lines.push_back(Line);
     std::string Text = What + "; the emulator's log ends:";
-    for (const std::string& Line : LastLines(ReadText(Log), 12))
-        Text += "\n  " + Line;
+    for (std::size_t I = Lines.size() > 12 ? Lines.size() - 12 : 0; I < Lines.size(); ++I)
+        Text += "\n  " + Lines[I];
     return std::runtime_error(Text);
 }
 
@@ -187,10 +117,10 @@ TEmulatedTi89::TEmulatedTi89(const std::string& Home) : Log_(Home + "/emulator.l
     int Pipe[2];
     if (::pipe(Pipe) != 0) throw std::runtime_error("cannot make a pipe");
     ::fcntl(Pipe[0], F_SETFD, FD_CLOEXEC);
-    Screen_ = std::make_unique<TChild>(
+    Screen_ = std::make_unique<TChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0",
                                  "640x520x24", "-nolisten", "tcp", "-noreset"},
-        EnvironmentWith({}), Log);
+        EnvironmentWith({}), TChildOutput{Log, std::nullopt, true});
     ::close(Pipe[1]);
     // Read up to the end of its line: the number and the line end come in two writes, and the
     // second fails the server where the pipe has been closed after the first.
@@ -207,7 +137,8 @@ TEmulatedTi89::TEmulatedTi89(const std::string& Home) : Log_(Home + "/emulator.l
 
     const std::string System = Home + "/pedrom.89u";
     std::ofstream(System, std::ios::binary) << OperatingSystemFile(ReadText(ShippedPedroM));
-    if (TChild({"tiemu", "--import", System}, Environment, Log).Wait(60s) != 0)
+    if (TChildProcess({"tiemu", "--import", System}, Environment, {Log, std::nullopt, true})
+            .Wait(60s) != 0)
         throw Failure("tiemu did not import PedroM", Log);
     std::string Image;
     for (const auto& Entry : std::filesystem::directory_iterator(Home + "/.tiemu/images"))
@@ -219,13 +150,14 @@ TEmulatedTi89::TEmulatedTi89(const std::string& Home) : Log_(Home + "/emulator.l
         << "\nskin=1\nskin_file=/usr/share/tiemu/skins/ti89.skn\n"
            "keys_file=/usr/share/tiemu/skins/ti89.map\n";
 
-    Emulator_ = std::make_unique<TChild>(std::vector<std::string>{"tiemu"}, Environment, Log);
+    Emulator_ = std::make_unique<TChildProcess>(std::vector<std::string>{"tiemu"}, Environment,
+                                                TChildOutput{Log, std::nullopt, true});
     // Asked again rather than waited for (--sync): a search fails outright where a window
     // goes away while it looks, as some of tiemu's do while it starts.
     const auto Deadline = std::chrono::steady_clock::now() + 60s;
-    while (
-        TChild({"xdotool", "search", "--name", "^TiEmu \\("}, Environment, "/dev/null").Wait(10s) !=
-        0) {
+    while (TChildProcess({"xdotool", "search", "--name", "^TiEmu \\("}, Environment,
+                         {"/dev/null", std::nullopt, false})
+               .Wait(10s) != 0) {
         if (std::chrono::steady_clock::now() > Deadline)
             throw Failure("tiemu shows no calculator", Log);
         std::this_thread::sleep_for(200ms);
@@ -246,7 +178,9 @@ void TEmulatedTi89::PressKeys(const std::vector<std::string>& Keys) {
     for (const std::string& Key : Keys)
         Command.insert(Command.end(),
                        {"keydown", Key, "sleep", "0.15", "keyup", Key, "sleep", "0.15"});
-    if (TChild(Command, EnvironmentWith({"DISPLAY=" + Display_}), "/dev/null").Wait(60s) != 0)
+    if (TChildProcess(Command, EnvironmentWith({"DISPLAY=" + Display_}),
+                      {"/dev/null", std::nullopt, false})
+            .Wait(60s) != 0)
         throw std::runtime_error("xdotool could not type on the emulator");
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
+
 namespace marrowgate::test {
 
 /// A variable as a calculator lists it.
@@ -47,9 +49,8 @@ class TEmulatedTi89 {
     /// Where the emulator and its helpers write what they say.
     std::string Log_;
     std::string Display_;
-    class TChild;
-    std::unique_ptr<TChild> Screen_;
-    std::unique_ptr<TChild> Emulator_;
+    std::unique_ptr<TChildProcess> Screen_;
+    std::unique_ptr<TChildProcess> Emulator_;
 };
 
 }  // namespace marrowgate::test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/Printing.h"
+#include "support/WizardPrinters.h"
 
 namespace marrowgate {
 namespace {

@@ -3,22 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "platform/Errors.h"
-#include "support/Packages.h"
-#include "support/Printing.h"
+#include "platform/Process.h"
+#include "support/FailingRegistry.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInLink.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "support/WizardFolders.h"
+#include "support/WizardPrinters.h"
 #include "wizard/MessageBoxStyle.h"
 
 namespace marrowgate {
 namespace {
 
 using Strings = std::vector<std::string>;
+
+/// Progress whose Cancel the user presses after some steps.
+class TCancelledProgress : public TProgress {
+  public:
+    explicit TCancelledProgress(int Steps) : Left_(Steps) {}
+    void Advance(int, int) override { --Left_; }
+    bool Cancelled() const override { return Left_ <= 0; }
+
+  private:
+    int Left_;
+};
 
 /// A window that records what the rules show. Like a real list, it reports a change of every
 /// row it fills (here, the opposite check mark), which the rules must not take as the user's.
@@ -44,15 +58,11 @@ class RecordingView : public TWizardView {
     void ShowTransferText(const std::string& Text) override { TransferText = Text; }
     void ShowNoArchiveList(const Strings& Variables) override { NoArchiveList = Variables; }
     bool ReinstallChecked() override { return Reinstall; }
-    void ShowSendChoice(bool Available, bool Send, const TLinkChoice& Choice) override {
-        SendAvailable = Available;
-        SendBox = Send;
-        Link = Choice;
+    void ShowSendChoice(const TSendChoiceLook& Look) override { Send = Look; }
+    std::unique_ptr<TProgress> StartProgress(const std::string&, bool Cancellable) override {
+        if (!Cancellable || !CancelAfter) return nullptr;
+        return std::make_unique<TCancelledProgress>(*CancelAfter);
     }
-    void SetLinkChoiceEnabled(bool Enabled) override { LinkChoiceEnabled = Enabled; }
-    bool SendChecked() override { return SendBox; }
-    TLinkChoice LinkChoice() override { return Link; }
-    std::unique_ptr<TProgress> StartProgress(const std::string&) override { return nullptr; }
     bool OpenDocument(const std::string& Path) override {
         Opened.push_back(Path);
         return OpenSucceeds;
@@ -60,6 +70,7 @@ class RecordingView : public TWizardView {
     int ShowMessageKind(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
                         bool, bool, std::int32_t) override {
         Messages.push_back(Caption + ": " + Text + " (kind " + std::to_string(Kind) + ")");
+        if (OnMessage) OnMessage();
         return Answer;
     }
     std::optional<std::string> AskNewFolderName() override { return NewFolderName; }
@@ -76,14 +87,14 @@ class RecordingView : public TWizardView {
     Strings DeleteList, NoArchiveList;
     std::string TransferText;
     bool Reinstall = false;
-    std::optional<bool> SendAvailable;
-    bool SendBox = false;
-    TLinkChoice Link;
-    std::optional<bool> LinkChoiceEnabled;
+    TSendChoiceLook Send;
+    /// A progress that may be cancelled is cancelled by the user after this many steps.
+    std::optional<int> CancelAfter;
     bool OpenSucceeds = true;
     Strings Opened, Messages;
     std::optional<std::string> NewFolderName;
-    int Answer = IdOk;  // what every message box answers
+    int Answer = IdOk;                // what every message box answers
+    std::function<void()> OnMessage;  // what happens while a message box is up
     std::optional<bool> Closed;
 };
 
@@ -97,7 +108,7 @@ class WizardTest : public test::WizardFolders {
     /// Creates the wizard as the window does, which restores the last run.
     TWizard& Start(platform::TRegistry* UseRegistry = nullptr) {
         Wizard = std::make_unique<TWizard>(View, *Files, UseRegistry ? *UseRegistry : *Registry,
-                                           '.', LinkProgram);
+                                           '.', TLinkSetup{LinkProgram, Folder / "send.log"});
         View.Wizard = Wizard.get();
         Wizard->FormCreate();
         return *Wizard;
@@ -179,48 +190,65 @@ TEST_F(WizardTest, StartedInAnotherDistributionItOpensThereOnTheFirstPage) {
     EXPECT_EQ(View.Page, PackagePage);
 }
 
-TEST_F(WizardTest, AStagingFolderInsideTheDistributionIsRefused) {
-    Folder.MakeFolder("dist/inner");
+TEST_F(WizardTest, AFirstRunInTheDistributionStagesIntoItsOwnFolder) {
     TWizard& W = Start();  // a first run in the distribution: both lists show it
+    for (int Click = 0; Click < 4; ++Click)
+        W.ButtonNextClick();
+    EXPECT_TRUE(View.Messages.empty()) << View.Messages.front();
+    EXPECT_EQ(View.Closed, true);
+    for (const char* Name : {"zeta.89p", "alpha.89p", "beta.89p"})
+        EXPECT_TRUE(std::filesystem::exists(Folder / ("dist/" + std::string(Name)))) << Name;
+    EXPECT_EQ(StoredValue(MainKey, DestinationFolderValue), Dist());
+}
+
+TEST_F(WizardTest, OnlyThePackageTreesAreRefusedAsAStagingFolder) {
+    Folder.MakeFolder("dist/inner");
+    Folder.MakeFolder("dist/Additional Packages/Group/Beta/below");
+    TWizard& W = Start();
     W.ButtonNextClick();
-    for (const std::string& Inside : {Dist(), Folder / "dist/inner"}) {
-        W.OpenFolder(TFolderSide::Destination, Inside);
+    for (const std::string& Refused :
+         {Folder / "dist/Required Packages", Folder / "dist/Additional Packages/Group",
+          Folder / "dist/Additional Packages/Group/Beta/below"}) {
+        W.OpenFolder(TFolderSide::Destination, Refused);
         View.Messages.clear();
         W.ButtonNextClick();
-        EXPECT_EQ(W.PageIndex(), DestinationPage) << Inside;
-        ASSERT_EQ(View.Messages.size(), 1u) << Inside;
-        EXPECT_TRUE(View.Messages.front().starts_with("Staging Folder: "));
+        EXPECT_EQ(W.PageIndex(), DestinationPage) << Refused;
+        ASSERT_EQ(View.Messages.size(), 1u) << Refused;
+        EXPECT_TRUE(View.Messages.front().starts_with("Staging Folder: ")) << Refused;
+        EXPECT_NE(View.Messages.front().find(Dist() + ", or one outside"), std::string::npos)
+            << "where to go instead: " << View.Messages.front();
         EXPECT_TRUE(View.Messages.front().ends_with("(kind 4)"));
     }
-    W.OpenFolder(TFolderSide::Destination, Dst());
+    W.OpenFolder(TFolderSide::Destination, Folder / "dist/inner");
+    View.Messages.clear();
     W.ButtonNextClick();
     EXPECT_EQ(W.PageIndex(), PackagePage);
+    EXPECT_TRUE(View.Messages.empty());
 
-    // One restored from an earlier version is refused at Finish, before anything changes.
-    StoreFolders(Dist(), Folder / "dist/inner");
-    Folder.WriteFile("dist/inner/old.89p", "");
+    // One restored from the store is refused at Finish, before anything changes.
+    StoreFolders(Dist(), Folder / "dist/Required Packages");
     View = RecordingView();
     TWizard& Restored = Start();
     Restored.ButtonNextClick();
     Restored.ButtonNextClick();
     EXPECT_FALSE(View.Closed.has_value());
-    EXPECT_TRUE(std::filesystem::exists(Folder / "dist/inner/old.89p"));
+    EXPECT_TRUE(std::filesystem::exists(Folder / "dist/Required Packages/Zeta/zeta.89p"));
     EXPECT_EQ(View.Messages.size(), 1u);
 }
 
-TEST_F(WizardTest, FinishAsksBeforeDeletingCalculatorFilesItDidNotStage) {
+TEST_F(WizardTest, FinishAsksAboutEveryCalculatorFileThatIsNotTheDistributions) {
     const struct {
         const char* Name;
         bool Stored;  // the staging folder is the stored one
-        int Files;    // calculator files in it
+        int Files;    // calculator files in it that are not the distribution's
         int Answer;
         bool Asked, Closed;
     } Cases[] = {
         {"someone's files, kept", false, 2, IdNo, true, false},
         {"someone's files, deleted", false, 2, IdYes, true, true},
         {"many files", false, 12, IdYes, true, true},
-        {"an empty folder", false, 0, IdNo, false, true},
-        {"the folder it staged into", true, 2, IdNo, false, true},
+        {"only the distribution's own", false, 0, IdNo, false, true},
+        {"a backup in the folder it staged into", true, 2, IdNo, true, false},
     };
     for (const auto& C : Cases) {
         // Out of the staging folder first: the folder lists make the folder they show current,
@@ -229,6 +257,8 @@ TEST_F(WizardTest, FinishAsksBeforeDeletingCalculatorFilesItDidNotStage) {
         std::filesystem::remove_all(Dst());
         for (int I = 0; I < C.Files; ++I)
             Folder.WriteFile("dst/mine" + std::to_string(I) + ".89p", "mine");
+        Folder.WriteFile("dst/ZETA.89p",
+                         "an older copy of the distribution's own: never asked about");
         Folder.WriteFile("dst/notes.txt", "not a calculator file: never asked about");
         Registry = test::MakeTestRegistry(Folder);
         StoreValue(MainKey, SourceFolderValue, Dist());
@@ -237,9 +267,11 @@ TEST_F(WizardTest, FinishAsksBeforeDeletingCalculatorFilesItDidNotStage) {
         View = RecordingView();
         View.Answer = C.Answer;
         TWizard& W = Start();
-        W.ButtonNextClick();
-        W.OpenFolder(TFolderSide::Destination, Dst());
-        W.ButtonNextClick();
+        if (!C.Stored) {
+            W.ButtonNextClick();
+            W.OpenFolder(TFolderSide::Destination, Dst());
+            W.ButtonNextClick();
+        }
         W.ButtonNextClick();
         W.ButtonNextClick();
 
@@ -250,6 +282,7 @@ TEST_F(WizardTest, FinishAsksBeforeDeletingCalculatorFilesItDidNotStage) {
             EXPECT_NE(Question.find("\nmine0.89p\n"), std::string::npos) << Question;
             EXPECT_EQ(Question.find("mine9.89p"), std::string::npos) << "ten at most";
             EXPECT_EQ(Question.find("notes.txt"), std::string::npos) << C.Name;
+            EXPECT_EQ(Question.find("ZETA"), std::string::npos) << C.Name;
             EXPECT_EQ(Question.find("... and 2 more") != std::string::npos, C.Files > 10) << C.Name;
         }
         EXPECT_EQ(View.Closed.has_value(), C.Closed) << C.Name;
@@ -258,6 +291,20 @@ TEST_F(WizardTest, FinishAsksBeforeDeletingCalculatorFilesItDidNotStage) {
         EXPECT_EQ(StoredValue(MainKey, DestinationFolderValue), C.Stored || C.Closed ? Dst() : "")
             << C.Name << ": answering no changes nothing";
     }
+}
+
+TEST_F(WizardTest, FinishDeletesOnlyWhatTheUserWasAskedAbout) {
+    StoreFolders(Dist(), Dst());
+    Folder.WriteFile("dst/backup.89p", "the user's");
+    TWizard& W = Start();
+    W.ButtonNextClick();
+    // While the question is open, the user saves another backup there.
+    View.Answer = IdYes;
+    View.OnMessage = [&] { Folder.WriteFile("dst/later.89p", "saved meanwhile"); };
+    W.ButtonNextClick();
+    EXPECT_EQ(View.Closed, true);
+    EXPECT_FALSE(std::filesystem::exists(Folder / "dst/backup.89p")) << "asked about: deleted";
+    EXPECT_TRUE(std::filesystem::exists(Folder / "dst/later.89p")) << "never asked about: kept";
 }
 
 TEST_F(WizardTest, TheTransferPageSaysWhenNothingNeedsCopying) {
@@ -537,80 +584,137 @@ namespace {
 class SendWizardTest : public WizardTest {
   protected:
     SendWizardTest() {
-        LinkProgram = TLinkProgram{test::StandInLinkPath(), TLinkChoice{"DirectLink", 1, "ti89"}};
+        LinkProgram =
+            TLinkProgram{test::TStandInLink::Path(), TLinkChoice{"DirectLink", 1, "ti89"}};
     }
-    std::string Record = Folder / "record.txt";
-    test::ScopedEnvironment Recording{"STAND_IN_RECORD", Record};
+    test::TStandInLink StandIn{Folder};
 
     /// Ticks the send box with `Choice` and presses Finish.
     void FinishSending(TWizard& W, const TLinkChoice& Choice) {
         W.ButtonNextClick();
-        View.SendBox = true;
         W.SendBoxClick(true);
-        View.Link = Choice;
+        W.LinkChoiceChange(Choice);
         W.ButtonNextClick();
+    }
+    void ExpectInstalled(bool Installed) {
+        View = RecordingView();
+        TWizard& Again = Start();
+        for (const auto& P : Again.Packages())
+            EXPECT_EQ(P->Installed, Installed) << P->Name;
     }
 };
 
 TEST_F(WizardTest, WithoutALinkProgramThePageIsAsDesignedAndNothingIsSent) {
     StoreFolders(Dist(), Dst());
     TWizard& W = Start();
-    EXPECT_EQ(View.SendAvailable, false);
+    EXPECT_FALSE(View.Send.Shown);
     W.ButtonNextClick();
-    View.SendBox = true;  // not shown, so never asked
+    EXPECT_FALSE(View.Send.Shown) << "not even on the transfer page";
+    W.SendBoxClick(true);  // not shown: the user cannot
     W.ButtonNextClick();
     EXPECT_EQ(View.Closed, true);
     EXPECT_TRUE(View.Messages.empty());
     EXPECT_EQ(StoredValue(MainKey, SendFilesValue), "") << "nothing of sending stored";
 }
 
-TEST_F(SendWizardTest, TheSendBoxIsOffUntilTickedThenRemembered) {
+TEST_F(SendWizardTest, TheSendBoxShowsOnTheLastPageOffUntilTickedThenRemembered) {
     StoreFolders(Dist(), Dst());
     TWizard& W = Start();
-    EXPECT_EQ(View.SendAvailable, true);
-    EXPECT_FALSE(View.SendBox);
-    EXPECT_EQ(View.Link, (TLinkChoice{"DirectLink", 1, "ti89"})) << "the link program's own";
-    EXPECT_EQ(View.LinkChoiceEnabled, false);
+    const TLinkChoice Theirs{"DirectLink", 1, "ti89"};
+    EXPECT_EQ(View.Send, (TSendChoiceLook{false, false, false, Theirs}))
+        << "the link program's own";
+    W.ButtonNextClick();
+    EXPECT_EQ(View.Send, (TSendChoiceLook{true, false, false, Theirs}));
     W.SendBoxClick(true);
-    EXPECT_EQ(View.LinkChoiceEnabled, true);
+    EXPECT_EQ(View.Send, (TSendChoiceLook{true, true, true, Theirs}));
+    W.ButtonBackClick();
+    EXPECT_FALSE(View.Send.Shown);
+    W.ButtonNextClick();
 
     const TLinkChoice Mine{"TiEmu", 2, "ti89t"};
-    FinishSending(W, Mine);
+    W.LinkChoiceChange(Mine);
+    W.ButtonNextClick();
     EXPECT_EQ(View.Closed, true);
     ASSERT_EQ(View.Messages.size(), 1u);
     EXPECT_EQ(View.Messages[0],
               "Send to Calculator: 3 files were sent to the calculator. (kind 1)");
-    const std::string Said = test::ReadText(Record);
-    EXPECT_NE(Said.find("--calc=ti89t\n--cable=TiEmu\n--port=2\n"), std::string::npos) << Said;
-    EXPECT_NE(Said.find(AddBackslash(Dst()) + "zeta.89p"), std::string::npos) << Said;
+    EXPECT_EQ(StandIn.LinkOptions(), (Strings{"--calc=ti89t", "--cable=TiEmu", "--port=2"}));
+    ASSERT_EQ(StandIn.Runs().size(), 1u);
+    EXPECT_EQ(StandIn.Runs()[0].size(), 3u);
 
     View = RecordingView();
-    Start();
-    EXPECT_TRUE(View.SendBox);
-    EXPECT_EQ(View.Link, Mine);
-    EXPECT_EQ(View.LinkChoiceEnabled, true);
+    Start().ButtonNextClick();
+    EXPECT_EQ(View.Send, (TSendChoiceLook{true, true, true, Mine}));
 }
 
-TEST_F(SendWizardTest, AFailedSendSaysWhyAndLeavesTheStagedFilesAndStampsAsTheyWere) {
+TEST_F(SendWizardTest, OnlyWhatThisRunStagedIsSent) {
     StoreFolders(Dist(), Dst());
-    test::ScopedEnvironment Exit("STAND_IN_EXIT", std::string("255"));
-    test::ScopedEnvironment Said("STAND_IN_OUTPUT", std::string("Msg: timeout occurred.\n"));
+    // Installed long ago, unchanged since: not copied, so not sent.
+    StoreValue(PackagesKey, "Alpha", "45000");
+    test::SetModificationTime(Folder / "dist/Additional Packages/Alpha/alpha.89p", 45000);
+    Folder.WriteFile("dst/old.89p", "a stale file the clean-up would have deleted");
+    test::MakeReadOnly(Folder / "dst/old.89p");
+    TWizard& W = Start();
+    FinishSending(W, {"SilverLink", 1, "ti89"});
+    ASSERT_EQ(StandIn.Runs().size(), 1u);
+    Strings Sent = StandIn.Runs()[0];
+    std::sort(Sent.begin(), Sent.end());
+    EXPECT_EQ(Sent, (Strings{*platform::FileArgument(Dst(), "beta.89p"),
+                             *platform::FileArgument(Dst(), "zeta.89p")}))
+        << "what was staged before stays unsent";
+}
+
+TEST_F(SendWizardTest, AFailedSendSaysWhyAndRecordsNothingItStagedAsInstalled) {
+    StoreFolders(Dist(), Dst());
+    StandIn.Answer(255, "Msg: timeout occurred.\n");
     TWizard& W = Start();
     FinishSending(W, {"SilverLink", 1, "ti89"});
     EXPECT_EQ(View.Closed, true);
     ASSERT_EQ(View.Messages.size(), 1u);
     const std::string& Shown = View.Messages[0];
     EXPECT_EQ(Shown.rfind("Send to Calculator: The files could not be sent", 0), 0u) << Shown;
-    EXPECT_NE(Shown.find("Msg: timeout occurred."), std::string::npos) << Shown;
-    EXPECT_NE(Shown.find(Dst()), std::string::npos) << "where to send them from by hand";
-    EXPECT_NE(Shown.find("(kind 3)"), std::string::npos) << "a warning";
-
+    for (const std::string& Said :
+         {std::string("Msg: timeout occurred."), std::string("SilverLink on Port 1"),
+          std::string("not recorded as installed"), "marrowgate send \"" + Dst() + "\"",
+          Folder / "send.log", std::string("(kind 3)")})
+        EXPECT_NE(Shown.find(Said), std::string::npos) << Said << " in " << Shown;
     for (const char* Name : {"zeta.89p", "alpha.89p", "beta.89p"})
         EXPECT_TRUE(std::filesystem::exists(Folder / ("dst/" + std::string(Name)))) << Name;
+    ExpectInstalled(false);
+
+    // The next Finish stages and sends them again, and then they are installed.
+    StandIn.Answer(0);
+    StandIn.Forget();
     View = RecordingView();
     TWizard& Again = Start();
-    for (const auto& P : Again.Packages())
-        EXPECT_TRUE(P->Installed) << P->Name;
+    FinishSending(Again, {"SilverLink", 1, "ti89"});
+    ASSERT_EQ(StandIn.Runs().size(), 1u);
+    EXPECT_EQ(StandIn.Runs()[0].size(), 3u);
+    ExpectInstalled(true);
+}
+
+TEST_F(SendWizardTest, CancelStopsTheLinkProgramAndNothingIsRecordedAsInstalled) {
+    StoreFolders(Dist(), Dst());
+    StandIn.SleepFor(60);
+    View.CancelAfter = 3;
+    TWizard& W = Start();
+    const auto Started = std::chrono::steady_clock::now();
+    FinishSending(W, {"SilverLink", 1, "ti89"});
+    EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::seconds(10));
+    ASSERT_EQ(View.Messages.size(), 1u);
+    EXPECT_NE(View.Messages[0].find("sending was stopped"), std::string::npos) << View.Messages[0];
+    ExpectInstalled(false);
+}
+
+TEST_F(SendWizardTest, FilesThatCouldNotBeCopiedAreNotSent) {
+    StoreFolders(Dist(), Dst());
+    test::MakeReadOnly(Folder.WriteFile("dst/zeta.89p", "locked"));
+    TWizard& W = Start();
+    FinishSending(W, {"SilverLink", 1, "ti89"});
+    EXPECT_TRUE(StandIn.Runs().empty());
+    ASSERT_EQ(View.Messages.size(), 1u);
+    EXPECT_NE(View.Messages[0].find("Nothing was sent"), std::string::npos) << View.Messages[0];
+    ExpectInstalled(false);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "wizard/DocumentText.h"
+#include "platform/DocumentText.h"
 
 #include <gtest/gtest.h>
 
-namespace marrowgate {
+namespace marrowgate::platform {
 namespace {
 
 struct DocumentCase {
@@ -37,4 +37,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DocumentCase>& Info) { return Info.param.Name; });
 
 }  // namespace
-}  // namespace marrowgate
+}  // namespace marrowgate::platform

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace marrowgate {
+namespace marrowgate::platform {
 
 /// The text of a document as UTF-8 with "\n" line ends: CR LF, and a lone CR or LF, each end
 /// one line. A document that begins with a UTF-8 byte-order mark, or is UTF-8 throughout, is
@@ -12,4 +12,4 @@ namespace marrowgate {
 /// as U+FFFD.
 std::string DocumentText(std::string_view Bytes);
 
-}  // namespace marrowgate
+}  // namespace marrowgate::platform

@@ -1,11 +1,11 @@
-#include "wizard/DocumentText.h"
+#include "platform/DocumentText.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "platform/Utf8.h"
 
-namespace marrowgate {
+namespace marrowgate::platform {
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string DocumentText(std::string_view Bytes) {
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     const bool Marked = Bytes.starts_with(ByteOrderMark);
     if (Marked) Bytes.remove_prefix(ByteOrderMark.size());
-    const bool Utf8 = Marked || platform::IsUtf8(Bytes);
+    const bool Utf8 = Marked || IsUtf8(Bytes);
     std::string Text;
     Text.reserve(Bytes.size());
     for (std::size_t I = 0, Length = 1; I < Bytes.size(); I += Length) {
@@ -34,16 +34,16 @@ std::string DocumentText(std::string_view Bytes) {
             if (I + 1 < Bytes.size() && Bytes[I + 1] == '\n') ++I;
             Text += '\n';
         } else if (Utf8) {
-            const char32_t C = platform::DecodeUtf8(Bytes, I, Length);
-            platform::AppendUtf8(Text, Length == 0 ? Undefined : C);
+            const char32_t C = DecodeUtf8(Bytes, I, Length);
+            AppendUtf8(Text, Length == 0 ? Undefined : C);
             Length = std::max<std::size_t>(Length, 1);
         } else if (Byte >= 0x80 && Byte < 0xA0) {
-            platform::AppendUtf8(Text, WindowsHighControls[Byte - 0x80]);
+            AppendUtf8(Text, WindowsHighControls[Byte - 0x80]);
         } else {
-            platform::AppendUtf8(Text, Byte);
+            AppendUtf8(Text, Byte);
         }
     }
     return Text;
 }
 
-}  // namespace marrowgate
+}  // namespace marrowgate::platform

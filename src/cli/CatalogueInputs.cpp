@@ -1,0 +1,56 @@
+#include "cli/CatalogueInputs.h"
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/Transfer.h"
+#include "catalogue/VariableLists.h"
+#include "cli/TextOutput.h"
+#include "wizard/TextOrder.h"
+#include "wizard/Texts.h"
+
+namespace marrowgate {
+
+namespace {
+
+std::vector<std::string> Sorted(std::vector<std::string> List) {
+    SortAsTheWizardDoes(List);
+    return List;
+}
+
+}  // namespace
+
+TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Context) {
+    platform::TFileSystem& Files = Context.Files;
+    TCatalogueInputs In{NormalFolderPath(Files, Parsed.Folders[0]),
+                        {},
+                        TStore(Context.Registry, Context.DecimalSeparator),
+                        {}};
+    if (!IsDistributionFolder(Files, In.Source)) {
+        throw EUsageError("not a distribution folder (no Readme.txt): " + Parsed.Folders[0]);
+    }
+    if (Parsed.Folders.size() > 1) {
+        In.Destination = NormalFolderPath(Files, Parsed.Folders[1]);
+        if (!Files.DirectoryExists(In.Destination)) {
+            throw EUsageError("no such folder: " + Parsed.Folders[1]);
+        }
+        if (StagingInPackageTrees(Files, In.Source, In.Destination)) {
+            throw EUsageError(
+                "the staging folder may not be a package folder of the distribution or lie "
+                "inside one: " +
+                Parsed.Folders[1]);
+        }
+    }
+    {
+        const std::unique_ptr<TProgress> Progress =
+            TerminalProgressFor(Parsed.Quiet, Context, LookingForPackagesText);
+        ScanPackages(In.Packages, In.Source, Files, In.Store, Progress.get());
+    }
+    ApplyChoices(Parsed, In.Packages);
+    return In;
+}
+
+TVariableLists BuildLists(const TCatalogueInputs& In, platform::TFileSystem& Files) {
+    return {Sorted(BuildDeleteList(In.Packages)),
+            Sorted(BuildNoArchiveList(In.Source, In.Packages, Files))};
+}
+
+}  // namespace marrowgate

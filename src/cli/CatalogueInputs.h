@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalogue/Package.h"
+#include "catalogue/Store.h"
+#include "cli/CommandLine.h"
+#include "cli/Options.h"
+
+namespace marrowgate {
+
+/// What scan, lists and install work on: the distribution, the staging folder where the
+/// command takes one, the store and the catalogue with the options' choices applied.
+struct TCatalogueInputs {
+    std::string Source;
+    std::string Destination;
+    TStore Store;
+    TPackages Packages;
+};
+
+/// Reads the distribution the options name (and checks the staging folder, for install);
+/// throws EUsageError for a folder that is not one.
+TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Context);
+
+/// Both lists of variables, sorted as the wizard sorts them.
+struct TVariableLists {
+    std::vector<std::string> Delete, NoArchive;
+};
+TVariableLists BuildLists(const TCatalogueInputs& In, platform::TFileSystem& Files);
+
+/// Both lists under the captions of the wizard's last page.
+void PrintListsText(std::ostream& Out, const TVariableLists& Lists);
+
+}  // namespace marrowgate

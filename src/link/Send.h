@@ -1,0 +1,150 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "catalogue/Transfer.h"
+#include "link/LinkChoice.h"
+#include "link/LinkProgram.h"
+#include "platform/FileSystem.h"
+
+namespace marrowgate {
+
+/// Where this machine keeps what the link program said when it last sent: a file beside the
+/// user's store.
+std::string SendLogOfThisMachine();
+
+/// What the link program makes of a calculator file, by its extension as it decides it.
+enum TSendKind {
+    skVariable,
+    skApplication,      ///< a Flash application (".89k"): sent in a run of its own
+    skOperatingSystem,  ///< an operating system (".89u"): never sent, installed by hand
+};
+TSendKind SendKindOf(std::string_view FileName);
+
+/// Why a file was not sent.
+enum TNotSentReason {
+    nrOperatingSystem,  ///< an operating system is installed with the link program by hand
+    nrNameNotPassable,  ///< the link program cannot be given a name that opens it
+    nrSendFailed,       ///< its run failed, or never took place after one that failed
+};
+
+struct TUnsentFile {
+    std::string Name;
+    TNotSentReason Reason;
+    bool operator==(const TUnsentFile&) const = default;
+};
+
+/// How sending failed.
+enum TSendFailureKind {
+    sfNoLinkProgram,  ///< none was found
+    sfNotStarted,     ///< it was found but could not be started
+    sfExitStatus,     ///< it ended with a status other than 0
+    sfTimedOut,       ///< it ran past its time limit and was stopped
+    sfStopped,        ///< the user stopped it
+};
+
+struct TSendFailure {
+    TSendFailureKind Kind;
+    /// sfExitStatus: the status.
+    int ExitStatus = 0;
+    /// sfNotStarted: why, in the system's words.
+    std::string SystemText;
+    bool operator==(const TSendFailure&) const = default;
+};
+
+/// What became of sending: every file asked for is either sent or not sent, with why.
+struct TSendReport {
+    /// The files handed over in runs that ended well, in the order they were handed over.
+    std::vector<std::string> Sent;
+    std::vector<TUnsentFile> NotSent;
+    /// Why the link program failed, when it did; the files of its run and of the runs it
+    /// prevented are not sent.
+    std::optional<TSendFailure> Failure;
+    /// What the link program said of the cause: the lines of its first error, else its last
+    /// lines that say something; each line on its own decoded to UTF-8, without its line end.
+    std::vector<std::string> CauseLines;
+    /// Where its whole output is kept, when it is.
+    std::optional<std::string> LogFile;
+
+    bool Succeeded() const { return !Failure && NotSent.empty(); }
+};
+
+/// What to send, and how.
+struct TSendRequest {
+    /// The folder the files lie in; the link program runs there.
+    std::string Folder;
+    /// The names of the files in `Folder` to send, in order.
+    std::vector<std::string> Names;
+    TLinkChoice Choice;
+    /// Where to keep the link program's whole output (made anew), when anywhere.
+    std::optional<std::string> LogFile;
+};
+
+/// How the send is watched: the link program's output as it comes, and a call about ten times a
+/// second while it runs; when that returns false, the link program is stopped.
+struct TSendWatch {
+    std::function<void(std::string_view)> Output;
+    std::function<bool()> GoOn;
+};
+
+/// The calculator files of `Folder` that a user sees there (neither hidden nor system), in name
+/// order.
+std::vector<std::string> VisibleCalculatorFiles(platform::TFileSystem& Files,
+                                                const std::string& Folder);
+
+/// Sends the files of `Request` with the link program: the variables in as few runs as the
+/// command line holds, then the applications in runs of their own, each run with a time limit
+/// its bytes allow; an operating system is never handed over. Stops at the first run that
+/// fails. Sending nothing succeeds; without a link program, or with one that cannot be started,
+/// nothing is sent and the report says why.
+TSendReport SendToCalculator(platform::TFileSystem& Files,
+                             const std::optional<TLinkProgram>& Program,
+                             const TSendRequest& Request, const TSendWatch& Watch = {});
+
+/// The names the files a transfer copied have in the staging folder now, each once, in the order
+/// they were first copied: where copies of one name differ in case, the spelling of the last
+/// (the one the staging folder keeps).
+std::vector<std::string> StagedNames(const TTransferReport& Staged);
+
+/// The packages of `Staged` that did not reach the calculator: one of their copied files is not
+/// among what `Sent` sent.
+std::unordered_set<const TFilePackage*> PackagesNotDelivered(const TTransferReport& Staged,
+                                                             const TSendReport& Sent);
+
+/// The most a TI-89 holds (a Titanium's whole Flash memory): no calculator file is larger.
+inline constexpr std::uint64_t CalculatorMemoryBytes = 4 * 1024 * 1024;
+
+/// How long the link program may take for `Bytes`: a minute, and a second for each kilobyte
+/// (the slowest cables manage about that), for at most what a calculator holds.
+std::chrono::milliseconds SendTimeLimit(std::uint64_t Bytes);
+
+/// What the link program said of a failure, from its output as it came: the lines of its first
+/// error message, else its last `Count` lines that hold more than blanks; each line decoded on
+/// its own, without its line end, at most 300 bytes. Keeps a bounded amount however much it is
+/// given.
+class TCauseLines {
+  public:
+    explicit TCauseLines(std::size_t Count = 8) : Count_(Count) {}
+    void Take(std::string_view Piece);
+    /// The lines, the last one taken whole even without its line end.
+    std::vector<std::string> Lines() const;
+
+  private:
+    void TakeLine(std::string_view Line);
+
+    std::size_t Count_;
+    std::string Partial_;
+    std::vector<std::string> Last_;
+    std::vector<std::string> Error_;
+    bool InError_ = false;
+    bool ErrorDone_ = false;
+};
+
+}  // namespace marrowgate

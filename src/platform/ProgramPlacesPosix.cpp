@@ -1,0 +1,46 @@
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/ProgramPlaces.h"
+
+namespace marrowgate::platform {
+
+std::string ProgramFileName(std::string_view Name) {
+    return std::string(Name);
+}
+
+std::vector<std::string> SearchPathFolders() {
+    std::vector<std::string> Folders;
+    const char* Path = std::getenv("PATH");
+    std::string_view Left = Path != nullptr ? Path : "";
+    for (;;) {
+        const std::size_t Colon = Left.find(':');
+        const std::string_view Entry = Left.substr(0, Colon);
+        if (IsAbsolutePath(Entry)) Folders.emplace_back(Entry);
+        if (Colon == std::string_view::npos) return Folders;
+        Left.remove_prefix(Colon + 1);
+    }
+}
+
+std::vector<std::string> ProgramFolders() {
+    return {};
+}
+
+std::optional<std::string> UserSettingsFile(std::string_view Name) {
+    const char* Home = std::getenv("HOME");
+    if (Home == nullptr || Home[0] != '/') return std::nullopt;
+    std::string Folder = Home;
+    if (Folder.back() != '/') Folder += '/';
+    return Folder + "." + std::string(Name);
+}
+
+bool HasDebianPackages() {
+    return ::access("/var/lib/dpkg/status", F_OK) == 0;
+}
+
+bool IsAbsolutePath(std::string_view Path) {
+    return !Path.empty() && Path[0] == '/';
+}
+
+}  // namespace marrowgate::platform

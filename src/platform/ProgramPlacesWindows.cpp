@@ -1,0 +1,55 @@
+#include "platform/Process.h"
+#include "platform/ProgramPlaces.h"
+
+namespace marrowgate::platform {
+
+std::string ProgramFileName(std::string_view Name) {
+    return std::string(Name) + ".exe";
+}
+
+std::vector<std::string> SearchPathFolders() {
+    std::vector<std::string> Folders;
+    const std::string Path = EnvironmentVariable("PATH").value_or("");
+    std::string_view Left = Path;
+    for (;;) {
+        const std::size_t Semicolon = Left.find(';');
+        std::string_view Entry = Left.substr(0, Semicolon);
+        // The shell's quotes around an entry that holds a ';' are not part of the folder.
+        if (Entry.size() >= 2 && Entry.front() == '"' && Entry.back() == '"')
+            Entry = Entry.substr(1, Entry.size() - 2);
+        if (IsAbsolutePath(Entry)) Folders.emplace_back(Entry);
+        if (Semicolon == std::string_view::npos) return Folders;
+        Left.remove_prefix(Semicolon + 1);
+    }
+}
+
+std::vector<std::string> ProgramFolders() {
+    std::vector<std::string> Folders;
+    for (const char* Variable : {"ProgramFiles", "ProgramFiles(x86)"}) {
+        const std::optional<std::string> Folder = EnvironmentVariable(Variable);
+        if (Folder && IsAbsolutePath(*Folder)) Folders.push_back(*Folder);
+    }
+    return Folders;
+}
+
+std::optional<std::string> UserSettingsFile(std::string_view Name) {
+    const std::optional<std::string> Profile = EnvironmentVariable("USERPROFILE");
+    if (!Profile || !IsAbsolutePath(*Profile)) return std::nullopt;
+    const bool Separated = Profile->back() == '\\' || Profile->back() == '/';
+    return *Profile + (Separated ? "" : "\\") + std::string(Name) + ".ini";
+}
+
+bool HasDebianPackages() {
+    return false;
+}
+
+bool IsAbsolutePath(std::string_view Path) {
+    const auto Separator = [](char C) { return C == '\\' || C == '/'; };
+    if (Path.size() >= 3 && Path[1] == ':' && Separator(Path[2])) {
+        const char Drive = static_cast<char>(Path[0] | 0x20);
+        return Drive >= 'a' && Drive <= 'z';
+    }
+    return Path.size() >= 2 && Separator(Path[0]) && Separator(Path[1]);
+}
+
+}  // namespace marrowgate::platform

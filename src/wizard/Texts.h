@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/Package.h"
+#include "catalogue/Transfer.h"
+#include "link/Send.h"
+
+namespace marrowgate {
+
+// What the wizard says to the user, besides the design's own captions (FormDesign.h).
+
+inline constexpr const char* LookingForPackagesText = "Looking for packages...";
+inline constexpr const char* CopyingFilesText = "Copying files...";
+inline constexpr const char* NoIndexText =
+    "The information is not available. There is no index file for this package.";
+inline constexpr const char* FileNotFoundCaption = "File Not Found";
+inline constexpr const char* FilesNotCopiedCaption = "Files Not Copied";
+inline constexpr const char* StagingFolderCaption = "Staging Folder";
+inline constexpr const char* DeleteFilesCaption = "Delete Files?";
+inline constexpr const char* NothingToCopyText =
+    "Every ticked package is installed and unchanged: Finish copies no file. Check the "
+    "\"Complete Reinstallation\" box below to copy all their files again.";
+
+inline constexpr const char* SendCaption = "&Send the files to the calculator when done";
+// What a screen reader calls the boxes of the link choice.
+inline constexpr const char* CableBoxName = "Cable";
+inline constexpr const char* PortBoxName = "Port";
+inline constexpr const char* CalculatorBoxName = "Calculator";
+inline constexpr const char* SendingFilesText = "Sending files to the calculator...";
+inline constexpr const char* SendToCalculatorCaption = "Send to Calculator";
+
+/// A control's caption as a screen reader should say it: without its mnemonic mark, the arrows
+/// and the dots that decorate it ("<<  &Back" is "Back").
+std::string AccessibleCaption(std::string_view Caption);
+
+/// "N Bytes Selected".
+std::string TotalText(const TPackages& Packages);
+/// "N Bytes Additional Space Needed", or nothing when no additional space is needed.
+std::string AdditionalText(const TPackages& Packages);
+
+/// The warning shown after a transfer that could not copy every file: which files and why, the
+/// first ten of them.
+std::string FailedCopiesText(const std::vector<TFailedCopy>& Failed);
+
+/// The text at the top of the transfer page: the design's, or, when packages are ticked and
+/// none of them needs copying, what Finish will do then and how to copy them all again.
+std::string TransferText(const TPackages& Packages);
+
+/// Why the destination cannot be the staging folder: it is a package tree of the distribution
+/// `Source` or lies inside one; and where to go instead.
+std::string StagingInPackageTreeText(const std::string& Source, const std::string& Destination);
+
+/// Added to the warning of files not copied when they were to be sent.
+inline constexpr const char* NothingSentText =
+    "\n\nNothing was sent to the calculator: the files are sent once all of them could be "
+    "copied. The packages staged now are not recorded as installed: the next Finish stages and "
+    "sends them again.";
+
+/// The question before Finish deletes calculator files the program did not stage: the first ten
+/// and how many more.
+std::string ForeignFilesText(const std::string& Destination, const std::vector<std::string>& Files);
+
+/// "Port N", as the port box lists ports.
+std::string PortCaption(int Port);
+
+/// Why sending failed, in a few words ("the link program ended with status 255").
+std::string SendFailureReason(const TSendFailure& Failure);
+
+/// Why a file was not sent ("an operating system is installed with the link program by hand").
+std::string NotSentReason(TNotSentReason Reason);
+
+/// The one message after sending: how many files were sent and which were not, with why; when
+/// it failed, what the link program said of the cause, what to check, that the staged packages
+/// are not recorded as installed, how to send them from `Folder` by hand, and where the link
+/// program's whole output is.
+std::string SendReportText(const TSendReport& Report, const std::string& Folder,
+                           const TLinkChoice& Choice);
+
+}  // namespace marrowgate

@@ -1,0 +1,273 @@
+#include "link/Send.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/Process.h"
+#include "support/InMemoryPackages.h"
+#include "support/LinkPrinters.h"
+#include "support/StandInLink.h"
+#include "support/TempFolder.h"
+
+namespace marrowgate {
+namespace {
+
+using Strings = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+/// Sends from a staging folder of the test's own with the stand-in link program.
+class SendTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
+    test::TempFolder Folder;
+    test::TStandInLink StandIn{Folder};
+    std::optional<TLinkProgram> Program = TLinkProgram{test::TStandInLink::Path(), std::nullopt};
+    const TLinkChoice Choice{"TiEmu", 2, "ti89t"};
+    std::string Stage = Folder.MakeFolder("stage");
+
+    void Put(const Strings& Names) {
+        for (const std::string& Name : Names)
+            Folder.WriteFile("stage/" + Name, "data of " + Name);
+    }
+    TSendReport Send(const Strings& Names, const TSendWatch& Watch = {},
+                     std::optional<std::string> Log = std::nullopt) {
+        return SendToCalculator(*Files, Program, {Stage, Names, Choice, std::move(Log)}, Watch);
+    }
+};
+
+TEST_F(SendTest, VariablesGoInOneRunApplicationsInTheirOwnAndNoOperatingSystemAtAll) {
+    const struct {
+        const char* Name;
+        Strings Files;
+        std::vector<Strings> Runs;
+        Strings Sent;
+        std::vector<TUnsentFile> NotSent;
+    } Cases[] = {
+        {"variables", {"a.89p", "b.89z"}, {{"a.89p", "b.89z"}}, {"a.89p", "b.89z"}, {}},
+        {"an application", {"app.89k"}, {{"app.89k"}}, {"app.89k"}, {}},
+        {"variables and an application",
+         {"a.89p", "app.89k", "b.89z"},
+         {{"a.89p", "b.89z"}, {"app.89k"}},
+         {"a.89p", "b.89z", "app.89k"},
+         {}},
+        {"variables and an operating system",
+         {"a.89p", "ams.89u"},
+         {{"a.89p"}},
+         {"a.89p"},
+         {{"ams.89u", nrOperatingSystem}}},
+        {"an application and an operating system",
+         {"ams.89U", "app.89K"},
+         {{"app.89K"}},
+         {"app.89K"},
+         {{"ams.89U", nrOperatingSystem}}},
+    };
+    for (const auto& C : Cases) {
+        StandIn.Forget();
+        Put(C.Files);
+        const TSendReport Report = Send(C.Files);
+        std::vector<Strings> Expected;
+        for (const Strings& Run : C.Runs) {
+            Expected.emplace_back();
+            for (const std::string& Name : Run)
+                Expected.back().push_back(*platform::FileArgument(Stage, Name));
+        }
+        EXPECT_EQ(StandIn.Runs(), Expected) << C.Name;
+        EXPECT_EQ(Report.Sent, C.Sent) << C.Name;
+        EXPECT_EQ(Report.NotSent, C.NotSent) << C.Name;
+        EXPECT_FALSE(Report.Failure) << C.Name;
+        EXPECT_EQ(Report.Succeeded(), C.NotSent.empty()) << C.Name;
+    }
+}
+
+TEST_F(SendTest, TheLinkProgramRunsInTheStagingFolderAndOpensEveryFileItIsGiven) {
+    const Strings Names = {"b.89p", "it's a name.89z", "-dash.89f"};
+    Put(Names);
+    StandIn.OpenTheFiles();
+    EXPECT_TRUE(Send(Names).Succeeded());
+    const auto Opened = StandIn.Opened();
+    ASSERT_EQ(Opened.size(), Names.size());
+    for (std::size_t I = 0; I < Names.size(); ++I) {
+        EXPECT_EQ(Opened[I].first, *platform::FileArgument(Stage, Names[I]));
+        EXPECT_EQ(Opened[I].second, static_cast<long>(("data of " + Names[I]).size())) << Names[I];
+        EXPECT_NE(Opened[I].first.front(), '-') << "never taken for an option";
+    }
+    const Strings Said = StandIn.Recorded();
+    EXPECT_EQ(Strings(Said.begin(), Said.begin() + 6),
+              (Strings{"stdin: end", "--no-gui", "--silent", "--calc=ti89t", "--cable=TiEmu",
+                       "--port=2"}));
+}
+
+TEST_F(SendTest, TheExplicitStepSendsWhatTheFolderShows) {
+    Put({"b.89p", "a.89z", "notes.txt"});
+#ifndef _WIN32
+    Put({".hidden.89p"});
+#endif
+    EXPECT_EQ(VisibleCalculatorFiles(*Files, Stage), (Strings{"a.89z", "b.89p"}));
+}
+
+TEST_F(SendTest, NothingToSendSucceedsWithoutTheLinkProgram) {
+    const TSendReport Report = Send({});
+    EXPECT_TRUE(Report.Succeeded());
+    EXPECT_TRUE(StandIn.Runs().empty());
+}
+
+TEST_F(SendTest, ManyLongNamesTakeSeveralRunsEachFileOnce) {
+    Strings Names;
+    for (int I = 0; I < 400; ++I)
+        Names.push_back(std::string(90, char('a' + I % 26)) + std::to_string(1000 + I) + ".89p");
+    Put(Names);
+    EXPECT_TRUE(Send(Names).Succeeded());
+    const std::vector<Strings> Made = StandIn.Runs();
+    EXPECT_GT(Made.size(), 1u);
+    Strings All, Expected;
+    for (const Strings& Run : Made)
+        All.insert(All.end(), Run.begin(), Run.end());
+    for (const std::string& Name : Names)
+        Expected.push_back(*platform::FileArgument(Stage, Name));
+    std::sort(All.begin(), All.end());
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(All, Expected);
+}
+
+TEST_F(SendTest, AFailedRunSendsNothingMoreAndSaysWhatTheLinkProgramSaid) {
+    Put({"a.89p", "b.89p", "app.89k"});
+    StandIn.Answer(255, "tilp-INFO: sending\nMsg: Variable is locked.\n");
+    std::string Passed;
+    const std::string Log = Folder / "logs/send.log";
+    const TSendReport Report =
+        Send({"a.89p", "b.89p", "app.89k"},
+             {[&](std::string_view Piece) { Passed += Piece; }, nullptr}, Log);
+    EXPECT_EQ(Report.Failure, (TSendFailure{sfExitStatus, 255, {}}));
+    EXPECT_TRUE(Report.Sent.empty());
+    EXPECT_EQ(Report.NotSent,
+              (std::vector<TUnsentFile>{
+                  {"a.89p", nrSendFailed}, {"b.89p", nrSendFailed}, {"app.89k", nrSendFailed}}));
+    EXPECT_EQ(StandIn.Runs().size(), 1u) << "the application's run never took place";
+    EXPECT_EQ(Passed, "tilp-INFO: sending\nMsg: Variable is locked.\n");
+    EXPECT_EQ(Report.CauseLines, (Strings{"tilp-INFO: sending", "Msg: Variable is locked."}));
+    EXPECT_EQ(Report.LogFile, Log);
+    EXPECT_EQ(test::ReadText(Log), Passed) << "the whole output, kept";
+}
+
+TEST_F(SendTest, WithoutALinkProgramOrOneThatCannotStartNothingIsSent) {
+    Put({"a.89p"});
+    Program.reset();
+    TSendReport Report = Send({"a.89p"});
+    EXPECT_EQ(Report.Failure, (TSendFailure{sfNoLinkProgram, 0, {}}));
+    EXPECT_EQ(Report.NotSent, (std::vector<TUnsentFile>{{"a.89p", nrSendFailed}}));
+
+    // Found where it was looked for, but no program: it cannot be started.
+    Program = TLinkProgram{Folder.WriteFile("tilp-not-a-program", "text"), std::nullopt};
+    Report = Send({"a.89p"});
+    ASSERT_TRUE(Report.Failure);
+    EXPECT_EQ(Report.Failure->Kind, sfNotStarted);
+    EXPECT_FALSE(Report.Failure->SystemText.empty());
+    EXPECT_TRUE(Report.Sent.empty());
+}
+
+TEST_F(SendTest, TheUserStopsTheLinkProgramAndTheLimitHoldsHoweverMuchItWrites) {
+    Put({"a.89p"});
+    StandIn.SleepFor(60);
+    int Asked = 0;
+    auto Start = std::chrono::steady_clock::now();
+    TSendReport Report = Send({"a.89p"}, {nullptr, [&] { return ++Asked < 3; }});
+    EXPECT_EQ(Report.Failure, (TSendFailure{sfStopped, 0, {}}));
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, 10s);
+
+    // A flood of output without a line end: stopped at its limit, holding little of it.
+    StandIn.Flood();
+    std::size_t Passed = 0;
+    Start = std::chrono::steady_clock::now();
+    const platform::TProgramOutcome Outcome =
+        platform::RunProgram({test::TStandInLink::Path(),
+                              {},
+                              1s,
+                              [&](std::string_view Piece) { Passed += Piece.size(); },
+                              nullptr,
+                              {}});
+    EXPECT_EQ(Outcome.End, platform::peTimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, 10s);
+    EXPECT_GT(Passed, 65536u);
+}
+
+TEST(SendTimeLimitTest, AMinuteAndASecondAKilobyteForAtMostACalculatorsMemory) {
+    EXPECT_EQ(SendTimeLimit(0), 60s);
+    EXPECT_EQ(SendTimeLimit(2048), 62048ms);
+    EXPECT_EQ(SendTimeLimit(CalculatorMemoryBytes),
+              60s + std::chrono::milliseconds(CalculatorMemoryBytes));
+    EXPECT_EQ(SendTimeLimit(3ull << 30), SendTimeLimit(CalculatorMemoryBytes)) << "3 GiB";
+    EXPECT_EQ(SendTimeLimit(UINT64_MAX), SendTimeLimit(CalculatorMemoryBytes));
+}
+
+TEST(CauseLinesTest, TheLinkProgramsFirstErrorElseItsLastLines) {
+    const std::string Long = std::string(299, 'x') + "\xC3\xA9" + "tail";
+    const struct {
+        const char* Name;
+        std::string Output;
+        Strings Lines;
+    } Cases[] = {
+        {"last lines", "one\r\ntwo\r\n\r\n   \nthree\n", {"one", "two", "three"}},
+        {"no line end", "only", {"only"}},
+        {"nothing", "", {}},
+        {"cut, never inside a character", Long, {std::string(299, 'x')}},
+        {"each line decoded on its own",
+         "caf\xE9\nna\xC3\xAFve\n",
+         {"caf\xC3\xA9", "na\xC3\xAFve"}},
+        {"the first error box, not the ones it caused",
+         "tilp-INFO: Opening cable SilverLink on port #1\n"
+         "tilp-INFO: 04:48:36.567: msg_box1: [Error] [Msg: unable to use USB pseudo file system.\n"
+         "Cause: the USB filesystem is not mounted.\n"
+         "System: Inappropriate ioctl for device (errno = 25)\n"
+         "]\n"
+         "tilp-INFO: 04:48:36.567: msg_box1: press ENTER for OK\n"
+         "tilp-INFO: 04:48:38.567: msg_box1: [Error] [Msg: attempting to use a cable which has "
+         "not been open before.\n"
+         "Cause: Internal error.\n"
+         "]\n",
+         {"Msg: unable to use USB pseudo file system.", "Cause: the USB filesystem is not mounted.",
+          "System: Inappropriate ioctl for device (errno = 25)"}},
+        {"a box on one line",
+         "x: [Error] [The cable cannot be used.]\nlater\n",
+         {"The cable cannot be used."}},
+    };
+    for (const auto& C : Cases) {
+        TCauseLines Cause(3);
+        // In pieces that cut lines and characters anywhere.
+        for (std::size_t I = 0; I < C.Output.size(); I += 7)
+            Cause.Take(std::string_view(C.Output).substr(I, 7));
+        EXPECT_EQ(Cause.Lines(), C.Lines) << C.Name;
+    }
+
+    TCauseLines Flooded;
+    const std::string Piece(1 << 20, 'y');
+    for (int I = 0; I < 64; ++I)
+        Flooded.Take(Piece);
+    ASSERT_EQ(Flooded.Lines().size(), 1u);
+    EXPECT_LE(Flooded.Lines().front().size(), 300u) << "64 MB without a line end, held small";
+}
+
+TEST(StagedNamesTest, WhatAPackageStagedArrivedOrItIsNotDelivered) {
+    const auto Files = platform::CreateFileSystem();
+    const auto A = test::MakePackage(*Files, "A", false, true);
+    const auto B = test::MakePackage(*Files, "B", false, true);
+    TTransferReport Staged;
+    const std::string Folder = std::string("stage") + platform::PathDelimiter;
+    Staged.Copied = {{Folder + "one.89p", A.get()},
+                     {Folder + "two.89p", A.get()},
+                     {Folder + "ONE.89p", B.get()},
+                     {Folder + "three.89k", B.get()}};
+    EXPECT_EQ(StagedNames(Staged), (Strings{"ONE.89p", "two.89p", "three.89k"}))
+        << "one name once, spelt as the last copy spells it";
+
+    TSendReport Sent;
+    Sent.Sent = {"ONE.89p", "two.89p"};
+    EXPECT_EQ(PackagesNotDelivered(Staged, Sent),
+              (std::unordered_set<const TFilePackage*>{B.get()}));
+    Sent.Sent.push_back("three.89k");
+    EXPECT_TRUE(PackagesNotDelivered(Staged, Sent).empty());
+}
+
+}  // namespace
+}  // namespace marrowgate
