@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "cli/CommandLine.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "support/CalculatorFiles.h"
 #include "support/EmulatedTi89.h"
 #include "support/FakeTi89.h"
 #include "support/ScopedEnvironment.h"
@@ -31,6 +33,7 @@ void PrintTo(const TListedVariable& V, std::ostream* Out) {
 namespace {
 
 using Variables = std::vector<TReceivedVariable>;
+using Json = nlohmann::json;
 
 /// What a calculator should receive from the calculator files of `Folder`: each file's variable
 /// with the checksum the file ends in.
@@ -98,6 +101,70 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"ALockedVariableIsRefused", {true, "games\\blocks"}, ExitSendFailed},
                       LinkCase{"NobodyAnswers", {false, ""}, ExitSendFailed}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+/// What a staging folder holds: variables, a Flash application, an operating system.
+struct KindsCase {
+    const char* Name;
+    bool Variables, Application, System;
+};
+
+class SendKindsTest : public ::testing::TestWithParam<KindsCase> {};
+
+TEST_P(SendKindsTest, WhatArrivesIsWhatTheReportCallsSent) {
+    const KindsCase& C = GetParam();
+    TempFolder Folder;
+    ScopedEnvironment Home("HOME", Folder.MakeFolder("home"));
+    const auto Files = platform::CreateFileSystem();
+    const auto Registry = MakeTestRegistry(Folder);
+    const std::string Stage = Folder.MakeFolder("stage");
+    Variables Expected;
+    Json Sent = Json::array(), NotSent = Json::array();
+    if (C.Variables) {
+        Folder.WriteFile("stage/one.89p", CalculatorFileBytes("one", "\x01\x02\x03"));
+        Folder.WriteFile("stage/two.89s", CalculatorFileBytes("two", "text", 0x2D, "games"));
+        Expected = Staged(*Files, Stage);
+        Sent.push_back("one.89p");
+        Sent.push_back("two.89s");
+    }
+    if (C.Application) {
+        std::string Data = "\x81\x0F";
+        for (int I = 0; I < 70000; ++I)
+            Data += static_cast<char>(I * 7);
+        Folder.WriteFile("stage/myapp.89k", FlashFileBytes("myapp", fkApplication, Data));
+        std::uint16_t Sum = 0;
+        for (const char Byte : Data)
+            Sum += static_cast<unsigned char>(Byte);
+        Expected.push_back({"", "myapp", 0x24, static_cast<std::uint32_t>(Data.size()), Sum});
+        Sent.push_back("myapp.89k");
+    }
+    if (C.System) {
+        Folder.WriteFile("stage/ams.89u", FlashFileBytes("basecode", fkOperatingSystem,
+                                                         "\x80\x0F" + std::string(1000, 'o')));
+        NotSent.push_back({{"name", "ams.89u"},
+                           {"reason",
+                            "an operating system is installed with the link program "
+                            "by hand"}});
+    }
+    TFakeTi89 Calculator;
+    std::ostringstream Out, Err;
+    TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, std::nullopt};
+    const int Status =
+        RunCommandLine({"send", Stage, "--cable", "TiEmu", "--port", "2", "--json"}, Context);
+    EXPECT_EQ(Status, C.System ? ExitSendFailed : ExitSuccess) << Err.str();
+    EXPECT_EQ(Sorted(Calculator.Received()), Sorted(Expected)) << Out.str();
+    const Json Report = Json::parse(Out.str());
+    EXPECT_EQ(Report["files"], Sent);
+    EXPECT_EQ(Report["not_sent"], NotSent);
+    EXPECT_FALSE(Report.contains("error")) << "the link program did not fail";
+}
+
+INSTANTIATE_TEST_SUITE_P(FakeTi89, SendKindsTest,
+                         ::testing::Values(KindsCase{"Variables", true, false, false},
+                                           KindsCase{"Application", false, true, false},
+                                           KindsCase{"VariablesAndApplication", true, true, false},
+                                           KindsCase{"VariablesAndSystem", true, false, true},
+                                           KindsCase{"ApplicationAndSystem", false, true, true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Minutes of an emulator and a typed keyboard: on request only.
 TEST(EmulatorTest, PedroMListsTheDemoSentToIt) {

@@ -1,5 +1,7 @@
 #include "support/CalculatorFiles.h"
 
+#include <algorithm>
+
 namespace marrowgate::test {
 
 namespace {
@@ -37,6 +39,19 @@ std::string CalculatorFileBytes(const std::string& Name, const std::string& Payl
         Sum += static_cast<unsigned char>(Byte);
     PutLittleEndian(File, Sum & 0xFFFF, 2);
     return File;
+}
+
+std::string FlashFileBytes(const std::string& Name, TFlashKind Kind, const std::string& Data) {
+    std::string File = "**TIFL**";
+    File += {1, 0, 0, 0};        // revision 1.0, no flags, object type 0
+    File += {1, 1, 0x20, 0x05};  // 1 January 2005, in BCD
+    File += static_cast<char>(std::min<std::size_t>(Name.size(), 8));
+    File += Field(Name, 8);
+    File.append(23, '\0');
+    File += {'\x98', static_cast<char>(Kind)};  // a TI-89's
+    File.append(24, '\0');
+    PutLittleEndian(File, static_cast<std::uint32_t>(Data.size()), 4);
+    return File + Data;
 }
 
 }  // namespace marrowgate::test

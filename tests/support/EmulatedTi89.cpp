@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/CalculatorFiles.h"
 #include "support/ChildProcess.h"
 #include "support/FakeTi89.h"
 #include "support/TempFolder.h"
@@ -44,22 +45,6 @@ std::runtime_error Failure(const std::string& What, const std::string& Log) {
     for (std::size_t I = Lines.size() > 12 ? Lines.size() - 12 : 0; I < Lines.size(); ++I)
         Text += "\n  " + Lines[I];
     return std::runtime_error(Text);
-}
-
-/// A TI-89 operating system in the link library's flash-file format, which is what tiemu
-/// imports: the shipped PedroM is a bare system image.
-std::string OperatingSystemFile(const std::string& System) {
-    std::string File = "**TIFL**";
-    File += {1, 0, 0, 0};        // revision 1.0, no flags, object type 0
-    File += {1, 1, 0x20, 0x05};  // 1 January 2005, in BCD
-    File += '\x08';
-    File += "basecode";
-    File.append(23, '\0');
-    File += {'\x98', '\x23'};  // a TI-89's operating system
-    File.append(24, '\0');
-    for (int Shift = 0; Shift < 32; Shift += 8)
-        File += static_cast<char>(System.size() >> Shift & 0xFF);
-    return File + System;
 }
 
 /// A conversation with the calculator over the virtual cable's port 2.
@@ -136,7 +121,9 @@ TEmulatedTi89::TEmulatedTi89(const std::string& Home) : Log_(Home + "/emulator.l
         EnvironmentWith({"HOME=" + Home, "DISPLAY=" + Display_, "G_MESSAGES_DEBUG="});
 
     const std::string System = Home + "/pedrom.89u";
-    std::ofstream(System, std::ios::binary) << OperatingSystemFile(ReadText(ShippedPedroM));
+    // The link library's Flash format is what tiemu imports: the shipped PedroM is a bare image.
+    std::ofstream(System, std::ios::binary)
+        << FlashFileBytes("basecode", fkOperatingSystem, ReadText(ShippedPedroM));
     if (TChildProcess({"tiemu", "--import", System}, Environment, {Log, std::nullopt, true})
             .Wait(60s) != 0)
         throw Failure("tiemu did not import PedroM", Log);

@@ -25,6 +25,7 @@ enum : std::uint8_t {
     CmdData = 0x15,
     CmdSkip = 0x36,
     CmdAcknowledge = 0x56,
+    CmdNextBlock = 0x78,
     CmdReady = 0x68,
     CmdDelete = 0x88,
     CmdEnd = 0x92,
@@ -46,6 +47,8 @@ bool CarriesData(std::uint8_t Command) {
             return false;
     }
 }
+// The type a Flash application is announced with.
+constexpr int FlashApplicationType = 0x24;
 // What the calculator says of a variable it will not take: it cannot be overwritten.
 constexpr std::uint8_t RefusedCode = 0x01;
 
@@ -98,7 +101,10 @@ struct TFakeTi89::TCable {
         Packet.Command = Header[1];
         Packet.Data.clear();
         if (!CarriesData(Packet.Command)) return true;
-        Packet.Data.resize(Header[2] | (Header[3] << 8));
+        std::size_t Length = Header[2] | (Header[3] << 8);
+        // A block of a Flash application fills 64 KB, which the length field counts as 0.
+        if (Length == 0 && Packet.Command == CmdData) Length = 0x10000;
+        Packet.Data.resize(Length);
         std::uint8_t Sum[2];
         return Receive(Packet.Data.data(), Packet.Data.size()) && Receive(Sum, 2);
     }
@@ -169,10 +175,12 @@ void TFakeTi89::Answer() {
             }
             case CmdData: {
                 std::uint16_t Sum = 0;
-                // Four bytes of nothing lead the variable's own data.
-                for (std::size_t I = 4; I < Packet.Data.size(); ++I)
+                // Four bytes of nothing lead a variable's own data; a Flash application's
+                // comes as it is.
+                const std::size_t First = Pending.Type == FlashApplicationType ? 0 : 4;
+                for (std::size_t I = First; I < Packet.Data.size(); ++I)
                     Sum += Packet.Data[I];
-                Pending.Checksum = Sum;
+                Pending.Checksum += Sum;  // an application may come in several blocks
                 HasData = true;
                 Cable_->Send(CmdAcknowledge);
                 break;
@@ -184,6 +192,10 @@ void TFakeTi89::Answer() {
                 HasData = false;
                 break;
             }
+            case CmdNextBlock:  // another block of an application follows: ready for it
+                Cable_->Send(CmdAcknowledge);
+                Cable_->Send(CmdContinue);
+                break;
             case CmdAcknowledge:
                 break;
             default:  // ready, delete and whatever else: yes
