@@ -1,5 +1,7 @@
 #include "catalogue/CalculatorFile.h"
 
+#include "platform/AsciiText.h"
+
 #include <algorithm>
 
 namespace marrowgate {
@@ -46,6 +48,13 @@ bool TCalculatorFile::Valid() const {
     return Kind == TKind::Variables &&
            std::all_of(Variables.begin(), Variables.end(),
                        [](const TCalculatorVariable& V) { return V.ChecksumMatches; });
+}
+
+TSendKind SendKindOf(std::string_view FileName) {
+    const std::string Name = platform::AsciiLower(FileName);
+    if (Name.ends_with(".89k")) return skApplication;
+    if (Name.ends_with(".89u")) return skOperatingSystem;
+    return skVariable;
 }
 
 TCalculatorFile ReadCalculatorFile(std::string_view Bytes) {

@@ -7,6 +7,17 @@
 
 namespace marrowgate {
 
+/// What the link program makes of a calculator file, by its extension as it decides it.
+enum TSendKind {
+    skVariable,
+    skApplication,      ///< a Flash application (".89k"): sent in a run of its own
+    skOperatingSystem,  ///< an operating system (".89u"): never sent, installed by hand
+};
+TSendKind SendKindOf(std::string_view FileName);
+
+/// The most a TI-89 holds (a Titanium's whole Flash memory): no calculator file is larger.
+inline constexpr std::uint64_t CalculatorMemoryBytes = 4 * 1024 * 1024;
+
 /// A variable held by a TI-89 variable file.
 struct TCalculatorVariable {
     /// The calculator folder it goes to: the file's default folder, or in a group file the

@@ -23,7 +23,8 @@ namespace {
 constexpr std::size_t FindingsOfAKind = 10;
 
 /// Larger than any calculator file: what is bigger is not read whole.
-constexpr std::size_t LargestCalculatorFile = 16 * 1024 * 1024;
+/// The most of a calculator file read: more than a calculator holds.
+constexpr std::size_t LargestCalculatorFile = CalculatorMemoryBytes;
 
 /// A registry with nothing recorded: the check sees every package as new and writes nothing.
 class TEmptyRegistry : public platform::TRegistry {
@@ -107,8 +108,8 @@ class TChecker {
     void CheckSharedStamps();
     void CheckVariableClashes();
     void CheckNoArchive();
-    /// A whole calculator file; nothing, and an "unreadable" finding, when it cannot be read or
-    /// is larger than LargestCalculatorFile.
+    /// A whole calculator file; nothing, and a finding, when it cannot be read ("unreadable")
+    /// or is larger than a calculator holds ("too-large").
     std::optional<std::string> ReadSmallFile(const std::string& Path);
 
     const std::string& Source_;
@@ -155,14 +156,28 @@ std::optional<std::string> TChecker::ReadSmallFile(const std::string& Path) {
         return std::nullopt;
     }
     if (TooLarge) {
-        AddUnreadable(Path, "larger than any calculator file (" +
-                                std::to_string(LargestCalculatorFile >> 20) + " MiB): not read");
+        Add(TSeverity::Warning, "too-large", Path,
+            "larger than a TI-89 holds (" + std::to_string(LargestCalculatorFile >> 20) +
+                " MiB): it cannot be sent, and it is not read here");
         return std::nullopt;
     }
     return Bytes;
 }
 
 void TChecker::CheckFile(const std::string& Path, const std::string& FileName) {
+    switch (SendKindOf(FileName)) {
+        case skOperatingSystem:
+            Add(TSeverity::Error, "operating-system", Path,
+                "an operating system: it is staged but never sent with the packages; users "
+                "install an operating system with the link program by hand");
+            break;
+        case skApplication:
+            Add(TSeverity::Note, "application", Path,
+                "a Flash application: it is sent to the calculator in a run of its own");
+            break;
+        case skVariable:
+            break;
+    }
     const std::optional<std::string> Bytes = ReadSmallFile(Path);
     if (!Bytes) return;
     const TCalculatorFile File = ReadCalculatorFile(*Bytes);

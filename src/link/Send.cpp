@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "catalogue/Catalogue.h"
-#include "platform/AsciiText.h"
 #include "platform/CaseFold.h"
 #include "platform/DocumentText.h"
 #include "platform/LogFile.h"
@@ -82,13 +81,6 @@ std::optional<TSendFailure> FailureOf(const platform::TProgramOutcome& Outcome) 
 
 std::string SendLogOfThisMachine() {
     return platform::UserStoreFolder() + platform::PathDelimiter + "Marrowgate-send.log";
-}
-
-TSendKind SendKindOf(std::string_view FileName) {
-    const std::string Name = platform::AsciiLower(FileName);
-    if (Name.ends_with(".89k")) return skApplication;
-    if (Name.ends_with(".89u")) return skOperatingSystem;
-    return skVariable;
 }
 
 std::vector<std::string> VisibleCalculatorFiles(platform::TFileSystem& Files,

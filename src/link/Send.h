@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "catalogue/CalculatorFile.h"
 #include "catalogue/Transfer.h"
 #include "link/LinkChoice.h"
 #include "link/LinkProgram.h"
@@ -19,14 +20,6 @@ namespace marrowgate {
 /// Where this machine keeps what the link program said when it last sent: a file beside the
 /// user's store.
 std::string SendLogOfThisMachine();
-
-/// What the link program makes of a calculator file, by its extension as it decides it.
-enum TSendKind {
-    skVariable,
-    skApplication,      ///< a Flash application (".89k"): sent in a run of its own
-    skOperatingSystem,  ///< an operating system (".89u"): never sent, installed by hand
-};
-TSendKind SendKindOf(std::string_view FileName);
 
 /// Why a file was not sent.
 enum TNotSentReason {
@@ -117,9 +110,6 @@ std::vector<std::string> StagedNames(const TTransferReport& Staged);
 /// among what `Sent` sent.
 std::unordered_set<const TFilePackage*> PackagesNotDelivered(const TTransferReport& Staged,
                                                              const TSendReport& Sent);
-
-/// The most a TI-89 holds (a Titanium's whole Flash memory): no calculator file is larger.
-inline constexpr std::uint64_t CalculatorMemoryBytes = 4 * 1024 * 1024;
 
 /// How long the link program may take for `Bytes`: a minute, and a second for each kilobyte
 /// (the slowest cables manage about that), for at most what a calculator holds.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <tuple>
 
+#include "catalogue/CalculatorFile.h"
 #include "catalogue/VariableLists.h"
 #include "platform/Errors.h"
 #include "support/BrokenFileSystems.h"
@@ -113,6 +114,21 @@ TEST(DistributionCheckTest, FindsEachKindOfMistake) {
              T.Write("Additional Packages/More/TOOL.89s", CalculatorFileBytes("tool", "x", 0x0C));
          },
          {{S::Warning, "variable-clash", "Additional Packages/Tools/tool.89p"}}},  // the later
+        {"an operating system and an application",
+         [](auto& T) {
+             T.Write("Additional Packages/Tools/ams.89u",
+                     test::FlashFileBytes("basecode", test::fkOperatingSystem, "\x80\x0F"));
+             T.Write("Additional Packages/Tools/app.89k",
+                     test::FlashFileBytes("app", test::fkApplication, "\x81\x0F"));
+         },
+         {{S::Error, "operating-system", "Additional Packages/Tools/ams.89u"},
+          {S::Note, "application", "Additional Packages/Tools/app.89k"}}},
+        {"more than a calculator holds",
+         [](auto& T) {
+             T.Write("Additional Packages/Tools/huge.89p",
+                     std::string(CalculatorMemoryBytes + 1, 'x'));
+         },
+         {{S::Warning, "too-large", "Additional Packages/Tools/huge.89p"}}},
         {"a text stand-in",
          [](auto& T) { T.Write("Additional Packages/Tools/tool.89p", "tool stand-in\r\n"); },
          {{S::Error, "not-calculator-file", "Additional Packages/Tools/tool.89p"}}},
