@@ -299,8 +299,10 @@ int main(int argc, char** argv) {
         FreshDestination(State);
         TransferFiles(Catalogue, LargeSource, Destination.string(), false, *W.Files, *W.Store);
     });
+    // The transfer puts its copies on the disk before it records them: so does the baseline.
     const std::string CopyAll = "find " + Quoted(LargeSource) + " -name '*.89?' -exec cp -t " +
-                                Quoted(Destination.string()) + " {} +";
+                                Quoted(Destination.string()) + " {} + && sync -f " +
+                                Quoted(Destination.string());
     Register("transfer/baseline", [&](benchmark::State& State) {
         FreshDestination(State);
         Shell(CopyAll);
@@ -398,6 +400,19 @@ int main(int argc, char** argv) {
     }
     Peak("check-flood", Cli + " check " + Quoted(Unknown.string()),
          "wc -l " + Quoted((Unknown / "NoArchive.txt").string()), "< 64 MiB", 1);
+    // 100 MB of one line, the name of a ticked variable, again and again.
+    const fs::path Repeated = W.Root / "repeated-name";
+    fs::create_directories(Repeated / "Additional Packages/Pkg");
+    std::ofstream(Repeated / "Readme.txt") << "";
+    std::ofstream(Repeated / "Additional Packages/Pkg/prog.89p") << "x";
+    {
+        std::ofstream Lines(Repeated / "NoArchive.txt", std::ios::binary);
+        Lines << "Heading\r\n\r\n";
+        for (int Line = 0; Line < 10000000; ++Line)
+            Lines << "prog.89p\r\n";  // 100 MB
+    }
+    const std::string CountRepeated = "wc -l " + Quoted((Repeated / "NoArchive.txt").string());
+    Peak("repeat-lists", Cli + " lists " + Quoted(Repeated.string()), CountRepeated, "< 64 MiB");
 
     std::cout << std::left << std::setw(20) << "case" << std::setw(24) << "project" << std::setw(24)
               << "baseline" << std::setw(8) << "ratio"

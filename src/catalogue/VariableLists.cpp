@@ -123,11 +123,13 @@ std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPa
                                             platform::TFileSystem& Files) {
     const TSelectedVariables Selected(Packages);
     std::vector<std::string> List;
-    TNoArchiveReader Reader(
-        [&](const std::string& Line, std::size_t, std::size_t Times, bool TooLong) {
-            if (!TooLong && Selected.IsSelectedVariable(Line))
-                List.insert(List.end(), Times, platform::AsciiLower(Line));
-        });
+    // One line for each variable: the list holds no more than the packages do, however often
+    // the file names one.
+    std::unordered_set<std::string> Listed;
+    TNoArchiveReader Reader([&](const std::string& Line, std::size_t, std::size_t, bool TooLong) {
+        if (TooLong || !Selected.IsSelectedVariable(Line)) return;
+        if (Listed.insert(VariableName(Line)).second) List.push_back(platform::AsciiLower(Line));
+    });
     try {
         const std::string Path = PathOfFixedName(Files, Source, NoArchiveFileName);
         // A link out of the distribution is not followed: as if there were no such file.

@@ -98,9 +98,10 @@ class TNoArchiveReader {
 std::vector<std::string> ReadTextLines(const std::string& Text);
 
 /// The lines of "NoArchive.txt" in `Source`, after the first two, that name a variable of a
-/// selected package, lower-cased whole (folder and extension included), in file order. The file
-/// is read as a stream, each line kept up to LongestNoArchiveLine bytes: memory stays bounded
-/// whatever the file holds. A missing file gives an empty list, one that cannot be read to the
+/// selected package, lower-cased whole (folder and extension included), in file order; of
+/// several lines that name one variable, the first. The file is read as a stream, each line kept
+/// up to LongestNoArchiveLine bytes, and the list holds no more lines than there are selected
+/// variables: memory stays bounded whatever the file holds. A missing file gives an empty list, one that cannot be read to the
 /// end the lines accepted before.
 std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPackages& Packages,
                                             platform::TFileSystem& Files);

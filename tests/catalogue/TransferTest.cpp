@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <system_error>
 
 #include "catalogue/Catalogue.h"
 #include "platform/AsciiText.h"
 #include "platform/Errors.h"
 #include "support/BrokenFileSystems.h"
 #include "support/FailingRegistry.h"
+#include "support/ForwardingFileSystem.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 
@@ -170,6 +172,56 @@ TEST_F(TransferTest, APackageWhoseFolderCannotBeListedKeepsTheStampItHad) {
     Scan();  // readable again
     EXPECT_TRUE(Find("Alpha").Selected) << "offered as new";
     EXPECT_FALSE(Find("Alpha").Unreadable);
+}
+
+TEST_F(TransferTest, ACopyOfAReadOnlyDistributionIsTheUsersOwnAndIsReplacedNextTime) {
+    test::MakeReadOnly(AddFile("Alpha", "a.89p", "first"));
+    Scan();
+    EXPECT_TRUE(Transfer().Failed.empty());
+    // The copy is writable: the next clean-up deletes it and the next copy replaces it.
+    std::error_code Error;
+    const auto Permissions =
+        std::filesystem::status(test::FileSystemPath(In(Destination(), "a.89p")), Error)
+            .permissions();
+    EXPECT_NE(Permissions & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+
+    const std::string Changed = Folder / "src/Additional Packages/Alpha/a.89p";
+    std::filesystem::permissions(test::FileSystemPath(Changed), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    Folder.WriteFile("src/Additional Packages/Alpha/a.89p", "second");
+    test::SetModificationTime(Changed, MakeDateTime(2025, 6, 1));
+    test::MakeReadOnly(Changed);
+    Scan();
+    const TTransferReport Again = Transfer();
+    EXPECT_TRUE(Again.Failed.empty()) << Again.Failed.front().Reason;
+    EXPECT_EQ(ReadText(In(Destination(), "a.89p")), "second");
+}
+
+/// Copies nothing: every batch of copies fails as when the system refuses what it needs.
+class CopiesFail : public test::ForwardingFileSystem {
+    std::vector<platform::TCopyOutcome> CopyFiles(
+        const std::string&, const std::vector<platform::TCopyRequest>&,
+        const std::function<void(std::size_t)>&) override {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+};
+
+TEST_F(TransferTest, AStoppedTransferStillCountsWhatItDeleted) {
+    AddFile("Alpha", "a.89p", "a");
+    Folder.WriteFile("dst/old.89p", "");
+    Folder.WriteFile("dst/older.89p", "");
+    Scan();
+    CopiesFail Failing;
+    try {
+        TransferFiles(PlanTransfer(Packages, Source(), Destination(), false, Failing), Packages,
+                      Source(), Destination(), Failing, Store);
+        ADD_FAILURE() << "the transfer went on";
+    } catch (const ETransferStopped& Stopped) {
+        EXPECT_EQ(Stopped.Report.Deleted,
+                  (Strings{In(Destination(), "old.89p"), In(Destination(), "older.89p")}));
+        EXPECT_TRUE(Stopped.Report.Copied.empty());
+    }
+    EXPECT_EQ(Stamp("Alpha"), "") << "nothing recorded";
 }
 
 TEST_F(TransferTest, CleaningSparesReadOnlyFilesOtherNamesAndSubfolders) {

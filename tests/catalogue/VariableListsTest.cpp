@@ -134,8 +134,8 @@ TEST_F(VariableListsTest, RunsOfEmptyLinesCountLineByLine) {
     // A file named ".89p" is the variable with the empty name, which an empty line names.
     Packages.push_back(MakePackage(*Files, "Odd", false, true, {".89p", "a.89p"}));
     Folder.WriteFile("NoArchive.txt", "\r\r\n\r\r\na\r\n\r\r");
-    EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files), (Strings{"", "", "a", "", ""}))
-        << "the first two empty lines are the heading";
+    EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files), (Strings{"", "a"}))
+        << "the first two empty lines are the heading; each variable once";
 }
 
 #ifndef _WIN32
@@ -148,7 +148,8 @@ TEST_F(VariableListsTest, APipeNamedNoArchiveIsNotWaitedOn) {
 
 TEST_F(VariableListsTest, NoArchiveListReadsTheFileAsItStands) {
     Packages.push_back(MakePackage(*Files, "Ticked", true, true, {"a.89p", "b.89p"}));
-    EXPECT_EQ(NoArchive("a\r\nb\r\na\r\n"), (Strings{"a", "b", "a"}));
+    EXPECT_EQ(NoArchive("a\r\nb\r\nA\r\nmain\\b.89p\r\n"), (Strings{"a", "b"}))
+        << "a variable named again is listed once, as first named";
     EXPECT_EQ(NoArchive("a\nb\n"), Strings{}) << "lines ending in LF only are one line";
     EXPECT_EQ(NoArchive("a\rb"), (Strings{"a", "b"}));
     EXPECT_EQ(NoArchive("a\x1a\r\nb\r\n"), (Strings{"a"}));
