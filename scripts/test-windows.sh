@@ -81,6 +81,14 @@ mkdir -p "$staging/names-staged"
 "$wine" build-windows/src/cli/marrowgate.exe install "$(windows_path "$names")" \
   "$(windows_path "$staging/names-staged")" > /dev/null
 ls "$staging/names-staged" | sort | tr '\n' ' ' | grep -qx 'aux.89p com1.89p mlcore.89p nul.89p '
+# Each staged file reaches the link program by a name that opens that very file, not a device.
+rm -f "$staging/opened.txt"
+WINEPATH="$stand_in" STAND_IN_OPENED="$(windows_path "$staging/opened.txt")" \
+  "$wine" build-windows/src/cli/marrowgate.exe send "$(windows_path "$staging/names-staged")" \
+  --cable TiEmu --port 2 > /dev/null 2>&1
+size=$(stat -c %s demo/Required\ Packages/MathLib/mlcore.89p)
+[ "$(tr -d '\r' < "$staging/opened.txt" | cut -f2 | grep -cx "$size")" -eq 4 ] ||
+  { echo "the link program could not open every staged file:" >&2; cat "$staging/opened.txt" >&2; exit 1; }
 # Exported, as the console would show these names in its code page.
 "$wine" regedit /e "$(windows_path "$staging/names.reg")" \
   'HKEY_CURRENT_USER\Software\Brindlewick\Marrowgate\Packages'

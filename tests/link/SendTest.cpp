@@ -99,6 +99,27 @@ TEST_F(SendTest, TheLinkProgramRunsInTheStagingFolderAndOpensEveryFileItIsGiven)
                        "--port=2"}));
 }
 
+#ifdef _WIN32
+TEST_F(SendTest, WindowsNamesReachTheLinkProgramAsNamesItOpens) {
+    // A folder ending in a dot, device names and letters outside any code page: staged through
+    // long paths, each is handed over by a name that opens that very file.
+    const std::string Odd = Folder.MakeFolder("stage dot.");
+    const Strings Names = {"aux.89p", "con.89p", "com1.89p", "plain.89p",
+                           "\xD0\x9F\xD0\xB0\xD0\xBA\xD0\xB5\xD1\x82.89p"};
+    for (const std::string& Name : Names)
+        Folder.WriteFile("stage dot./" + Name, "data of " + Name);
+    StandIn.OpenTheFiles();
+    const TSendReport Report =
+        SendToCalculator(*Files, Program, {Odd, Names, Choice, std::nullopt}, {});
+    EXPECT_TRUE(Report.Succeeded()) << Report.NotSent.size();
+    const auto Opened = StandIn.Opened();
+    ASSERT_EQ(Opened.size(), Names.size());
+    for (std::size_t I = 0; I < Names.size(); ++I)
+        EXPECT_EQ(Opened[I].second, static_cast<long>(("data of " + Names[I]).size()))
+            << Names[I] << " given as " << Opened[I].first;
+}
+#endif
+
 TEST_F(SendTest, TheExplicitStepSendsWhatTheFolderShows) {
     Put({"b.89p", "a.89z", "notes.txt"});
 #ifndef _WIN32
