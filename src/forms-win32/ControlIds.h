@@ -40,8 +40,11 @@ enum TControlId : int {
     IdLabel10,
     IdNoArchiveBox,
     IdSendBox,
+    IdLabelCable,
     IdCableBox,
+    IdLabelPort,
     IdPortBox,
+    IdLabelCalculator,
     IdCalculatorBox,
 };
 

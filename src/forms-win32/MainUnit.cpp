@@ -31,6 +31,7 @@ constexpr DWORD FolderList = Child | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_
 constexpr DWORD DriveBox = Child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 // The send controls are shown on the transfer page only, where a link program is found.
 constexpr DWORD ChoiceBox = WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+constexpr DWORD ChoiceLabel = WS_CHILD | WS_CLIPSIBLINGS | SS_LEFTNOWORDWRAP;
 constexpr DWORD VariableList = Child | WS_TABSTOP | WS_VSCROLL | LBS_SORT | LBS_NOINTEGRALHEIGHT;
 constexpr DWORD Sunken = WS_EX_CLIENTEDGE;
 constexpr TPlace FullPage{0, 0, MainDesign::PageController.Width,
@@ -94,8 +95,13 @@ const TControlDesign Controls[] = {
     {IdSendBox, 0, "BUTTON", SendCaption,
      WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX | BS_MULTILINE, 0,
      MainDesign::SendBox},
+    // Each box after its label, which names it to screen readers and whose letter reaches it.
+    {IdLabelCable, 0, "STATIC", CableLabelCaption, ChoiceLabel, 0, MainDesign::LabelCable},
     {IdCableBox, 0, WC_COMBOBOXA, "", ChoiceBox, 0, MainDesign::CableBox},
+    {IdLabelPort, 0, "STATIC", PortLabelCaption, ChoiceLabel, 0, MainDesign::LabelPort},
     {IdPortBox, 0, WC_COMBOBOXA, "", ChoiceBox, 0, MainDesign::PortBox},
+    {IdLabelCalculator, 0, "STATIC", CalculatorLabelCaption, ChoiceLabel, 0,
+     MainDesign::LabelCalculator},
     {IdCalculatorBox, 0, WC_COMBOBOXA, "", ChoiceBox, 0, MainDesign::CalculatorBox},
     {IdButtonBack, 0, "BUTTON", MainDesign::BackCaption, Button | WS_CLIPSIBLINGS | WS_DISABLED, 0,
      MainDesign::ButtonBack},
@@ -499,7 +505,8 @@ bool TMainForm::ReinstallChecked() {
 }
 
 void TMainForm::ShowSendChoice(const TSendChoiceLook& Look) {
-    for (const int Id : {IdSendBox, IdCableBox, IdPortBox, IdCalculatorBox})
+    for (const int Id : {IdSendBox, IdLabelCable, IdCableBox, IdLabelPort, IdPortBox,
+                         IdLabelCalculator, IdCalculatorBox})
         ShowWindow(Control(Id), Look.Shown ? SW_SHOWNA : SW_HIDE);
     for (const int Id : {IdLabel1, IdLabel2, IdLabel3})
         ShowWindow(Control(Id), Look.Shown ? SW_HIDE : SW_SHOWNA);

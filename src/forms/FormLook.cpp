@@ -26,6 +26,8 @@ constexpr int ButtonPadding = 12;
 constexpr int CheckBoxPadding = 22;
 // A control's design place (TPlace as a rectangle; a width of -1 keeps "sized to its text").
 const char* const DesignPlaceProperty = "designPlace";
+// A check box's caption before it was broken into lines for its width.
+const char* const WrappedCaptionProperty = "wrappedCaption";
 
 /// The desktop's sans-serif at the size the fixed layout was drawn for, or at the desktop's own
 /// size where that is larger: the layout then grows to fit it.
@@ -48,6 +50,30 @@ std::optional<TPlace> DesignPlaceOf(const QWidget& Control) {
     return TPlace{Rect.left(), Rect.top(), Rect.width(), Rect.height()};
 }
 
+/// `Caption` broken into lines at blanks, each as long as fits `Room` pixels in `Metrics`.
+QString Wrapped(const QString& Caption, const QFontMetrics& Metrics, int Room) {
+    QString Lines, Line;
+    for (const QString& Word : Caption.split(' ')) {
+        const QString Longer = Line.isEmpty() ? Word : Line + ' ' + Word;
+        if (!Line.isEmpty() && Metrics.horizontalAdvance(QString(Longer).remove('&')) > Room) {
+            Lines += Line + '\n';
+            Line = Word;
+        } else {
+            Line = Longer;
+        }
+    }
+    return Lines + Line;
+}
+
+/// The caption a check box shows at `Width`: the wrapped caption broken again for that width,
+/// else the text it has.
+QString CaptionAt(const QAbstractButton& Button, const QFontMetrics& Metrics, int Width,
+                  int Padding) {
+    const QVariant Caption = Button.property(WrappedCaptionProperty);
+    return Caption.isValid() ? Wrapped(Caption.toString(), Metrics, Width - Padding)
+                             : Button.text();
+}
+
 /// Whether the caption of `Control` fits it in the layout scaled by `Scale`.
 bool CaptionFits(const QWidget& Control, const TPlace& Design, const QFontMetrics& Metrics,
                  const TLayoutScale& Scale) {
@@ -65,7 +91,8 @@ bool CaptionFits(const QWidget& Control, const TPlace& Design, const QFontMetric
     }
     if (const auto* Button = qobject_cast<const QAbstractButton*>(&Control)) {
         const int Padding = Button->inherits("QCheckBox") ? CheckBoxPadding : ButtonPadding;
-        const QStringList Lines = QString(Button->text()).remove('&').split('\n');
+        const QStringList Lines =
+            CaptionAt(*Button, Metrics, Width, Scale(Padding)).remove('&').split('\n');
         if (Lines.size() > 1 && Lines.size() * Metrics.lineSpacing() > Scale(Design.Height))
             return false;
         return std::all_of(Lines.begin(), Lines.end(), [&](const QString& Line) {
@@ -105,28 +132,24 @@ TLayoutScale FitLayoutToCaptions(QWidget& Form) {
         },
         FontGrowth);
     for (QWidget* Control : Controls) {
-        if (const std::optional<TPlace> Design = DesignPlaceOf(*Control))
-            PlaceAtScaled(*Control, Scale(*Design));
+        const std::optional<TPlace> Design = DesignPlaceOf(*Control);
+        if (!Design) continue;
+        PlaceAtScaled(*Control, Scale(*Design));
+        auto* Button = qobject_cast<QAbstractButton*>(Control);
+        if (Button != nullptr && Button->property(WrappedCaptionProperty).isValid())
+            Button->setText(
+                CaptionAt(*Button, Metrics, Scale(Design->Width), Scale(CheckBoxPadding)));
     }
     if (const std::optional<TPlace> Client = DesignPlaceOf(Form))
         Form.setFixedSize(Scale(Client->Width), Scale(Client->Height));
     return Scale;
 }
 
-QString WrappedCheckBoxCaption(const QString& Caption, const QFont& Font, int Width) {
-    const QFontMetrics Metrics(Font);
-    const int Room = Width - CheckBoxPadding;
-    QString Wrapped, Line;
-    for (const QString& Word : Caption.split(' ')) {
-        const QString Longer = Line.isEmpty() ? Word : Line + ' ' + Word;
-        if (!Line.isEmpty() && Metrics.horizontalAdvance(QString(Longer).remove('&')) > Room) {
-            Wrapped += Line + '\n';
-            Line = Word;
-        } else {
-            Line = Longer;
-        }
-    }
-    return Wrapped + Line;
+void SetWrappedCaption(QAbstractButton& CheckBox, const QString& Caption) {
+    CheckBox.setProperty(WrappedCaptionProperty, Caption);
+    const std::optional<TPlace> Design = DesignPlaceOf(CheckBox);
+    CheckBox.setText(CaptionAt(CheckBox, QFontMetrics(CheckBox.font()),
+                               Design ? Design->Width : CheckBox.width(), CheckBoxPadding));
 }
 
 void PlaceAtScaled(QWidget& Control, const TPlace& At) {

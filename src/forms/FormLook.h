@@ -5,6 +5,7 @@
 
 #include "wizard/LayoutScale.h"
 
+class QAbstractButton;
 class QFont;
 class QWidget;
 
@@ -21,9 +22,10 @@ void PlaceAtDesign(QWidget& Control, const TPlace& At);
 /// Places a control at an already scaled place.
 void PlaceAtScaled(QWidget& Control, const TPlace& At);
 
-/// `Caption` broken into lines at blanks, each as long as fits a check box `Width` pixels wide
-/// in `Font`: a check box has no word wrap of its own.
-QString WrappedCheckBoxCaption(const QString& Caption, const QFont& Font, int Width);
+/// Gives a check box placed by PlaceAtDesign the caption `Caption` broken into lines at blanks,
+/// each as long as fits its width (a check box has no word wrap of its own); broken again for
+/// the width FitLayoutToCaptions gives it.
+void SetWrappedCaption(QAbstractButton& CheckBox, const QString& Caption);
 
 /// Scales the layout of `Form` (its size and every control placed by PlaceAtDesign) by the
 /// smallest factor at which every caption fits its control at the design's font size (desktop

@@ -1,5 +1,6 @@
 #include "forms/MainUnit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -170,23 +172,28 @@ void TMainForm::CreateControls() {
 
 void TMainForm::CreateSendChoice() {
     using namespace MainDesign;
-    SendBox = Place(new QCheckBox(WrappedCheckBoxCaption(ToQString(SendCaption), font(),
-                                                         MainDesign::SendBox.Width),
-                                  this),
-                    "SendBox", MainDesign::SendBox);
+    SendBox = Place(new QCheckBox(this), "SendBox", MainDesign::SendBox);
+    SetWrappedCaption(*SendBox, ToQString(SendCaption));
     SendBox->setAccessibleName(ToQString(AccessibleCaption(SendCaption)));
-    auto Choices = [this](const char* Name, const TPlace& At, const char* Said) {
+    // Each box has its label, which names it to screen readers (the labelled-by relation).
+    auto Choices = [this](const char* Name, const TPlace& At, QLabel*& Caption,
+                          const char* LabelName, const TPlace& LabelAt, const char* Text) {
         QComboBox* Box = Place(new QComboBox(this), Name, At);
-        Box->setAccessibleName(ToQString(Said));
+        Caption = Place(Label(Text, this), LabelName, LabelAt);
+        Caption->setBuddy(Box);
+        Box->setAccessibleName(ToQString(AccessibleCaption(Text)));
         return Box;
     };
-    CableBox = Choices("CableBox", MainDesign::CableBox, CableBoxName);
+    CableBox = Choices("CableBox", MainDesign::CableBox, LabelCable, "LabelCable",
+                       MainDesign::LabelCable, CableLabelCaption);
     for (const char* Cable : LinkCables)
         CableBox->addItem(ToQString(Cable));
-    PortBox = Choices("PortBox", MainDesign::PortBox, PortBoxName);
+    PortBox = Choices("PortBox", MainDesign::PortBox, LabelPort, "LabelPort", MainDesign::LabelPort,
+                      PortLabelCaption);
     for (int Port = 1; Port <= LinkPortCount; ++Port)
         PortBox->addItem(ToQString(PortCaption(Port)));
-    CalculatorBox = Choices("CalculatorBox", MainDesign::CalculatorBox, CalculatorBoxName);
+    CalculatorBox = Choices("CalculatorBox", MainDesign::CalculatorBox, LabelCalculator,
+                            "LabelCalculator", MainDesign::LabelCalculator, CalculatorLabelCaption);
     for (const TCalculatorModel& Model : CalculatorModels)
         CalculatorBox->addItem(ToQString(Model.Caption));
     ShowSendChoice({});
@@ -278,7 +285,41 @@ void TMainForm::CreatePages() {
         setTabOrder(TabOrder[I - 1], TabOrder[I]);
 }
 
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+    // A letter the page shares with a button of the window reaches the page's control, always:
+    // cycling on to the button would let the next Space press Cancel or Next unseen.
+    if (Event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(Event)->isAmbiguous()) {
+        const QKeySequence Letter = static_cast<QShortcutEvent*>(Event)->key();
+        for (QWidget* Control : PageController->currentWidget()->findChildren<QWidget*>()) {
+            const auto* Button = qobject_cast<QAbstractButton*>(Control);
+            const auto* Caption = qobject_cast<QLabel*>(Control);
+            const QString Text = Button ? Button->text() : Caption ? Caption->text() : QString();
+            QWidget* Target = Caption && Caption->buddy() ? Caption->buddy() : Control;
+            if (Text.isEmpty() || QKeySequence::mnemonic(Text) != Letter || !Target->isVisible() ||
+                !Target->isEnabled())
+                continue;
+            Target->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(Watched, Event);
+}
+
 void TMainForm::ConnectHandlers() {
+    for (QPushButton* Button : {ButtonBack, ButtonNext, ButtonCancel})
+        Button->installEventFilter(this);
+    // In a folder list Enter opens the highlighted folder: meanwhile Next does not look like the
+    // button Enter presses.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget* Now) {
+        const auto InFolderList = [this](QWidget* Widget) {
+            return Widget == SourceFolderList || Widget == DestinationFolderList;
+        };
+        if (InFolderList(Now)) {
+            ButtonNext->setDefault(false);
+        } else if (InFolderList(Old)) {
+            ButtonNext->setDefault(true);
+        }
+    });
     connect(ButtonNext, &QPushButton::clicked, this,
             Guarded([this] { Wizard_.ButtonNextClick(); }));
     connect(ButtonBack, &QPushButton::clicked, this,
@@ -375,8 +416,8 @@ bool TMainForm::ReinstallChecked() {
 }
 
 void TMainForm::ShowSendChoice(const TSendChoiceLook& Look) {
-    for (QWidget* Control :
-         std::initializer_list<QWidget*>{SendBox, CableBox, PortBox, CalculatorBox})
+    for (QWidget* Control : std::initializer_list<QWidget*>{
+             SendBox, LabelCable, CableBox, LabelPort, PortBox, LabelCalculator, CalculatorBox})
         Control->setVisible(Look.Shown);
     for (QLabel* Label : {Label1, Label2, Label3})
         Label->setVisible(!Look.Shown);

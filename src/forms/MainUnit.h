@@ -50,6 +50,7 @@ class TMainForm : public QDialog, private TWizardView {
 
   protected:
     void showEvent(QShowEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   private:
     void CreateControls();
@@ -120,8 +121,11 @@ class TMainForm : public QDialog, private TWizardView {
     QLabel* Label10;
     QListWidget* NoArchiveBox;
     QCheckBox* SendBox;
+    QLabel* LabelCable;
     QComboBox* CableBox;
+    QLabel* LabelPort;
     QComboBox* PortBox;
+    QLabel* LabelCalculator;
     QComboBox* CalculatorBox;
 };
 

@@ -25,10 +25,10 @@ inline constexpr const char* NothingToCopyText =
     "\"Complete Reinstallation\" box below to copy all their files again.";
 
 inline constexpr const char* SendCaption = "&Send the files to the calculator when done";
-// What a screen reader calls the boxes of the link choice.
-inline constexpr const char* CableBoxName = "Cable";
-inline constexpr const char* PortBoxName = "Port";
-inline constexpr const char* CalculatorBoxName = "Calculator";
+// The labels of the boxes of the link choice, which screen readers take for their names.
+inline constexpr const char* CableLabelCaption = "C&able:";
+inline constexpr const char* PortLabelCaption = "&Port:";
+inline constexpr const char* CalculatorLabelCaption = "Ca&lculator:";
 inline constexpr const char* SendingFilesText = "Sending files to the calculator...";
 inline constexpr const char* SendToCalculatorCaption = "Send to Calculator";
 

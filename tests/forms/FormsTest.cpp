@@ -1,6 +1,8 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +29,7 @@
 #include "forms/QtGlue.h"
 #include "forms/UtilsWin.h"
 #include "forms/WindowProgress.h"
+#include "support/ChildProcess.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInLink.h"
 #include "support/TempFolder.h"
@@ -245,16 +248,30 @@ class FormsTest : public QObject {
         QCOMPARE(Folders->item(0)->sizeHint().height(), Form->LayoutScale()(16));
     }
 
+    void TheLayoutGrowsWithTheDesktopsFontSize_data() {
+        QTest::addColumn<int>("Pixels");
+        QTest::newRow("12 pt") << 16;
+        QTest::newRow("14 pt") << 19;
+        QTest::newRow("18 pt") << 24;
+    }
+
     void TheLayoutGrowsWithTheDesktopsFontSize() {
-        SetDesktopFontSize(16);
+        QFETCH(int, Pixels);
+        LinkProgram = TLinkProgram{test::TStandInLink::Path(), std::nullopt};
+        SetDesktopFontSize(Pixels);
         const auto Form = RestoredForm();
         SetDesktopFontSize(11);
-        QCOMPARE(Form->font().pixelSize(), 16);
-        QVERIFY2(Form->LayoutScale().Dpi() >= 96 * 16 / 11, "one factor for the whole layout");
+        QCOMPARE(Form->font().pixelSize(), Pixels);
+        QVERIFY2(Form->LayoutScale().Dpi() >= 96 * Pixels / 11, "one factor for the whole layout");
         QCOMPARE(Form->size(), Scaled(*Form, {0, 0, 425, 286}).size());
         const QFontMetrics Metrics(Form->font());
         for (const QAbstractButton* Button : Form->findChildren<QAbstractButton*>())
             QVERIFY2(CaptionFits(*Button, Metrics), qPrintable(Button->objectName()));
+        for (const QLabel* Label : Form->findChildren<QLabel*>()) {
+            if (Label->text().isEmpty() || Label->wordWrap()) continue;
+            QVERIFY2(Metrics.horizontalAdvance(Label->text().remove('&')) <= Label->width(),
+                     qPrintable(Label->objectName()));
+        }
     }
 
     void FocusStartsOnTheFirstControlOfTheShowingPage() {
@@ -289,16 +306,20 @@ class FormsTest : public QObject {
         const auto Form = RestoredForm();
         QVERIFY(ShownActive(*Form));
         Click(*Form, "ButtonNext");  // the last page: "&Complete Reinstallation" and "&Cancel"
-        for (int Time = 0; Time < 3; ++Time)
+        auto* Reinstall = Find<QCheckBox>(*Form, "ReinstallBox");
+        Find<QWidget>(*Form, "DeleteBox")->setFocus();
+        for (int Time = 0; Time < 3; ++Time) {
             QTest::keyClick(Form.get(), Qt::Key_C, Qt::AltModifier);
-        QVERIFY2(Form->isVisible(), "Alt+C never ends the wizard");
-        QVERIFY(!Find<QCheckBox>(*Form, "ReinstallBox")->isChecked());
+            QCOMPARE(QApplication::focusWidget(), Reinstall);  // the page's own, every time
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY2(Form->isVisible(), "Alt+C and Space never end the wizard");
+        QVERIFY(Reinstall->isChecked());
         Click(*Form, "ButtonBack");
         Click(*Form, "ButtonBack");  // "&New Folder..." and "&Next  >>"
         QTest::keyClick(Form.get(), Qt::Key_N, Qt::AltModifier);
         QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->currentIndex(), 1);
-        QVERIFY(QApplication::focusWidget() == Find<QWidget>(*Form, "ButtonNewFolder") ||
-                QApplication::focusWidget() == Find<QWidget>(*Form, "ButtonNext"));
+        QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*Form, "ButtonNewFolder"));
         Form->close();
     }
 
@@ -327,12 +348,66 @@ class FormsTest : public QObject {
         QCOMPARE(Find<QWidget>(*Form, "ButtonNext")->accessibleName(), QStringLiteral("Finish"));
     }
 
+    void TheLinkChoiceBoxesAreNamedByTheirLabels() {
+        LinkProgram = TLinkProgram{test::TStandInLink::Path(), std::nullopt};
+        const auto Form = RestoredForm();
+        const std::pair<const char*, QString> Boxes[] = {
+            {"CableBox", QStringLiteral("Cable:")},
+            {"PortBox", QStringLiteral("Port:")},
+            {"CalculatorBox", QStringLiteral("Calculator:")}};
+        for (const auto& [Name, Said] : Boxes) {
+            // What screen readers read as the box's name: the label it is labelled by.
+            QAccessibleInterface* Box =
+                QAccessible::queryAccessibleInterface(Find<QWidget>(*Form, Name));
+            const auto Labels = Box->relations(QAccessible::Label);
+            QCOMPARE(Labels.size(), 1);
+            QCOMPARE(Labels.front().first->text(QAccessible::Name), Said);
+        }
+    }
+
+    void CancelWhileSendingStopsTheLinkProgramAtOnceAndSaysSo() {
+        LinkProgram = TLinkProgram{test::TStandInLink::Path(), std::nullopt};
+        test::TStandInLink StandIn(*Folder);
+        StandIn.SleepFor(60);
+        const auto Form = RestoredForm();
+        QVERIFY(ShownActive(*Form));
+        Click(*Form, "ButtonNext");
+        QTest::mouseClick(Find<QCheckBox>(*Form, "SendBox"), Qt::LeftButton);
+        QElapsedTimer SinceCancel;
+        std::optional<SeenBox> Seen;
+        WhenModal([&](QDialog& Sending) {
+            QCOMPARE(Sending.windowModality(), Qt::WindowModal);
+            auto* Cancel = Sending.findChild<QPushButton*>();
+            QVERIFY(Cancel != nullptr);
+            QCOMPARE(Cancel->text(), QStringLiteral("&Cancel"));
+            AcceptNextMessage(Seen);
+            SinceCancel.start();
+            QTest::mouseClick(Cancel, Qt::LeftButton);
+        });
+        Click(*Form, "ButtonNext");  // Finish: copies, then sends until cancelled
+        QVERIFY(SinceCancel.isValid());
+        QVERIFY2(SinceCancel.elapsed() < 1000, "stopped within a second");
+        QVERIFY(Seen.has_value());
+        QVERIFY2(Seen->Text.contains(QStringLiteral("sending was stopped")),
+                 qPrintable(Seen->Text));
+        QCOMPARE(StandIn.ProcessNumbers().size(), std::size_t(1));
+        QVERIFY2(!test::ProcessRuns(StandIn.ProcessNumbers().front()), "the link program is gone");
+    }
+
     void EnterInAFolderListOpensTheFolderAndNothingElse() {
         const auto Form = NewForm();
         QVERIFY(ShownActive(*Form));
-        QTest::keyClick(Form.get(), Qt::Key_N, Qt::AltModifier);  // Next, the focus left in place
+        auto* Next = Find<QPushButton>(*Form, "ButtonNext");
+        QVERIFY2(!Next->isDefault(), "Enter in the source list opens a folder, not Next");
+        Next->setFocus();
+        QTest::keyClick(Next, Qt::Key_Space);  // Next
         auto* List = Find<TFolderListBox>(*Form, "DestinationFolderList");
         QTRY_COMPARE(QApplication::focusWidget(), List);  // it was on the old page: it moves along
+        QVERIFY(!Next->isDefault());
+        Find<QWidget>(*Form, "ButtonNewFolder")->setFocus();
+        Find<QWidget>(*Form, "DestinationDriveBox")->setFocus();
+        QVERIFY2(Next->isDefault(), "out of the list, Enter presses Next again");
+        List->setFocus();
         List->setCurrentItem(
             List->findItems(QStringLiteral("Required Packages"), Qt::MatchExactly).front());
         QTest::keyClick(List, Qt::Key_Return);
