@@ -84,6 +84,7 @@ TEST_P(LinkTest, InstallAndSendThroughTheLinkProgram) {
     EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::minutes(2));
     EXPECT_NE(Err.str().find("TiLP"), std::string::npos) << "the link program's output passed on";
 
+    EXPECT_EQ(Calculator.Faults(), 0) << "the fake answered every packet whole";
     const Variables Expected = Staged(*Files, Stage);
     ASSERT_EQ(Expected.size(), 13u) << "the copy stands whatever became of sending";
     if (Status == ExitSuccess) {
@@ -152,6 +153,7 @@ TEST_P(SendKindsTest, WhatArrivesIsWhatTheReportCallsSent) {
         RunCommandLine({"send", Stage, "--cable", "TiEmu", "--port", "2", "--json"}, Context);
     EXPECT_EQ(Status, C.System ? ExitSendFailed : ExitSuccess) << Err.str();
     EXPECT_EQ(Sorted(Calculator.Received()), Sorted(Expected)) << Out.str();
+    EXPECT_EQ(Calculator.Faults(), 0) << "the fake answered every packet whole";
     const Json Report = Json::parse(Out.str());
     EXPECT_EQ(Report["files"], Sent);
     EXPECT_EQ(Report["not_sent"], NotSent);

@@ -47,6 +47,13 @@ bool CarriesData(std::uint8_t Command) {
             return false;
     }
 }
+// The cable's own waits, in tenths of a second. Reading, a tenth: after a link program closes
+// its end the cable may say there is something to read when there is not, and the fake must
+// soon notice that it is to stop. Sending, two seconds: the virtual cable gives a send up once
+// its wait has passed on the clock, and under load this thread may be held back for a while;
+// half an answer would throw the link program off for the rest of the conversation.
+constexpr int ReadWait = 1;
+constexpr int SendWait = 20;
 // The type a Flash application is announced with.
 constexpr int FlashApplicationType = 0x24;
 // What the calculator says of a variable it will not take: it cannot be overwritten.
@@ -108,7 +115,8 @@ struct TFakeTi89::TCable {
         std::uint8_t Sum[2];
         return Receive(Packet.Data.data(), Packet.Data.size()) && Receive(Sum, 2);
     }
-    void Send(std::uint8_t Command, const Bytes& Data = {}) {
+    /// Sends one packet whole; false when the cable took it only in part.
+    bool Send(std::uint8_t Command, const Bytes& Data = {}) {
         Bytes Packet = {CalculatorId, Command, std::uint8_t(Data.size()),
                         std::uint8_t(Data.size() >> 8)};
         if (!Data.empty()) {
@@ -119,7 +127,10 @@ struct TFakeTi89::TCable {
             Packet.push_back(Sum & 0xFF);
             Packet.push_back(Sum >> 8);
         }
-        ticables_cable_send(Handle, Packet.data(), Packet.size());
+        ticables_options_set_timeout(Handle, SendWait);
+        const bool Sent = ticables_cable_send(Handle, Packet.data(), Packet.size()) == 0;
+        ticables_options_set_timeout(Handle, ReadWait);
+        return Sent;
     }
 };
 
@@ -134,8 +145,7 @@ TFakeTi89::TFakeTi89(TFakeTi89Options Options) : Options_(std::move(Options)) {
     ClearStaleVirtualCable();
     ticables_library_init();
     Cable_ = std::make_unique<TCable>(TCable{ticables_handle_new(CABLE_TIE, PORT_1), Stop_});
-    // A tenth of a second: the fake notices soon that it is to stop.
-    ticables_options_set_timeout(Cable_->Handle, 1);
+    ticables_options_set_timeout(Cable_->Handle, ReadWait);
     if (ticables_cable_open(Cable_->Handle) != 0) {
         ticables_handle_del(Cable_->Handle);
         throw std::runtime_error("the fake TI-89 cannot open the virtual cable");
@@ -155,6 +165,10 @@ std::vector<TReceivedVariable> TFakeTi89::Received() const {
     return Received_;
 }
 
+void TFakeTi89::Reply(std::uint8_t Command, const std::vector<std::uint8_t>& Data) {
+    if (!Cable_->Send(Command, Data)) ++Faults_;
+}
+
 void TFakeTi89::Answer() {
     TReceivedVariable Pending;
     bool HasData = false;
@@ -165,12 +179,12 @@ void TFakeTi89::Answer() {
             case CmdVariableHeader: {
                 Pending = Announced(Packet.Data);
                 HasData = false;
-                Cable_->Send(CmdAcknowledge);
+                Reply(CmdAcknowledge);
                 const bool Refused = Pending.Folder + "\\" + Pending.Name == Options_.Refused;
                 if (Refused)
-                    Cable_->Send(CmdSkip, {RefusedCode});
+                    Reply(CmdSkip, {RefusedCode});
                 else
-                    Cable_->Send(CmdContinue);
+                    Reply(CmdContinue);
                 break;
             }
             case CmdData: {
@@ -182,24 +196,24 @@ void TFakeTi89::Answer() {
                     Sum += Packet.Data[I];
                 Pending.Checksum += Sum;  // an application may come in several blocks
                 HasData = true;
-                Cable_->Send(CmdAcknowledge);
+                Reply(CmdAcknowledge);
                 break;
             }
             case CmdEnd: {
-                Cable_->Send(CmdAcknowledge);
+                Reply(CmdAcknowledge);
                 std::lock_guard<std::mutex> Lock(Mutex_);
                 if (HasData) Received_.push_back(Pending);
                 HasData = false;
                 break;
             }
             case CmdNextBlock:  // another block of an application follows: ready for it
-                Cable_->Send(CmdAcknowledge);
-                Cable_->Send(CmdContinue);
+                Reply(CmdAcknowledge);
+                Reply(CmdContinue);
                 break;
             case CmdAcknowledge:
                 break;
             default:  // ready, delete and whatever else: yes
-                Cable_->Send(CmdAcknowledge);
+                Reply(CmdAcknowledge);
                 break;
         }
     }

@@ -43,14 +43,19 @@ class TFakeTi89 {
 
     /// What arrived whole so far, in order.
     std::vector<TReceivedVariable> Received() const;
+    /// How many of its answers the cable did not take whole (none, unless the fake itself is at
+    /// fault).
+    int Faults() const { return Faults_; }
 
   private:
     void Answer();
+    void Reply(std::uint8_t Command, const std::vector<std::uint8_t>& Data = {});
 
     TFakeTi89Options Options_;
     struct TCable;
     std::unique_ptr<TCable> Cable_;
     std::atomic<bool> Stop_{false};
+    std::atomic<int> Faults_{0};
     mutable std::mutex Mutex_;
     std::vector<TReceivedVariable> Received_;
     std::thread Thread_;
