@@ -5,11 +5,8 @@ cd "$(dirname "$0")/.."
 
 scripts/deps.sh gui
 cmake -S . -B build -G Ninja -DMARROWGATE_GUI=ON
-cmake --build build
-if [ ! -x build/src/marrowgate-setup ]; then
-  echo "The wizard is not built yet: only the core and its tests exist so far." >&2
-  exit 1
-fi
+# Only what it starts: the wizard, not the tests and tools the rest of the build holds.
+cmake --build build --target marrowgate-setup
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: run it as 'xvfb-run -a scripts/run-demo.sh' on a machine without one." >&2
   exit 1

@@ -13,6 +13,7 @@
 #include "platform/AsciiText.h"
 #include "platform/CaseFold.h"
 #include "platform/Errors.h"
+#include "platform/PathText.h"
 #include "platform/Registry.h"
 
 namespace marrowgate {
@@ -51,29 +52,6 @@ std::string FileVariableName(const std::string& FileName) {
         }
     }
     return Name;
-}
-
-/// Why Windows cannot hold a file or folder named `Name`; empty when it can. A name the system
-/// keeps for a device ("aux", "com1", ...), with any extension, opens the device instead.
-std::string WindowsNameFault(std::string_view Name) {
-    static const char* const Devices[] = {
-        "con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4", "com5", "com6", "com7",
-        "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
-    std::string Base = platform::AsciiLower(Name.substr(0, Name.find('.')));
-    while (!Base.empty() && Base.back() == ' ')
-        Base.pop_back();
-    for (const char* Device : Devices) {
-        if (Base == Device) return "Windows keeps the name \"" + Base + "\" for a device";
-    }
-    for (const char C : Name) {
-        if (static_cast<unsigned char>(C) < 0x20 ||
-            std::string_view("<>:\"/\\|?*").find(C) != std::string_view::npos) {
-            return "Windows does not allow the character '" + std::string(1, C) + "' in names";
-        }
-    }
-    if (!Name.empty() && (Name.back() == '.' || Name.back() == ' '))
-        return "Windows drops a dot or a blank at the end of a name";
-    return {};
 }
 
 class TChecker {
@@ -237,7 +215,7 @@ void TChecker::CheckPackage(const TFilePackage& Package) {
 }
 
 void TChecker::CheckWindowsName(const std::string& Path, const std::string& Name) {
-    if (const std::string Fault = WindowsNameFault(Name); !Fault.empty()) {
+    if (const std::string Fault = platform::WindowsNameFault(Name); !Fault.empty()) {
         Add(TSeverity::Warning, "windows-name", Path,
             Fault + ": users on Windows cannot install it");
     }

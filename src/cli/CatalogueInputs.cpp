@@ -22,6 +22,7 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
     platform::TFileSystem& Files = Context.Files;
     TCatalogueInputs In{NormalFolderPath(Files, Parsed.Folders[0]),
                         {},
+                        false,
                         TStore(Context.Registry, Context.DecimalSeparator),
                         {}};
     if (!IsDistributionFolder(Files, In.Source)) {
@@ -30,7 +31,11 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
     if (Parsed.Folders.size() > 1) {
         In.Destination = NormalFolderPath(Files, Parsed.Folders[1]);
         if (!Files.DirectoryExists(In.Destination)) {
-            throw EUsageError("no such folder: " + Parsed.Folders[1]);
+            const std::size_t Cut = In.Destination.find_last_of(platform::PathDelimiter);
+            const std::string Parent = In.Destination.substr(0, Cut == 0 ? 1 : Cut);
+            if (Cut == std::string::npos || !Files.DirectoryExists(Parent))
+                throw EUsageError("no such folder, nor one to make it in: " + Parsed.Folders[1]);
+            In.DestinationToMake = true;
         }
         if (StagingInPackageTrees(Files, In.Source, In.Destination)) {
             throw EUsageError(

@@ -15,12 +15,14 @@ namespace marrowgate {
 struct TCatalogueInputs {
     std::string Source;
     std::string Destination;
+    /// The staging folder does not exist yet, but its parent does: install makes it.
+    bool DestinationToMake = false;
     TStore Store;
     TPackages Packages;
 };
 
-/// Reads the distribution the options name (and checks the staging folder, for install);
-/// throws EUsageError for a folder that is not one.
+/// Reads the distribution the options name (and checks the staging folder, for install: it
+/// exists, or its parent does); throws EUsageError for a folder that is not one.
 TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Context);
 
 /// Both lists of variables, sorted as the wizard sorts them.

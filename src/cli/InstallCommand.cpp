@@ -162,6 +162,11 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
             PlanTransfer(In.Packages, In.Source, In.Destination, Parsed.Reinstall, Context.Files));
         return ExitSuccess;
     }
+    if (In.DestinationToMake) {
+        Context.Files.CreateDirectory(In.Destination);
+        if (!Parsed.Quiet && !Parsed.Json)
+            Context.Out << "Made the staging folder " << Printable(In.Destination) << "\n";
+    }
     std::optional<TStagingLock> Lock;
     try {
         Lock.emplace(Context.Files, In.Destination);

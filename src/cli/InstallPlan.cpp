@@ -35,6 +35,7 @@ void WritePlanJson(TJsonWriter& Json, const TCatalogueInputs& In, const TVariabl
                    const std::optional<TChosenLink>& Link) {
     Json.BeginObject();
     Json.Field("dry_run", true);
+    Json.Field("make_destination", In.DestinationToMake);
     Json.Field("delete_files", Plan.Delete);
     Json.Field("delete_foreign", Plan.Foreign);
     Json.Key("copy");
@@ -74,6 +75,8 @@ void PrintPlanText(std::ostream& Out, const TCatalogueInputs& In, const TVariabl
                    const TTransferPlan& Plan, const TPairs& Copies, const TPairs& Stamps,
                    const std::optional<TChosenLink>& Link) {
     Out << "Dry run: nothing is changed.\n";
+    if (In.DestinationToMake)
+        Out << "Would make the staging folder " << Printable(In.Destination) << "\n";
     PrintListText(Out, "Would delete:", Plan.Delete);
     if (!Plan.Foreign.empty()) PrintListText(Out, "Not from this distribution:", Plan.Foreign);
     std::vector<std::string> CopyLines;

@@ -192,12 +192,13 @@ bool OpenInNotepad(const std::string& Path) {
 }
 
 TMainForm::TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry,
-                     char DecimalSeparator, TLinkSetup Link)
+                     char DecimalSeparator, TMachine Machine)
     : DocumentOpener(OpenInNotepad),
       Font_(CreateDesignFont(ScreenScale())),
       Scale_(FittingScale(Font_, Controls, ScreenScale())),
       Picture_(CreateCalculatorBitmap(Scale_)),
-      Wizard_(*this, Files, Registry, DecimalSeparator, std::move(Link)) {
+      Wizard_(*this, Files, Registry, DecimalSeparator, std::move(Machine)),
+      MarkedCopies_(Files) {
     RegisterWindowClass(MainFormClass, WindowProc);
     RegisterWindowClass(PageClass, PageProc);
     const RECT At = CentredWindowRect(MainDesign::ClientWidth, MainDesign::ClientHeight,
@@ -540,7 +541,7 @@ std::unique_ptr<TProgress> TMainForm::StartProgress(const std::string& Label, bo
 }
 
 bool TMainForm::OpenDocument(const std::string& Path) {
-    return DocumentOpener(Path);
+    return DocumentOpener(MarkedCopies_.ReadableByNotepad(Path));
 }
 
 int TMainForm::ShowMessageKind(const std::string& Text, const std::string& Caption,

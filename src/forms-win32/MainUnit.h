@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "forms-win32/FolderControls.h"
+#include "forms-win32/MarkedCopies.h"
 #include "forms-win32/Win32Glue.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
@@ -23,10 +24,9 @@ class TNewFolderForm;
 class TMainForm : private TWizardView {
   public:
     /// Builds the window, hidden, and restores the last run from the store (see
-    /// TWizard::FormCreate); `Link` is the link program to send with, if any
-    /// (LinkSetupOfThisMachine).
+    /// TWizard::FormCreate); `Machine` is what it finds on the machine (ThisMachine).
     TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry, char DecimalSeparator,
-              TLinkSetup Link);
+              TMachine Machine);
     ~TMainForm() override;
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
@@ -37,8 +37,8 @@ class TMainForm : private TWizardView {
     /// The dialog that "New Folder..." shows; created after this window, so set afterwards.
     void SetNewFolderForm(TNewFolderForm& Form) { NewFolderForm_ = &Form; }
 
-    /// Shows a package's "Index.txt" (Notepad, through the shell); returns false when it cannot.
-    /// Tests replace it.
+    /// Shows a package's "Index.txt" (Notepad, through the shell; a UTF-8 one as a copy that
+    /// carries a byte-order mark); returns false when it cannot. Tests replace it.
     std::function<bool(const std::string& Path)> DocumentOpener;
 
     HWND Handle() const { return Window_; }
@@ -87,6 +87,8 @@ class TMainForm : private TWizardView {
     TLayoutScale Scale_;
     HBITMAP Picture_ = nullptr;
     TWizard Wizard_;
+    /// The marked copies of documents shown in Notepad, removed when the window goes.
+    TMarkedCopies MarkedCopies_;
     HWND Window_ = nullptr;
     std::unordered_map<int, HWND> Controls_;
     std::unique_ptr<TFolderListBox> SourceFolderList_;

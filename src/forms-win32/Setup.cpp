@@ -18,7 +18,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int ShowCommand) {
         const auto Files = marrowgate::platform::CreateFileSystem();
         const auto Registry = marrowgate::platform::CreateUserRegistry();
         marrowgate::TMainForm MainForm(*Files, *Registry, marrowgate::platform::DecimalSeparator(),
-                                       marrowgate::LinkSetupOfThisMachine(*Files));
+                                       marrowgate::ThisMachine(*Files));
         marrowgate::TNewFolderForm NewFolderForm;
         MainForm.SetNewFolderForm(NewFolderForm);
         MainForm.Show(ShowCommand);

@@ -90,12 +90,12 @@ void ShowSizedText(QLabel& Label, const std::string& Text) {
 }  // namespace
 
 TMainForm::TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry,
-                     char DecimalSeparator, TLinkSetup Link, QWidget* Parent)
+                     char DecimalSeparator, TMachine Machine, QWidget* Parent)
     : QDialog(Parent),
       DocumentOpener(marrowgate::OpenDocument),
       Files_(Files),
       Collator_(CaptionCollator(QLocale())),
-      Wizard_(*this, Files, Registry, DecimalSeparator, std::move(Link)) {
+      Wizard_(*this, Files, Registry, DecimalSeparator, std::move(Machine)) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(ToQString(MainDesign::Caption));
     ApplyDialogLook(*this, QSize(MainDesign::ClientWidth, MainDesign::ClientHeight));

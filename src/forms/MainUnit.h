@@ -32,9 +32,9 @@ class TMainForm : public QDialog, private TWizardView {
 
   public:
     /// Builds the window and restores the last run from the store (see TWizard::FormCreate);
-    /// `Link` is the link program to send with, if any (LinkSetupOfThisMachine).
+    /// `Machine` is what it finds on the machine (ThisMachine).
     TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry, char DecimalSeparator,
-              TLinkSetup Link, QWidget* Parent = nullptr);
+              TMachine Machine, QWidget* Parent = nullptr);
     ~TMainForm() override;
 
     /// The dialog that "New Folder..." shows; created after this window, so set afterwards.

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     const auto Files = marrowgate::platform::CreateFileSystem();
     const auto Registry = marrowgate::platform::CreateUserRegistry();
     marrowgate::TMainForm MainForm(*Files, *Registry, marrowgate::platform::DecimalSeparator(),
-                                   marrowgate::LinkSetupOfThisMachine(*Files));
+                                   marrowgate::ThisMachine(*Files));
     marrowgate::TNewFolderForm NewFolderForm;
     MainForm.SetNewFolderForm(NewFolderForm);
 

@@ -10,6 +10,7 @@ namespace marrowgate::platform {
 namespace {
 
 constexpr char32_t Undefined = 0xFFFD;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 /// Code page 1252 from 0x80 to 0x9F; every other byte is the code point of the same number.
 constexpr char32_t WindowsHighControls[32] = {
@@ -21,7 +22,6 @@ constexpr char32_t WindowsHighControls[32] = {
 }  // namespace
 
 std::string DocumentText(std::string_view Bytes) {
-    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     const bool Marked = Bytes.starts_with(ByteOrderMark);
     if (Marked) Bytes.remove_prefix(ByteOrderMark.size());
     const bool Utf8 = Marked || IsUtf8(Bytes);
@@ -44,6 +44,12 @@ std::string DocumentText(std::string_view Bytes) {
         }
     }
     return Text;
+}
+
+bool NeedsUtf8Mark(std::string_view Bytes) {
+    if (Bytes.starts_with(ByteOrderMark) || !IsUtf8(Bytes)) return false;
+    return std::any_of(Bytes.begin(), Bytes.end(),
+                       [](char C) { return static_cast<unsigned char>(C) >= 0x80; });
 }
 
 }  // namespace marrowgate::platform

@@ -12,4 +12,9 @@ namespace marrowgate::platform {
 /// as U+FFFD.
 std::string DocumentText(std::string_view Bytes);
 
+/// Whether a document needs a UTF-8 byte-order mark for Notepad and its like to read it as UTF-8
+/// (they take a document without one for the user's code page): it is UTF-8, has no mark, and
+/// holds more than ASCII.
+bool NeedsUtf8Mark(std::string_view Bytes);
+
 }  // namespace marrowgate::platform

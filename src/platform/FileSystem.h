@@ -202,6 +202,9 @@ class TFileSystem {
     }
     /// Returns false when the file cannot be deleted or is read-only.
     virtual bool DeleteFile(const std::string& Path) = 0;
+    /// Why this system's file tools cannot take a file or folder named `Name` (a name, not a
+    /// path); empty when they can.
+    virtual std::string NameFault(std::string_view Name) = 0;
     /// Creates one folder (its parent must exist). Throws EInOutError on failure.
     virtual void CreateDirectory(const std::string& Path) = 0;
     /// Hands the bytes of a file to `Piece` as they are read, in pieces of some kilobytes, until

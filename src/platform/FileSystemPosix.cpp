@@ -444,6 +444,15 @@ class TPosixFileSystem : public TFileSystem {
         return ::unlink(Path.c_str()) == 0;
     }
 
+    std::string NameFault(std::string_view Name) override {
+        if (Name.empty()) return "a name holds at least one character";
+        if (Name == "." || Name == "..")
+            return "\"" + std::string(Name) + "\" names a folder already";
+        if (Name.find('/') != std::string_view::npos) return "a name cannot hold \"/\"";
+        if (Name.find('\0') != std::string_view::npos) return "a name cannot hold a null character";
+        return {};
+    }
+
     void CreateDirectory(const std::string& Path) override {
         if (::mkdir(Path.c_str(), 0777) != 0) {
             throw EInOutError("Cannot create folder " + Path + ": " + std::strerror(errno));

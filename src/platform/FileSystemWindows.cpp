@@ -241,6 +241,13 @@ class TWindowsFileSystem : public TFileSystem {
         return DeleteFileW(LongPath(Path).c_str()) != 0;
     }
 
+    std::string NameFault(std::string_view Name) override {
+        if (Name.empty()) return "a name holds at least one character";
+        if (Name == "." || Name == "..")
+            return "\"" + std::string(Name) + "\" names a folder already";
+        return WindowsNameFault(Name);
+    }
+
     void CreateDirectory(const std::string& Path) override {
         if (!CreateDirectoryW(LongPath(Path).c_str(), nullptr)) {
             throw EInOutError("Cannot create folder " + Path + ": " + LastErrorText());

@@ -1,5 +1,7 @@
 #include "platform/PathText.h"
 
+#include "platform/AsciiText.h"
+
 #include <vector>
 
 namespace marrowgate::platform {
@@ -28,6 +30,27 @@ std::string NormalAbsolutePath(std::string_view Path, std::size_t RootLength,
         Path.size() > RootLength && Separators.find(Path.back()) != std::string_view::npos;
     if (EndsInSeparator && !Segments.empty()) Result += Separators.front();
     return Result;
+}
+
+std::string WindowsNameFault(std::string_view Name) {
+    static const char* const Devices[] = {
+        "con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4", "com5", "com6", "com7",
+        "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
+    std::string Base = AsciiLower(Name.substr(0, Name.find('.')));
+    while (!Base.empty() && Base.back() == ' ')
+        Base.pop_back();
+    for (const char* Device : Devices) {
+        if (Base == Device) return "Windows keeps the name \"" + Base + "\" for a device";
+    }
+    for (const char C : Name) {
+        if (static_cast<unsigned char>(C) < 0x20 ||
+            std::string_view("<>:\"/\\|?*").find(C) != std::string_view::npos) {
+            return "Windows does not allow the character '" + std::string(1, C) + "' in names";
+        }
+    }
+    if (!Name.empty() && (Name.back() == '.' || Name.back() == ' '))
+        return "Windows drops a dot or a blank at the end of a name";
+    return {};
 }
 
 }  // namespace marrowgate::platform

@@ -14,4 +14,9 @@ namespace marrowgate::platform {
 std::string NormalAbsolutePath(std::string_view Path, std::size_t RootLength,
                                std::string_view Separators);
 
+/// Why Windows cannot hold a file or folder named `Name`; empty when it can. A name the system
+/// keeps for a device ("aux", "com1", ...), with any extension, opens the device instead; a dot
+/// or a blank at its end is dropped; some characters it does not allow at all.
+std::string WindowsNameFault(std::string_view Name);
+
 }  // namespace marrowgate::platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Errors.h"
+#include "platform/PathText.h"
 #include "platform/Process.h"
 
 namespace marrowgate::platform {
@@ -103,23 +104,12 @@ std::size_t PassOnAvailable(HANDLE Pipe, const std::function<void(std::string_vi
 }
 
 /// Whether `Name` reaches a program whole as a plain argument and opens as the file it names:
-/// printable ASCII (the code page of any user holds it), no device's name, no trailing dot or
-/// blank (which the system drops), nothing a name may not hold.
+/// printable ASCII (the code page of any user holds it) and a name Windows holds as it is.
 bool PlainName(std::wstring_view Name) {
-    if (Name.empty() || Name.back() == L'.' || Name.back() == L' ') return false;
     for (const wchar_t C : Name) {
-        if (C < 0x20 || C > 0x7E || std::wstring_view(L"<>:\"/\\|?*").find(C) != std::wstring::npos)
-            return false;
+        if (C < 0x20 || C > 0x7E) return false;
     }
-    std::wstring Stem(Name.substr(0, Name.find(L'.')));
-    while (!Stem.empty() && Stem.back() == L' ')
-        Stem.pop_back();
-    for (wchar_t& C : Stem)
-        C = static_cast<wchar_t>(towlower(C));
-    for (const wchar_t* Device : {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$"})
-        if (Stem == Device) return false;
-    return !(Stem.size() == 4 && (Stem.starts_with(L"com") || Stem.starts_with(L"lpt")) &&
-             Stem[3] >= L'0' && Stem[3] <= L'9');
+    return !Name.empty() && WindowsNameFault(Narrow(Name)).empty();
 }
 
 /// `Path` without the "\\?\" prefix of a long path.
@@ -157,8 +147,8 @@ bool PlainFolder(std::wstring_view Path) {
 
 TProgramOutcome RunProgram(const TProgramRun& Run) {
     TProgramOutcome Outcome;
-    const auto CannotStart = [&Outcome] {
-        Outcome.StartError = WindowsErrorText(GetLastError());
+    const auto CannotStart = [&Outcome, &Run] {
+        Outcome.StartError = WindowsErrorText(GetLastError(), Run.Program);
         return Outcome;
     };
     std::wstring CommandLine = L"\"" + Widen(Run.Program) + L"\"";

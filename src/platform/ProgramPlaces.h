@@ -29,6 +29,11 @@ std::optional<std::string> UserSettingsFile(std::string_view Name);
 /// advice may name the package that brings a program.
 bool HasDebianPackages();
 
+/// Where the system unpacks a file the user opens inside a compressed folder: on Windows the
+/// user's temporary folder, in its long and its short form; nowhere elsewhere (a desktop there
+/// extracts a whole archive, or runs nothing from one).
+std::vector<std::string> TemporaryFolders();
+
 /// Whether `Path` is absolute: begins at the root ("/"), on Windows at a drive's root ("C:\")
 /// or a share ("\\server\share").
 bool IsAbsolutePath(std::string_view Path);

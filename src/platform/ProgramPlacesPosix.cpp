@@ -23,6 +23,10 @@ std::vector<std::string> SearchPathFolders() {
     }
 }
 
+std::vector<std::string> TemporaryFolders() {
+    return {};
+}
+
 std::vector<std::string> ProgramFolders() {
     return {};
 }

@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 #include "platform/ProgramPlaces.h"
+#include "platform/WindowsApi.h"
 
 namespace marrowgate::platform {
 
@@ -21,6 +22,20 @@ std::vector<std::string> SearchPathFolders() {
         if (Semicolon == std::string_view::npos) return Folders;
         Left.remove_prefix(Semicolon + 1);
     }
+}
+
+std::vector<std::string> TemporaryFolders() {
+    wchar_t Path[MAX_PATH + 1];
+    const DWORD Length = GetTempPathW(MAX_PATH + 1, Path);
+    if (Length == 0 || Length > MAX_PATH) return {};
+    std::vector<std::string> Folders = {Narrow(std::wstring_view(Path, Length))};
+    // Both forms: the folder the system names may be either, and the wizard's start folder too.
+    for (const auto Convert : {GetLongPathNameW, GetShortPathNameW}) {
+        wchar_t Other[MAX_PATH + 1];
+        const DWORD Size = Convert(Path, Other, MAX_PATH + 1);
+        if (Size > 0 && Size <= MAX_PATH) Folders.push_back(Narrow(std::wstring_view(Other, Size)));
+    }
+    return Folders;
 }
 
 std::vector<std::string> ProgramFolders() {

@@ -32,9 +32,9 @@ bool TRegistryWindows::OpenKeyReadOnly(const std::string& Key) {
 
 bool TRegistryWindows::OpenKey(const std::string& Key) {
     CloseKey();
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, RelativeKey(Key).c_str(), 0, nullptr,
-                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &Key_,
-                        nullptr) != ERROR_SUCCESS) {
+    OpenError_ = RegCreateKeyExW(HKEY_CURRENT_USER, RelativeKey(Key).c_str(), 0, nullptr,
+                                 REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &Key_, nullptr);
+    if (OpenError_ != ERROR_SUCCESS) {
         Key_ = nullptr;
         return false;
     }
@@ -68,9 +68,10 @@ void TRegistryWindows::ReadString(std::string_view ValueName, std::string& Value
 void TRegistryWindows::WriteString(std::string_view ValueName, const std::string& Value) {
     const std::wstring Name = Widen(ValueName);
     const std::wstring Text = Widen(Value);
+    // Where the key could not be opened, why it could not is why nothing is written.
     const LONG Result =
         Key_ == nullptr || !Writable_
-            ? ERROR_INVALID_HANDLE
+            ? (OpenError_ != ERROR_SUCCESS ? OpenError_ : ERROR_INVALID_HANDLE)
             : RegSetValueExW(Key_, Name.c_str(), 0, REG_SZ,
                              reinterpret_cast<const BYTE*>(Text.c_str()),
                              static_cast<DWORD>((Text.size() + 1) * sizeof(wchar_t)));

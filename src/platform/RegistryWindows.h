@@ -24,6 +24,8 @@ class TRegistryWindows : public TRegistry {
   private:
     HKEY Key_ = nullptr;
     bool Writable_ = false;
+    /// Why the last key opened for writing could not be; ERROR_SUCCESS when it could.
+    LONG OpenError_ = ERROR_SUCCESS;
 };
 
 }  // namespace marrowgate::platform

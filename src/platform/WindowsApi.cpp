@@ -21,7 +21,7 @@ std::string Narrow(std::wstring_view Text) {
     return Narrowed;
 }
 
-std::string WindowsErrorText(DWORD Code) {
+std::string WindowsErrorText(DWORD Code, std::string_view Insert) {
     wchar_t* Text = nullptr;
     const DWORD Length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -33,6 +33,8 @@ std::string WindowsErrorText(DWORD Code) {
            (Result.back() == '\n' || Result.back() == '\r' || Result.back() == ' ')) {
         Result.pop_back();
     }
+    for (std::size_t At; (At = Result.find("%1")) != std::string::npos;)
+        Result.replace(At, 2, Insert);
     return Result;
 }
 

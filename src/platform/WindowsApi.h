@@ -25,7 +25,8 @@ std::string Narrow(std::wstring_view Text);
 /// device name such as "aux.89p" is a file there, never the device).
 std::wstring LongPath(const std::string& Path);
 
-/// The text Windows gives for an error code.
-std::string WindowsErrorText(DWORD Code);
+/// The text Windows gives for an error code, its "%1" (as in "Bad EXE format for %1.") filled
+/// with `Insert`.
+std::string WindowsErrorText(DWORD Code, std::string_view Insert = "the file");
 
 }  // namespace marrowgate::platform

@@ -93,6 +93,10 @@ std::string ForeignFilesText(const std::string& Destination,
            FirstLines(Names) + "\n\nDelete these files?";
 }
 
+std::string NewFolderNameText(const std::string& Name, const std::string& Fault) {
+    return "A folder cannot be named \"" + Name + "\": " + Fault + ". Please choose another name.";
+}
+
 std::string PortCaption(int Port) {
     return "Port " + std::to_string(Port);
 }

@@ -24,6 +24,10 @@ inline constexpr const char* NothingToCopyText =
     "Every ticked package is installed and unchanged: Finish copies no file. Check the "
     "\"Complete Reinstallation\" box below to copy all their files again.";
 
+inline constexpr const char* CompressedFolderText =
+    "Setup was started from inside a compressed folder. Extract all files first, then start "
+    "Setup from the extracted folder.";
+
 inline constexpr const char* SendCaption = "&Send the files to the calculator when done";
 // The labels of the boxes of the link choice, which screen readers take for their names.
 inline constexpr const char* CableLabelCaption = "C&able:";
@@ -62,6 +66,9 @@ inline constexpr const char* NothingSentText =
 /// The question before Finish deletes calculator files the program did not stage: the first ten
 /// and how many more.
 std::string ForeignFilesText(const std::string& Destination, const std::vector<std::string>& Files);
+
+/// Why no folder is made under the name `Name` the user gave: `Fault`.
+std::string NewFolderNameText(const std::string& Name, const std::string& Fault);
 
 /// "Port N", as the port box lists ports.
 std::string PortCaption(int Port);

@@ -1,5 +1,6 @@
 #include "wizard/Wizard.h"
 
+#include <algorithm>
 #include <exception>
 #include <unordered_set>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/VariableLists.h"
 #include "platform/Errors.h"
+#include "platform/ProgramPlaces.h"
 #include "wizard/MessageBoxStyle.h"
 
 namespace marrowgate {
@@ -65,18 +67,28 @@ std::string NewFolderPath(const std::string& Folder, const std::string& Name) {
     return AddBackslash(Folder) + Name;
 }
 
-TLinkSetup LinkSetupOfThisMachine(platform::TFileSystem& Files) {
-    return {FindLinkProgram(Files, LinkPlacesOfThisMachine()), SendLogOfThisMachine()};
+TMachine ThisMachine(platform::TFileSystem& Files) {
+    return {FindLinkProgram(Files, LinkPlacesOfThisMachine()), SendLogOfThisMachine(),
+            platform::TemporaryFolders()};
+}
+
+bool StartedInsideCompressedFolder(platform::TFileSystem& Files, const std::string& StartFolder,
+                                   const std::vector<std::string>& TemporaryFolders) {
+    if (IsDistributionFolder(Files, StartFolder)) return false;
+    return std::any_of(TemporaryFolders.begin(), TemporaryFolders.end(),
+                       [&](const std::string& Folder) {
+                           return LiesWithin(Files, StartFolder, CanonicalFolder(Files, Folder));
+                       });
 }
 
 TWizard::TWizard(TWizardView& View, platform::TFileSystem& Files, platform::TRegistry& Registry,
-                 char DecimalSeparator, TLinkSetup Link)
+                 char DecimalSeparator, TMachine Machine)
     : View_(View),
       Files_(Files),
       Store_(Registry, DecimalSeparator),
       SourceFolderList_(Files),
       DestinationFolderList_(Files),
-      Link_(std::move(Link)) {}
+      Machine_(std::move(Machine)) {}
 
 const TFolderList& TWizard::Folder(TFolderSide Side) const {
     return Side == TFolderSide::Source ? SourceFolderList_ : DestinationFolderList_;
@@ -94,12 +106,12 @@ bool TWizard::StartedInAnotherDistribution() {
 }
 
 void TWizard::RestoreSendChoice() {
-    if (!Link_.Program) return;
-    LinkChoice_ = Link_.Program->Settings.value_or(TLinkChoice());
+    if (!Machine_.LinkProgram) return;
+    LinkChoice_ = Machine_.LinkProgram->Settings.value_or(TLinkChoice());
     try {
         // Off until the user ticks it once; after that as the user left it.
         SendChecked_ = SendRemembered(Store_);
-        LinkChoice_ = StartingLinkChoice(Store_, Link_.Program->Settings);
+        LinkChoice_ = StartingLinkChoice(Store_, Machine_.LinkProgram->Settings);
     } catch (const std::exception&) {
         // A stored choice that cannot be read is a choice not made.
         SendChecked_ = false;
@@ -107,7 +119,8 @@ void TWizard::RestoreSendChoice() {
 }
 
 TSendChoiceLook TWizard::SendChoiceLook() const {
-    return {Link_.Program && PageIndex_ == TransferPage, SendChecked_, SendChecked_, LinkChoice_};
+    return {Machine_.LinkProgram && PageIndex_ == TransferPage, SendChecked_, SendChecked_,
+            LinkChoice_};
 }
 
 void TWizard::ShowSendChoice() {
@@ -121,6 +134,9 @@ int TWizard::ShowMessage(const std::string& Text, const std::string& Caption, st
 
 void TWizard::FormCreate() {
     NextCaption_ = MainDesign::NextCaption;
+    if (StartedInsideCompressedFolder(Files_, SourceFolderList_.Directory(),
+                                      Machine_.TemporaryFolders))
+        ShowMessage(CompressedFolderText, ApplicationTitle, mkWarning);
     RestoreSendChoice();
     ShowSendChoice();
     try {
@@ -228,7 +244,7 @@ void TWizard::TransferAndClose() {
     if (!StagingFolderAccepted()) return;
     const std::string& Source = SourceFolderList_.Directory();
     const std::string& Destination = DestinationFolderList_.Directory();
-    const bool Send = Link_.Program && SendChecked_;
+    const bool Send = Machine_.LinkProgram && SendChecked_;
     TTransferReport Report;
     std::optional<TStagingLock> Lock;
     try {
@@ -239,7 +255,7 @@ void TWizard::TransferAndClose() {
         if (!DeletionsConfirmed(Plan)) return;
         // Nothing is deleted or copied when what was done could not be recorded afterwards.
         Store_.CheckWritable();
-        if (Link_.Program) {
+        if (Machine_.LinkProgram) {
             RememberSend(Store_, Send);
             if (Send) StoreLinkChoice(Store_, LinkChoice_);
         }
@@ -292,8 +308,8 @@ TSendReport TWizard::SendStagedFiles(const TTransferReport& Staged) {
         return !Progress->Cancelled();
     };
     return SendToCalculator(
-        Files_, Link_.Program,
-        {DestinationFolderList_.Directory(), StagedNames(Staged), LinkChoice_, Link_.LogFile},
+        Files_, Machine_.LinkProgram,
+        {DestinationFolderList_.Directory(), StagedNames(Staged), LinkChoice_, Machine_.SendLog},
         {nullptr, GoOn});
 }
 
@@ -330,6 +346,11 @@ void TWizard::ButtonIndexClick(std::optional<int> Selected) {
 void TWizard::ButtonNewFolderClick() {
     const std::optional<std::string> Name = View_.AskNewFolderName();
     if (!Name) return;
+    // One folder, a name this system's own tools can use: "a/b" is no name.
+    if (const std::string Fault = Files_.NameFault(*Name); !Fault.empty()) {
+        ShowMessage(NewFolderNameText(*Name, Fault), NewFolderDesign::Caption, mkError);
+        return;
+    }
     const std::string Path = NewFolderPath(DestinationFolderList_.Directory(), *Name);
     Files_.CreateDirectory(Path);
     OpenFolder(TFolderSide::Destination, Path);

@@ -59,15 +59,27 @@ struct TSendChoiceLook {
     bool operator==(const TSendChoiceLook&) const = default;
 };
 
-/// The link program the wizard sends with, if one was found, and where it keeps what the link
-/// program says.
-struct TLinkSetup {
-    std::optional<TLinkProgram> Program;
-    std::optional<std::string> LogFile;
+/// What the wizard finds on the machine besides its files and its store.
+struct TMachine {
+    /// The link program it sends with, if one was found.
+    std::optional<TLinkProgram> LinkProgram;
+    /// Where it keeps what the link program says.
+    std::optional<std::string> SendLog;
+    /// Where the system unpacks a file the user opens inside a compressed folder (see
+    /// StartedInsideCompressedFolder).
+    std::vector<std::string> TemporaryFolders;
 };
 
-/// This machine's: the link program found on it (FindLinkProgram), the log beside the store.
-TLinkSetup LinkSetupOfThisMachine(platform::TFileSystem& Files);
+/// This machine's: the link program found on it (FindLinkProgram), the log beside the store,
+/// the system's temporary folders.
+TMachine ThisMachine(platform::TFileSystem& Files);
+
+/// Whether the wizard was started inside a compressed folder, where it can install nothing:
+/// Windows' Explorer, asked to run a program inside a zip, extracts that one file into the
+/// temporary folder and runs it there. So: `StartFolder` holds no "Readme.txt" and lies inside
+/// one of `TemporaryFolders` (compared as the folders they reach, whatever form names them).
+bool StartedInsideCompressedFolder(platform::TFileSystem& Files, const std::string& StartFolder,
+                                   const std::vector<std::string>& TemporaryFolders);
 
 /// What the wizard's rules ask of a window. A window draws what it is told and passes the user's
 /// actions to TWizard; it decides nothing itself.
@@ -115,9 +127,9 @@ class TWizardView {
 /// the handler to the window's standard error display.
 class TWizard {
   public:
-    /// `Link` is the link program to send with, if any (LinkSetupOfThisMachine).
+    /// `Machine` is what it finds on the machine (ThisMachine).
     TWizard(TWizardView& View, platform::TFileSystem& Files, platform::TRegistry& Registry,
-            char DecimalSeparator, TLinkSetup Link);
+            char DecimalSeparator, TMachine Machine);
 
     /// Restores the last run: both stored folders, the catalogue and the package page; or, when
     /// that fails part-way, stays on the first page with Next enabled as its folder decides.
@@ -182,7 +194,7 @@ class TWizard {
     TFolderList SourceFolderList_;
     TFolderList DestinationFolderList_;
     std::string NextCaption_;
-    TLinkSetup Link_;
+    TMachine Machine_;
     bool SendChecked_ = false;
     TLinkChoice LinkChoice_;
     bool FillingList_ = false;

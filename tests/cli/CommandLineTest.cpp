@@ -120,7 +120,7 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
         {"lists", Source(), "--reinstall"},
         {"scan", Source(), Destination()},
         {"scan", Destination()},
-        {"install", Source(), Folder / "missing"},
+        {"install", Source(), Folder / "missing/deeper"},  // nowhere to make it
         {"scan", ""},  // an empty path is not the current folder
         {"install", Source(), ""},
         {"lists", Source(), "--select", "no\x1b]0;owned\x07such"},
@@ -668,6 +668,18 @@ TEST_F(SendCommandTest, StoppingUsStopsTheLinkProgramAndWeEndAsAsked) {
 
 namespace marrowgate {
 namespace {
+
+TEST_F(CommandLineTest, AMissingStagingFolderIsMadeWhereItsParentIs) {
+    const std::string Fresh = Folder / "fresh";
+    const Outcome Plan = Run({"install", Source(), Fresh, "--dry-run"});
+    EXPECT_EQ(Plan.Status, ExitSuccess) << Plan.Err;
+    EXPECT_NE(Plan.Out.find("Would make the staging folder " + Fresh), std::string::npos);
+    EXPECT_FALSE(Files->DirectoryExists(Fresh)) << "a dry run makes nothing";
+    const Outcome Made = Run({"install", Source(), Fresh});
+    EXPECT_EQ(Made.Status, ExitSuccess) << Made.Err;
+    EXPECT_TRUE(Made.Out.starts_with("Made the staging folder " + Fresh + "\n")) << Made.Out;
+    EXPECT_TRUE(Files->FileExists(AddBackslash(Fresh) + "base.89p"));
+}
 
 TEST_F(CommandLineTest, TheDistributionsOwnFolderTakesTheStagedFiles) {
     const Outcome Result = Run({"install", Source(), Source()});

@@ -12,6 +12,7 @@
 #include "forms-win32/NewFolderUnit.h"
 #include "forms-win32/WindowProgress.h"
 #include "platform/Errors.h"
+#include "platform/ProgramPlaces.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInLink.h"
 #include "support/TempFolder.h"
@@ -90,7 +91,7 @@ class MainFormTest : public test::WizardFolders {
     /// Creates and shows the window, as the program does.
     TMainForm& Start() {
         Form = std::make_unique<TMainForm>(*Files, *Registry, '.',
-                                           TLinkSetup{LinkProgram, Folder / "send.log"});
+                                           TMachine{LinkProgram, Folder / "send.log", Temporaries});
         Form->SetNewFolderForm(NewFolderForm);
         Form->Show(SW_SHOWNORMAL);
         // The window system may take a moment to make a new window active.
@@ -184,6 +185,8 @@ class MainFormTest : public test::WizardFolders {
     std::unique_ptr<TMainForm> Form;
     /// The link program the next window finds: none, unless a test says so.
     std::optional<TLinkProgram> LinkProgram;
+    /// Where it takes a start to be inside a compressed folder: nowhere, unless a test says so.
+    std::vector<std::string> Temporaries;
 };
 
 TEST_F(MainFormTest, AFirstRunInADistributionOpensOnTheSourcePageReadyToGo) {
@@ -271,6 +274,42 @@ TEST_F(MainFormTest, UntickingAnInstalledPackagePutsItsVariablesOnTheDeleteList)
     EXPECT_EQ(Items(IdDeleteBox), Strings{"alpha"});
     Click(IdButtonBack);
     EXPECT_EQ(WindowText(Control(IdButtonNext)), "&Next  >>");
+}
+
+TEST_F(MainFormTest, StartedAloneInTheTemporaryFolderItSaysToExtractFirst) {
+    // As Explorer runs Setup.exe from inside a zip: alone, in the user's temporary folder.
+    std::filesystem::current_path(test::FileSystemPath(Folder.MakeFolder("Temp1_kit.zip")));
+    Temporaries = platform::TemporaryFolders();
+    std::optional<SeenBox> Seen;
+    AcceptNextMessage(Seen);
+    Start();
+    ASSERT_TRUE(Seen.has_value()) << "the test's folder lies in the temporary folder";
+    EXPECT_EQ(Seen->Title, "Setup");
+    EXPECT_EQ(Seen->Text, CompressedFolderText);
+    EXPECT_EQ(PageShown(), SourcePage);
+}
+
+TEST_F(MainFormTest, AUtf8IndexReachesNotepadAsAMarkedCopyRemovedAtTheEnd) {
+    Folder.WriteFile("dist/Additional Packages/Alpha/Index.txt", "Caf\xC3\xA9 Alpha");
+    StoreValue(MainKey, SourceFolderValue, Dist());
+    StoreValue(MainKey, DestinationFolderValue, Dst());
+    Start();
+    Strings Opened;
+    Form->DocumentOpener = [&Opened](const std::string& Path) {
+        Opened.push_back(Path);
+        return true;
+    };
+    Select(RowOf("Alpha"));
+    Click(IdButtonIndex);
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_TRUE(Opened.front().ends_with("\\Index.txt")) << Opened.front();
+    EXPECT_NE(Opened.front(), Folder / "dist/Additional Packages/Alpha/Index.txt");
+    EXPECT_EQ(test::ReadText(Opened.front()),
+              "\xEF\xBB\xBF"
+              "Caf\xC3\xA9 Alpha");
+    Form.reset();
+    EXPECT_FALSE(std::filesystem::exists(test::FileSystemPath(Opened.front())))
+        << "removed when the wizard ends";
 }
 
 TEST_F(MainFormTest, ViewInfoShowsTheIndexOrAnErrorBox) {

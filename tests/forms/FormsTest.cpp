@@ -103,7 +103,7 @@ class FormsTest : public QObject {
 
     std::unique_ptr<TMainForm> NewForm() {
         return std::make_unique<TMainForm>(*Files, *Setup->Registry, '.',
-                                           TLinkSetup{LinkProgram, *Folder / "send.log"});
+                                           TMachine{LinkProgram, *Folder / "send.log", {}});
     }
 
     std::unique_ptr<TMainForm> RestoredForm() {

@@ -185,6 +185,8 @@ TEST_F(SendTest, WithoutALinkProgramOrOneThatCannotStartNothingIsSent) {
     ASSERT_TRUE(Report.Failure);
     EXPECT_EQ(Report.Failure->Kind, sfNotStarted);
     EXPECT_FALSE(Report.Failure->SystemText.empty());
+    EXPECT_EQ(Report.Failure->SystemText.find("%1"), std::string::npos)
+        << "the system's words with their place filled: " << Report.Failure->SystemText;
     EXPECT_TRUE(Report.Sent.empty());
 }
 

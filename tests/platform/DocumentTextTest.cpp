@@ -36,5 +36,20 @@ INSTANTIATE_TEST_SUITE_P(
                                  "caf\u00c3\u00a9 \u00e9"}),
     [](const testing::TestParamInfo<DocumentCase>& Info) { return Info.param.Name; });
 
+TEST(NeedsUtf8MarkTest, OnlyUtf8BeyondAsciiWithoutAMark) {
+    const struct {
+        std::string_view Bytes;
+        bool Needs;
+    } Cases[] = {{"plain ASCII", false},
+                 {"caf\xC3\xA9", true},
+                 {"\xEF\xBB\xBF"
+                  "caf\xC3\xA9",
+                  false},
+                 {"caf\xE9 in code page 1252", false},
+                 {"", false}};
+    for (const auto& C : Cases)
+        EXPECT_EQ(NeedsUtf8Mark(C.Bytes), C.Needs) << C.Bytes;
+}
+
 }  // namespace
 }  // namespace marrowgate::platform

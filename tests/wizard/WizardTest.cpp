@@ -9,6 +9,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Process.h"
+#include "platform/ProgramPlaces.h"
 #include "support/FailingRegistry.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInLink.h"
@@ -108,7 +109,7 @@ class WizardTest : public test::WizardFolders {
     /// Creates the wizard as the window does, which restores the last run.
     TWizard& Start(platform::TRegistry* UseRegistry = nullptr) {
         Wizard = std::make_unique<TWizard>(View, *Files, UseRegistry ? *UseRegistry : *Registry,
-                                           '.', TLinkSetup{LinkProgram, Folder / "send.log"});
+                                           '.', TMachine{LinkProgram, Folder / "send.log", {}});
         View.Wizard = Wizard.get();
         Wizard->FormCreate();
         return *Wizard;
@@ -142,6 +143,44 @@ TEST_F(WizardTest, AFirstRunOpensOnTheSourcePageWithNextEnabledInADistributionOn
         EXPECT_EQ(W.Folder(TFolderSide::Source).Directory(), Folder / C.StartIn);
         EXPECT_EQ(W.NextCaption(), "&Next  >>");
     }
+}
+
+TEST_F(WizardTest, StartedInsideACompressedFolderItSaysToExtractFirst) {
+    const std::string Temporary = Folder.MakeFolder("tmp");
+    Folder.MakeFolder("tmp/Temp1_kit.zip/kit");
+    Folder.WriteFile("tmp/extracted/Readme.txt", "");
+    std::vector<std::string> Temporaries = {Temporary};
+#ifdef _WIN32
+    // The system's own, in every form it names it: the test's folder lies inside it.
+    const std::vector<std::string> System = platform::TemporaryFolders();
+    ASSERT_FALSE(System.empty());
+    Temporaries.insert(Temporaries.end(), System.begin(), System.end());
+#endif
+    const struct {
+        std::string Start;
+        std::vector<std::string> Temporaries;
+        bool Inside;
+    } Cases[] = {
+        {Temporary, {Temporary}, true},
+        {Folder / "tmp/Temp1_kit.zip/kit", {Temporary}, true},
+        {Folder / "tmp/extracted", {Temporary}, false},  // a distribution: nothing to say
+        {Folder / "elsewhere", {Temporary}, false},
+        {Folder / "elsewhere", {}, false},
+#ifdef _WIN32
+        {Folder / "elsewhere", platform::TemporaryFolders(), true},
+#endif
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(StartedInsideCompressedFolder(*Files, C.Start, C.Temporaries), C.Inside)
+            << C.Start;
+
+    std::filesystem::current_path(Folder / "tmp/Temp1_kit.zip/kit");
+    Wizard = std::make_unique<TWizard>(View, *Files, *Registry, '.',
+                                       TMachine{std::nullopt, std::nullopt, {Temporary}});
+    View.Wizard = Wizard.get();
+    Wizard->FormCreate();
+    EXPECT_EQ(View.Messages, Strings{std::string("Setup: ") + CompressedFolderText + " (kind 3)"});
+    EXPECT_FALSE(View.Page.has_value()) << "then the first page, as on any first run";
 }
 
 TEST_F(WizardTest, OpeningADistributionEnablesNext) {
@@ -473,6 +512,27 @@ TEST_F(WizardTest, NewFolderCreatesTheFolderAndOpensIt) {
     W.OpenFolder(TFolderSide::Destination, Dist());
     EXPECT_THROW(W.ButtonNewFolderClick(), platform::EInOutError) << "it exists already";
     EXPECT_EQ(W.Folder(TFolderSide::Destination).Directory(), Dist());
+}
+
+TEST_F(WizardTest, NewFolderRefusesNamesTheSystemsToolsCannotUse) {
+    TWizard& W = Start();
+    const Strings Refused = {"a/b",    "..",
+#ifdef _WIN32
+                             "con",    "aux.txt", "com1", "LPT9.log", "trailing.",
+                             "blank ", "a\\b",    "what?"
+#endif
+    };
+    for (const std::string& Name : Refused) {
+        View.Messages.clear();
+        View.NewFolderName = Name;
+        W.ButtonNewFolderClick();
+        ASSERT_EQ(View.Messages.size(), 1u) << Name;
+        EXPECT_TRUE(View.Messages.front().starts_with("New Folder: A folder cannot be named"))
+            << View.Messages.front();
+        EXPECT_TRUE(View.Messages.front().ends_with("(kind 4)"));
+        EXPECT_EQ(W.Folder(TFolderSide::Destination).Directory(), Dist()) << Name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Folder / "dist/a")) << "no folder made on the way";
 }
 
 TEST_F(WizardTest, LeavingThePackagePageBuildsBothLists) {
