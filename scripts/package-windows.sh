@@ -43,12 +43,6 @@ crlf LICENSE "$kit/Licences/Marrowgate.txt"
   cat /usr/share/doc/mingw-w64-common/copyright
 } > "$kit/Licences/mingw-w64.tmp"
 crlf "$kit/Licences/mingw-w64.tmp" "$kit/Licences/mingw-w64 (winpthreads).txt"
-{
-  echo "marrowgate.exe contains JSON for Modern C++ (nlohmann-json), used under these terms:"
-  echo
-  cat /usr/share/doc/nlohmann-json3-dev/copyright
-} > "$kit/Licences/nlohmann-json.tmp"
-crlf "$kit/Licences/nlohmann-json.tmp" "$kit/Licences/nlohmann-json.txt"
 rm "$kit/Licences/"*.tmp
 
 zip_file="$PWD/$folder/marrowgate-$version-windows.zip"

@@ -1,8 +1,10 @@
 #include "cli/JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <nlohmann/json.hpp>
+
+#include "platform/Utf8.h"
 
 namespace marrowgate {
 
@@ -11,50 +13,14 @@ namespace {
 constexpr std::size_t BufferSize = 64 * 1024;
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
-/// How many bytes of the UTF-8 sequence at `Text[Pos]` are well formed, and whether they make
-/// a whole character: the longest well-formed start of a sequence is what one U+FFFD replaces,
-/// and the byte that broke it is read again as the start of the next.
-struct TSequence {
-    std::size_t Length;
-    bool Whole;
-};
-
-TSequence SequenceAt(std::string_view Text, std::size_t Pos) {
-    const auto Byte = [&](std::size_t I) { return static_cast<unsigned char>(Text[Pos + I]); };
-    const unsigned char Lead = Byte(0);
-    std::size_t Needed = 0;
-    unsigned char Low = 0x80, High = 0xBF;  // what the second byte may be
-    if (Lead < 0x80) return {1, true};
-    if (Lead >= 0xC2 && Lead <= 0xDF) {
-        Needed = 1;
-    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-        Needed = 2;
-        if (Lead == 0xE0) Low = 0xA0;
-        if (Lead == 0xED) High = 0x9F;
-    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-        Needed = 3;
-        if (Lead == 0xF0) Low = 0x90;
-        if (Lead == 0xF4) High = 0x8F;
-    } else {
-        return {1, false};  // no character begins so
-    }
-    for (std::size_t I = 1; I <= Needed; ++I) {
-        if (Pos + I >= Text.size()) return {I, false};
-        const unsigned char Next = Byte(I);
-        const bool Fits = I == 1 ? Next >= Low && Next <= High : Next >= 0x80 && Next <= 0xBF;
-        if (!Fits) return {I, false};
-    }
-    return {Needed + 1, true};
-}
-
 void AppendEscaped(std::string& Out, std::string_view Text) {
     static const char Hex[] = "0123456789abcdef";
     Out += '"';
     for (std::size_t Pos = 0; Pos < Text.size();) {
         const auto Byte = static_cast<unsigned char>(Text[Pos]);
         if (Byte >= 0x80) {
-            const TSequence Sequence = SequenceAt(Text, Pos);
-            if (Sequence.Whole) {
+            const platform::TUtf8Sequence Sequence = platform::Utf8SequenceAt(Text, Pos);
+            if (Sequence.Valid) {
                 Out.append(Text, Pos, Sequence.Length);
             } else {
                 Out += Replacement;
@@ -97,6 +63,44 @@ void AppendEscaped(std::string& Out, std::string_view Text) {
 }
 
 }  // namespace
+
+std::string JsonNumber(double Value) {
+    if (!std::isfinite(Value)) return "null";
+    // The shortest digits that read back as the value, and where the decimal point goes.
+    char Shortest[32];
+    const char* End =
+        std::to_chars(Shortest, Shortest + sizeof Shortest, Value, std::chars_format::scientific)
+            .ptr;
+    std::string_view Text(Shortest, static_cast<std::size_t>(End - Shortest));
+    std::string Number;
+    if (Text.front() == '-') {
+        Number = "-";
+        Text.remove_prefix(1);
+    }
+    const std::size_t Mark = Text.find('e');
+    std::string Digits(Text.substr(0, Mark));
+    Digits.erase(std::remove(Digits.begin(), Digits.end(), '.'), Digits.end());
+    int Exponent = 0;
+    std::from_chars(Text.data() + Mark + 1 + (Text[Mark + 1] == '+'), Text.data() + Text.size(),
+                    Exponent);
+    const int K = static_cast<int>(Digits.size());
+    const int N = Exponent + 1;  // the point stands after N digits
+    if (K <= N && N <= 15) {
+        Number += Digits + std::string(static_cast<std::size_t>(N - K), '0') + ".0";
+    } else if (0 < N && N <= 15) {
+        Number += Digits.substr(0, N) + "." + Digits.substr(N);
+    } else if (-4 < N && N <= 0) {
+        Number += "0." + std::string(static_cast<std::size_t>(-N), '0') + Digits;
+    } else {
+        Number += Digits.substr(0, 1);
+        if (K > 1) Number += "." + Digits.substr(1);
+        const int Shown = N - 1;
+        Number += Shown < 0 ? "e-" : "e+";
+        const std::string Power = std::to_string(Shown < 0 ? -Shown : Shown);
+        Number += (Power.size() < 2 ? "0" : "") + Power;
+    }
+    return Number;
+}
 
 std::string JsonString(std::string_view Text) {
     std::string Quoted;
@@ -183,8 +187,7 @@ void TJsonWriter::Unsigned(std::uint64_t Value) {
 
 void TJsonWriter::Double(double Value) {
     BeforeValue();
-    // The shortest digits that read back as the value, in the library's layout ("0.0", "1e+20").
-    Put(nlohmann::json(Value).dump());
+    Put(JsonNumber(Value));
 }
 
 void TJsonWriter::Strings(const std::vector<std::string>& Texts) {

@@ -8,12 +8,11 @@
 
 namespace marrowgate {
 
-/// Writes JSON as it goes, laid out as the answers of `marrowgate` always were (two spaces a
-/// level, "key": value, empty containers as [] and {}), so that no document need be built in
-/// memory first. Text that is not UTF-8 is written with U+FFFD in place of each malformed
-/// sequence: a file name need not be UTF-8, and a stray byte must not spoil the answer.
-/// The caller opens and closes containers in pairs and gives a key before each member of an
-/// object.
+/// Writes JSON as it goes, laid out with two spaces a level, "key": value, and empty
+/// containers as [] and {}, so that no document need be built in memory first. Text that is not
+/// UTF-8 is written with U+FFFD in place of each malformed sequence: a file name need not be UTF-8,
+/// and a stray byte must not spoil the answer. The caller opens and closes containers in pairs and
+/// gives a key before each member of an object.
 class TJsonWriter {
   public:
     explicit TJsonWriter(std::ostream& Out) : Out_(Out) {}
@@ -59,6 +58,11 @@ class TJsonWriter {
 
 /// `Text` as a JSON string, quotes included, as TJsonWriter writes it.
 std::string JsonString(std::string_view Text);
+
+/// `Value` as a JSON number: the shortest digits that read back as it, laid out as JSON
+/// libraries commonly lay them out ("0.0", "46370.75", "0.001", "1e+20", "1.5e-05"); "null"
+/// for what JSON has no number for.
+std::string JsonNumber(double Value);
 
 template <typename TValue>
 void TJsonWriter::Field(std::string_view Name, const TValue& Value) {

@@ -195,7 +195,7 @@ TMainForm::TMainForm(platform::TFileSystem& Files, platform::TRegistry& Registry
                      char DecimalSeparator, TMachine Machine)
     : DocumentOpener(OpenInNotepad),
       Font_(CreateDesignFont(ScreenScale())),
-      Scale_(FittingScale(Font_, Controls, ScreenScale())),
+      Scale_(FitLayoutToCaptions(Font_, Controls, ScreenScale())),
       Picture_(CreateCalculatorBitmap(Scale_)),
       Wizard_(*this, Files, Registry, DecimalSeparator, std::move(Machine)),
       MarkedCopies_(Files) {

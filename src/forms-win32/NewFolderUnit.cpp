@@ -32,7 +32,8 @@ const TControlDesign Controls[] = {
 }  // namespace
 
 TNewFolderForm::TNewFolderForm()
-    : Font_(CreateDesignFont(ScreenScale())), Scale_(FittingScale(Font_, Controls, ScreenScale())) {
+    : Font_(CreateDesignFont(ScreenScale())),
+      Scale_(FitLayoutToCaptions(Font_, Controls, ScreenScale())) {
     RegisterWindowClass(NewFolderFormClass, WindowProc);
     const RECT At = CentredWindowRect(NewFolderDesign::ClientWidth, NewFolderDesign::ClientHeight,
                                       DialogStyle, DialogExStyle, Scale_);

@@ -100,8 +100,8 @@ bool CaptionFits(HDC Context, const TControlDesign& Design, const TLayoutScale& 
 
 }  // namespace
 
-TLayoutScale FittingScale(HFONT Font, const TControlDesign* Controls, std::size_t Count,
-                          const TLayoutScale& Screen) {
+TLayoutScale FitLayoutToCaptions(HFONT Font, const TControlDesign* Controls, std::size_t Count,
+                                 const TLayoutScale& Screen) {
     const HDC Context = GetDC(nullptr);
     const HGDIOBJ Old = SelectObject(Context, Font);
     const double FontGrowth = double(FontPixels(Font)) / DesignFontPixels(Screen);

@@ -54,18 +54,18 @@ HWND CreateControl(HWND Parent, const TControlDesign& Design, const TLayoutScale
 /// The scale, at least `Screen`, at which every caption of `Controls` fits its control in
 /// `Font`.
 template <std::size_t Count>
-TLayoutScale FittingScale(HFONT Font, const TControlDesign (&Controls)[Count],
-                          const TLayoutScale& Screen);
-TLayoutScale FittingScale(HFONT Font, const TControlDesign* Controls, std::size_t Count,
-                          const TLayoutScale& Screen);
+TLayoutScale FitLayoutToCaptions(HFONT Font, const TControlDesign (&Controls)[Count],
+                                 const TLayoutScale& Screen);
+TLayoutScale FitLayoutToCaptions(HFONT Font, const TControlDesign* Controls, std::size_t Count,
+                                 const TLayoutScale& Screen);
 
 /// Gives a control the size its text needs in its font.
 void SizeToText(HWND Control);
 
 template <std::size_t Count>
-TLayoutScale FittingScale(HFONT Font, const TControlDesign (&Controls)[Count],
-                          const TLayoutScale& Screen) {
-    return FittingScale(Font, Controls, Count, Screen);
+TLayoutScale FitLayoutToCaptions(HFONT Font, const TControlDesign (&Controls)[Count],
+                                 const TLayoutScale& Screen) {
+    return FitLayoutToCaptions(Font, Controls, Count, Screen);
 }
 
 /// Sets a window's text.

@@ -77,8 +77,8 @@ struct TCopyOutcome {
 
 /// The temporary files a copy writes before they take their files' names: the prefix, a number
 /// and the ending, short enough for any folder a name fits in. A copy stopped part-way leaves
-/// one; the transfer's clean-up removes them (and those that earlier versions named
-/// NAME.89?.part, PartialCopySuffix).
+/// one; the transfer's clean-up removes them, and any "NAME.89?.part" (PartialCopySuffix after a
+/// calculator file's name) that a staging folder holds.
 inline constexpr const char* TemporaryCopyPrefix = "~mgcopy";
 inline constexpr const char* PartialCopySuffix = ".part";
 inline constexpr const char* TemporaryCopyPattern = "~mgcopy*.part";

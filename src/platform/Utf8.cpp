@@ -2,23 +2,41 @@
 
 namespace marrowgate::platform {
 
-char32_t DecodeUtf8(std::string_view Text, std::size_t Pos, std::size_t& Length) {
+TUtf8Sequence Utf8SequenceAt(std::string_view Text, std::size_t Pos) {
+    constexpr char32_t Replacement = 0xFFFD;
     const auto Byte = [&](std::size_t I) { return static_cast<unsigned char>(Text[Pos + I]); };
     const unsigned char Lead = Byte(0);
-    if (Lead < 0x80) {
-        Length = 1;
-        return Lead;
+    if (Lead < 0x80) return {Lead, 1, true};
+    std::size_t Needed = 0;
+    unsigned char Low = 0x80, High = 0xBF;  // what the second byte may be
+    if (Lead >= 0xC2 && Lead <= 0xDF) {
+        Needed = 1;
+    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+        Needed = 2;
+        if (Lead == 0xE0) Low = 0xA0;   // no overlong form
+        if (Lead == 0xED) High = 0x9F;  // no surrogate
+    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+        Needed = 3;
+        if (Lead == 0xF0) Low = 0x90;
+        if (Lead == 0xF4) High = 0x8F;  // nothing past U+10FFFF
+    } else {
+        return {Replacement, 1, false};  // no character begins so
     }
-    Length = Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : Lead >= 0xC0 ? 2 : 0;
-    if (Length == 0 || Lead >= 0xF8 || Pos + Length > Text.size()) return Length = 0;
-    char32_t C = Lead & (0x7F >> Length);
-    for (std::size_t I = 1; I < Length; ++I) {
-        if ((Byte(I) & 0xC0) != 0x80) return Length = 0;
-        C = (C << 6) | (Byte(I) & 0x3F);
+    char32_t C = Lead & (0x3F >> Needed);
+    for (std::size_t I = 1; I <= Needed; ++I) {
+        if (Pos + I >= Text.size()) return {Replacement, I, false};
+        const unsigned char Next = Byte(I);
+        const bool Fits = I == 1 ? Next >= Low && Next <= High : Next >= 0x80 && Next <= 0xBF;
+        if (!Fits) return {Replacement, I, false};
+        C = (C << 6) | (Next & 0x3F);
     }
-    static const char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (C < Smallest[Length] || C > 0x10FFFF || (C >= 0xD800 && C < 0xE000)) return Length = 0;
-    return C;
+    return {C, Needed + 1, true};
+}
+
+char32_t DecodeUtf8(std::string_view Text, std::size_t Pos, std::size_t& Length) {
+    const TUtf8Sequence Sequence = Utf8SequenceAt(Text, Pos);
+    Length = Sequence.Valid ? Sequence.Length : 0;
+    return Sequence.Valid ? Sequence.C : 0;
 }
 
 void AppendUtf8(std::string& Out, char32_t C) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -83,6 +84,31 @@ TEST(JsonWriterTest, LaysDocumentsOutAsTheLibraryDoes) {
           {{"flag", true}, {"size", -1}, {"count", 7}, {"time", 46370.766010648}, {"big", 1e20}}}},
     };
     EXPECT_EQ(Out.str(), LibraryText(Expected, 2) + "\n");
+}
+
+TEST(JsonWriterTest, NumbersAreTheShortestDigitsInTheLibrarysLayout) {
+    const double Cases[] = {0.0,
+                            -0.0,
+                            1.0,
+                            -2.5,
+                            1e20,
+                            1e15,
+                            1e16,
+                            123456789012345.6,
+                            0.001,
+                            0.0001,
+                            1.5e-5,
+                            1e-300,
+                            1e300,
+                            46370.766010648,
+                            46371.2150694444,
+                            0.1,
+                            1.0 / 3,
+                            5e-324,
+                            1.7976931348623157e308};
+    for (const double Value : Cases)
+        EXPECT_EQ(JsonNumber(Value), Json(Value).dump()) << Json(Value).dump();
+    EXPECT_EQ(JsonNumber(std::numeric_limits<double>::infinity()), "null");
 }
 
 }  // namespace

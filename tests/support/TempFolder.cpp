@@ -120,6 +120,23 @@ void MakeReadOnly(const std::string& Path) {
                                  std::filesystem::perm_options::remove);
 }
 
+#ifdef _WIN32
+void SetHiddenAndSystem(const std::string& Path, bool Hidden, bool System) {
+    const DWORD Attributes = GetFileAttributesW(FileSystemPath(Path).c_str());
+    const DWORD Both = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    SetFileAttributesW(FileSystemPath(Path).c_str(), (Attributes & ~Both) |
+                                                         (Hidden ? FILE_ATTRIBUTE_HIDDEN : 0) |
+                                                         (System ? FILE_ATTRIBUTE_SYSTEM : 0));
+}
+
+std::string ShortPathOf(const std::string& Path) {
+    char Short[MAX_PATH];
+    const DWORD Length = GetShortPathNameA(Path.c_str(), Short, sizeof Short);
+    EXPECT_GT(Length, 0u) << "no short form of " << Path;
+    return std::string(Short, Length < sizeof Short ? Length : 0);
+}
+#endif
+
 bool RunningUnderWine() {
 #ifdef _WIN32
     const HMODULE Ntdll = GetModuleHandleA("ntdll.dll");

@@ -42,6 +42,13 @@ TDateTime MakeDateTime(int Year, int Month, int Day, int Hour = 0, int Minute = 
 /// Takes every write right away from a file or folder: read-only on every system.
 void MakeReadOnly(const std::string& Path);
 
+#ifdef _WIN32
+/// Gives a file or folder Windows' hidden and system attributes, as the system's own tools do.
+void SetHiddenAndSystem(const std::string& Path, bool Hidden, bool System);
+/// The short (8.3) form of the path of an existing file or folder.
+std::string ShortPathOf(const std::string& Path);
+#endif
+
 /// True when the tests run on Wine rather than on Windows itself.
 bool RunningUnderWine();
 

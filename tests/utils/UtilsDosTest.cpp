@@ -266,5 +266,45 @@ TEST_F(FileReferencesTest, FixedNamesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(PathOfFixedName(*Files, Folder.Path(), "Readme.txt"), Folder / "Readme.txt");
 }
 
+#ifdef _WIN32
+// What only Windows has: short names, and hidden and system bits set by the system's own calls.
+class UtilsDosWindowsTest : public ::testing::Test {
+  protected:
+    std::vector<std::string> Names(TFileAttributes Attributes) {
+        TFileReferences List(*Files);
+        List.FindFiles(AddBackslash(Folder.Path()), Attributes);
+        std::vector<std::string> Found;
+        for (int I = 0; I < List.Count(); ++I)
+            Found.push_back(List.Items(I).FileName());
+        return Found;
+    }
+
+    TempFolder Folder;
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
+};
+
+TEST_F(UtilsDosWindowsTest, HiddenAndSystemFilesPassOnlyWhenAskedFor) {
+    Folder.WriteFile("plain.89z", "");
+    test::SetHiddenAndSystem(Folder.WriteFile("hidden.89z", ""), true, false);
+    test::SetHiddenAndSystem(Folder.WriteFile("system.89z", ""), false, true);
+    test::SetHiddenAndSystem(Folder.MakeFolder("hiddensub"), true, false);
+
+    EXPECT_EQ(Names(ArchiveAttributes), (std::vector<std::string>{"plain.89z"}));
+    EXPECT_EQ(Names(AllFileAttributes),
+              (std::vector<std::string>{"hidden.89z", "plain.89z", "system.89z"}));
+    EXPECT_EQ(Names(AllFileAttributes + TFileAttributes{atDirectory}),
+              (std::vector<std::string>{"hiddensub"}));
+}
+
+TEST_F(UtilsDosWindowsTest, FullShortNameSpellsEveryFolderShort) {
+    const std::string Path = Folder.WriteFile("A long folder name/A long file name.89z", "");
+    TFileReferences List(*Files);
+    List.FindFiles(Folder / "A long folder name/*.89?", AllFileAttributes);
+    ASSERT_EQ(List.Count(), 1);
+    EXPECT_EQ(List.Items(0).FullShortName(), test::ShortPathOf(Path));
+    EXPECT_NE(List.Items(0).ShortFileName(), List.Items(0).FileName());
+}
+#endif
+
 }  // namespace
 }  // namespace marrowgate
