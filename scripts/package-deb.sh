@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 scripts/deps.sh package
 cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARROWGATE_GUI=ON \
-  -DMARROWGATE_TESTS=OFF
+  -DMARROWGATE_TESTS=OFF -DMARROWGATE_WERROR=ON
 cmake --build build-deb
 xvfb-run -a scripts/screenshot.sh build-deb/src/marrowgate-setup build-deb/screenshots/package-page.png
 desktop-file-validate packaging/linux/org.brindlewick.Marrowgate.desktop

@@ -447,7 +447,7 @@ class TPosixFileSystem : public TFileSystem {
     std::string NameFault(std::string_view Name) override {
         if (Name.empty()) return "a name holds at least one character";
         if (Name == "." || Name == "..")
-            return "\"" + std::string(Name) + "\" names a folder already";
+            return std::string(1, '"').append(Name).append("\" names a folder already");
         if (Name.find('/') != std::string_view::npos) return "a name cannot hold \"/\"";
         if (Name.find('\0') != std::string_view::npos) return "a name cannot hold a null character";
         return {};

@@ -244,7 +244,7 @@ class TWindowsFileSystem : public TFileSystem {
     std::string NameFault(std::string_view Name) override {
         if (Name.empty()) return "a name holds at least one character";
         if (Name == "." || Name == "..")
-            return "\"" + std::string(Name) + "\" names a folder already";
+            return std::string(1, '"').append(Name).append("\" names a folder already");
         return WindowsNameFault(Name);
     }
 

@@ -82,7 +82,8 @@ void RemoveStaleTemporaries(const std::string& Path) {
 /// Returns the name it is kept under.
 std::string KeepAside(const std::string& Path) {
     for (int Number = 0;; ++Number) {
-        const std::string Aside = Path + ".bad" + (Number == 0 ? "" : "." + std::to_string(Number));
+        std::string Aside = Path + ".bad";
+        if (Number > 0) Aside.append(".").append(std::to_string(Number));
         // link() never replaces: it fails on a name that is taken. The store itself is replaced
         // by the write that follows.
         if (::link(Path.c_str(), Aside.c_str()) == 0) return Aside;

@@ -43,7 +43,7 @@ std::vector<std::vector<std::size_t>> RunAll(std::size_t Count, unsigned Helpers
                                              std::vector<std::size_t>& Reported) {
     std::vector<std::string> Names;
     for (std::size_t I = 0; I < Count; ++I)
-        Names.push_back("f" + std::to_string(I % (Count / 2 + 1)));
+        Names.push_back(std::string("f").append(std::to_string(I % (Count / 2 + 1))));
     const Units Work = CopyUnits(Requests(Names), 3);
     std::mutex Lock;
     std::vector<std::vector<std::size_t>> Told;
