@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 scripts/deps.sh windows
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DMARROWGATE_GUI=OFF
+  -DMARROWGATE_GUI=OFF -DMARROWGATE_WERROR=ON
 cmake --build build-windows
 scripts/check-windows-imports.sh build-windows/src/forms-win32/Setup.exe
 

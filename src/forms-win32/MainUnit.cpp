@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "forms-win32/Accessibility.h"
 #include "forms-win32/ControlIds.h"
 #include "forms-win32/NewFolderUnit.h"
 #include "forms-win32/UtilsWin.h"
@@ -254,6 +255,43 @@ void TMainForm::CreateControls() {
     ListView_SetExtendedListViewStyle(List, LVS_EX_CHECKBOXES);
     AddColumn(List, 0, PageDesign::NameColumn, Scale_(PageDesign::NameColumnWidth), LVCFMT_LEFT);
     AddColumn(List, 1, PageDesign::SizeColumn, Scale_(PageDesign::SizeColumnWidth), LVCFMT_RIGHT);
+    NameControlsForScreenReaders();
+}
+
+void TMainForm::NameControlsForScreenReaders() {
+    // Buttons without the arrows and dots that decorate them ("<<  &Back" is "Back").
+    for (const int Id : PushButtons) {
+        const HWND Button = Control(Id);
+        NameForScreenReaders(
+            Button, {[Button] { return AccessibleCaption(WindowText(Button)); }, nullptr, nullptr});
+    }
+    // Lists and boxes by the label before them, as their caption.
+    for (const int Id : {IdSourceFolderList, IdDestinationFolderList, IdDeleteBox, IdNoArchiveBox,
+                         IdCableBox, IdPortBox, IdCalculatorBox}) {
+        const std::string Said = AccessibleCaption(WindowText(GetWindow(Control(Id), GW_HWNDPREV)));
+        NameForScreenReaders(Control(Id), {[Said] { return Said; }, nullptr, nullptr});
+    }
+    // Each package row with whether it is ticked, as the Qt window says it.
+    const HWND Rows = Control(IdPackageListBox);
+    const auto Cell = [Rows](int Row, int Column) {
+        wchar_t Text[512] = {};
+        LVITEMW Item{};
+        Item.iSubItem = Column;
+        Item.pszText = Text;
+        Item.cchTextMax = static_cast<int>(std::size(Text));
+        SendMessageW(Rows, LVM_GETITEMTEXTW, Row, reinterpret_cast<LPARAM>(&Item));
+        return platform::Narrow(Text);
+    };
+    const auto Ticked = [Rows](int Row) { return ListView_GetCheckState(Rows, Row) != FALSE; };
+    NameForScreenReaders(
+        Rows, {[Rows] { return AccessibleCaption(WindowText(GetWindow(Rows, GW_HWNDPREV))); },
+               [Cell, Ticked](int Row) {
+                   TPackageRow Shown;
+                   Shown.Caption = Cell(Row, 0);
+                   Shown.SizeText = Cell(Row, 1);
+                   return PackageRowAccessibleText(Shown, Ticked(Row));
+               },
+               Ticked});
 }
 
 void TMainForm::Show(int ShowCommand) {

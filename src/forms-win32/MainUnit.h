@@ -52,6 +52,9 @@ class TMainForm : private TWizardView {
     static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
     LRESULT HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam);
     void CreateControls();
+    /// Gives screen readers each control's name as the Qt window says it, and each package
+    /// row's tick.
+    void NameControlsForScreenReaders();
     void Command(int Id, int Code);
     /// Puts the focus back where it was when the window was last active, or on the page.
     void RestoreFocus();

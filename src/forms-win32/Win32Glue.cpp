@@ -196,12 +196,20 @@ BOOL CALLBACK AddIfMnemonic(HWND Control, LPARAM Data) {
     return TRUE;
 }
 
-/// Moves the focus to the next showing control that shares the mnemonic `Letter` with another;
-/// false, and nothing done, when fewer than two controls have it.
+/// Moves the focus to a showing control that shares the mnemonic `Letter` with another: the
+/// showing page's own control, before the window's buttons (so that the next Space never
+/// presses Cancel unseen); where none is on a page, the next of them. False, and nothing done,
+/// when fewer than two controls have it.
 bool CycleSharedMnemonic(HWND Dialog, wchar_t Letter) {
     TMnemonicSearch Search{Letter, {}};
     EnumChildWindows(Dialog, AddIfMnemonic, reinterpret_cast<LPARAM>(&Search));
     if (Search.Found.size() < 2) return false;
+    for (const HWND Found : Search.Found) {
+        if (GetParent(Found) != Dialog) {
+            SetFocus(MnemonicTarget(Dialog, Found));
+            return true;
+        }
+    }
     std::size_t Next = 0;
     const HWND Focus = GetFocus();
     for (std::size_t I = 0; I < Search.Found.size(); ++I) {

@@ -33,7 +33,7 @@ std::string AccessibleCaption(std::string_view Caption) {
             Word.clear();
             return;
         }
-        while (Word.ends_with("."))
+        while (Word.ends_with(".") || Word.ends_with(":"))
             Word.pop_back();
         Words += (Words.empty() ? "" : " ") + Word;
         Word.clear();

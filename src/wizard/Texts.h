@@ -36,8 +36,8 @@ inline constexpr const char* CalculatorLabelCaption = "Ca&lculator:";
 inline constexpr const char* SendingFilesText = "Sending files to the calculator...";
 inline constexpr const char* SendToCalculatorCaption = "Send to Calculator";
 
-/// A control's caption as a screen reader should say it: without its mnemonic mark, the arrows
-/// and the dots that decorate it ("<<  &Back" is "Back").
+/// A control's caption as a screen reader should say it: without its mnemonic mark, the arrows,
+/// dots and colons that decorate it ("<<  &Back" is "Back", "C&able:" is "Cable").
 std::string AccessibleCaption(std::string_view Caption);
 
 /// "N Bytes Selected".

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "forms-win32/WindowProgress.h"
 #include "platform/Errors.h"
 #include "platform/ProgramPlaces.h"
+#include "support/ForwardingFileSystem.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInLink.h"
 #include "support/TempFolder.h"
@@ -375,23 +377,53 @@ TEST_F(MainFormTest, TheKeyboardAloneLeadsSafelyFromPageToPage) {
     EXPECT_EQ(PageShown(), TransferPage);
     EXPECT_EQ(GetFocus(), Control(IdReinstallBox)) << "the focus goes to the new page";
 
-    // "&Complete Reinstallation" and "&Cancel" share a letter: it moves the focus, no more.
+    // "&Complete Reinstallation" and "&Cancel" share a letter: it moves the focus to the page's
+    // own, no more.
+    SetFocus(Control(IdDeleteBox));
     for (int Time = 0; Time < 3; ++Time) {
         PressAlt('c');
         EXPECT_FALSE(Form->Result().has_value()) << "Alt+C never ends the wizard";
+        EXPECT_EQ(GetFocus(), Control(IdReinstallBox));
     }
-    EXPECT_TRUE(GetFocus() == Control(IdReinstallBox) || GetFocus() == Control(IdButtonCancel));
     EXPECT_EQ(SendMessageA(Control(IdReinstallBox), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    Press(VK_SPACE);
+    EXPECT_FALSE(Form->Result().has_value()) << "and Space after it ticks the box";
 
-    // The default look follows the button Enter presses.
-    SetFocus(Control(IdButtonCancel));
+    // The default look follows the button Enter presses, also when Tab moves the focus.
+    SetFocus(Control(IdButtonNext));
     Pump();
+    Press(VK_TAB);
+    ASSERT_EQ(GetFocus(), Control(IdButtonCancel));
     EXPECT_TRUE(LooksDefault(IdButtonCancel));
     EXPECT_FALSE(LooksDefault(IdButtonNext));
     SetFocus(Control(IdDeleteBox));
     Pump();
     EXPECT_TRUE(LooksDefault(IdButtonNext));
     EXPECT_FALSE(LooksDefault(IdButtonCancel));
+}
+
+/// Lists folders slowly, as a large distribution is scanned: the progress window shows.
+class SlowFolders : public test::ForwardingFileSystem {
+    std::optional<std::vector<platform::TSearchRec>> ListEntries(const std::string& Pattern,
+                                                                 std::uint32_t Attr) override {
+        Sleep(150);
+        return ForwardingFileSystem::ListEntries(Pattern, Attr);
+    }
+};
+
+TEST_F(MainFormTest, RestoredAfterALongScanTheWindowOpensActive) {
+    StoreValue(MainKey, SourceFolderValue, Dist());
+    StoreValue(MainKey, DestinationFolderValue, Dst());
+    SlowFolders Slow;
+    Form = std::make_unique<TMainForm>(Slow, *Registry, '.', TMachine{});
+    Form->Show(SW_SHOWNORMAL);
+    for (int Wait = 0; Wait < 100 && GetActiveWindow() != Form->Handle(); ++Wait) {
+        Pump();
+        Sleep(20);
+    }
+    EXPECT_EQ(PageShown(), PackagePage);
+    EXPECT_EQ(GetActiveWindow(), Form->Handle());
+    EXPECT_EQ(GetFocus(), Control(IdPackageListBox));
 }
 
 TEST_F(MainFormTest, TheFocusComesBackAfterAnotherWindowWasActive) {
@@ -409,6 +441,68 @@ TEST_F(MainFormTest, TheFocusComesBackAfterAnotherWindowWasActive) {
     SetActiveWindow(Form->Handle());
     Pump();
     EXPECT_EQ(GetFocus(), Control(IdPackageListBox));
+}
+
+/// What a screen reader asking through Active Accessibility hears of `Control` (or of its
+/// child `Child`): its name, and whether it is ticked.
+struct THeard {
+    std::string Name;
+    bool Ticked = false;
+};
+THeard Heard(HWND Control, long Child = CHILDID_SELF) {
+    IAccessible* Object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(Control, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&Object))))
+        return {"(no accessible object)"};
+    VARIANT Id;
+    VariantInit(&Id);
+    Id.vt = VT_I4;
+    Id.lVal = Child;
+    THeard Result;
+    BSTR Name = nullptr;
+    if (Object->get_accName(Id, &Name) == S_OK && Name != nullptr) {
+        Result.Name = platform::Narrow(Name);
+        SysFreeString(Name);
+    }
+    VARIANT State;
+    VariantInit(&State);
+    if (Object->get_accState(Id, &State) == S_OK && State.vt == VT_I4)
+        Result.Ticked = (State.lVal & STATE_SYSTEM_CHECKED) != 0;
+    Object->Release();
+    return Result;
+}
+
+TEST_F(MainFormTest, ScreenReadersHearEveryControlByItsNameAndEveryRowWithItsTick) {
+    CoInitialize(nullptr);
+    StoreValue(MainKey, SourceFolderValue, Dist());
+    StoreValue(MainKey, DestinationFolderValue, Dst());
+    LinkProgram = TLinkProgram{test::TStandInLink::Path(), std::nullopt};
+    Start();
+    const std::pair<int, std::string> Names[] = {
+        {IdButtonBack, "Back"},
+        {IdButtonNext, "Next"},
+        {IdButtonCancel, "Cancel"},
+        {IdButtonNewFolder, "New Folder"},
+        {IdButtonIndex, "View Info"},
+        {IdSourceFolderList, AccessibleCaption(PageDesign::Label5Caption)},
+        {IdDestinationFolderList, AccessibleCaption(PageDesign::Label7Caption)},
+        {IdPackageListBox, AccessibleCaption(PageDesign::Label6Caption)},
+        {IdDeleteBox, "Delete the following variables"},
+        {IdNoArchiveBox, "Do not archive these variables"},
+        {IdCableBox, "Cable"},
+        {IdPortBox, "Port"},
+        {IdCalculatorBox, "Calculator"}};
+    for (const auto& [Id, Said] : Names)
+        EXPECT_EQ(Heard(Control(Id)).Name, Said) << Id;
+    const int Alpha = RowOf("Alpha") + 1;  // children count from 1
+    EXPECT_EQ(Heard(Control(IdPackageListBox), Alpha).Name, "Alpha, ticked, 20 Bytes");
+    EXPECT_TRUE(Heard(Control(IdPackageListBox), Alpha).Ticked);
+    ListView_SetCheckState(Control(IdPackageListBox), Alpha - 1, FALSE);
+    EXPECT_EQ(Heard(Control(IdPackageListBox), Alpha).Name, "Alpha, not ticked, 20 Bytes");
+    EXPECT_FALSE(Heard(Control(IdPackageListBox), Alpha).Ticked);
+    Click(IdButtonNext);
+    EXPECT_EQ(Heard(Control(IdButtonNext)).Name, "Finish");
+    CoUninitialize();
 }
 
 TEST_F(MainFormTest, EachListIsNamedByTheLabelCreatedJustBeforeIt) {

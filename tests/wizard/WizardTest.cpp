@@ -626,7 +626,8 @@ TEST(AccessibleText, SaysCaptionsAndRowsWithoutTheirDecorations) {
     } Captions[] = {
         {"<<  &Back", "Back"},          {"&Next  >>", "Next"},
         {"&Finish", "Finish"},          {"&New Folder...", "New Folder"},
-        {"View &Info...", "View Info"}, {"&Complete Reinstallation", "Complete Reinstallation"}};
+        {"View &Info...", "View Info"}, {"&Complete Reinstallation", "Complete Reinstallation"},
+        {"C&able:", "Cable"},           {"Ca&lculator:", "Calculator"}};
     for (const auto& C : Captions)
         EXPECT_EQ(AccessibleCaption(C.Caption), C.Said) << C.Caption;
     const TPackageRow Row{"Alpha (Required)", "20 Bytes", "", true, 0};
