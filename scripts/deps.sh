@@ -8,7 +8,7 @@ set -euo pipefail
 
 # libtifiles-dev documents the calculator file format for the tests of our reader; the link
 # program tilp2 sends to a fake TI-89 built on libticables-dev (whose pkg-config file needs
-# libusb-1.0-0-dev), and to PedroM in the emulator tiemu when asked (typed to with xdotool and
+# libusb-1.0-0-dev), and to PedroM in the emulator tiemu (woken with keys typed by xdotool and
 # listed with libticalcs-dev).
 packages=(cmake ninja-build g++ libgtest-dev nlohmann-json3-dev pkg-config libtifiles-dev tilp2
   libticables-dev libusb-1.0-0-dev libticalcs-dev)

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 
 #include "catalogue/CalculatorFile.h"
@@ -168,36 +167,34 @@ INSTANTIATE_TEST_SUITE_P(FakeTi89, SendKindsTest,
                                            KindsCase{"ApplicationAndSystem", false, true, true}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-// Minutes of an emulator and a typed keyboard: on request only.
+// Where the emulator is installed; MARROWGATE_EMULATOR_TESTS=0 leaves it out.
 TEST(EmulatorTest, PedroMListsTheDemoSentToIt) {
-    if (platform::EnvironmentVariable("MARROWGATE_EMULATOR_TESTS") != "1")
-        GTEST_SKIP() << "set MARROWGATE_EMULATOR_TESTS=1 to send to tiemu running PedroM";
+    if (!TEmulatedTi89::Installed()) GTEST_SKIP() << "tiemu, Xvfb or xdotool is not installed";
+    if (platform::EnvironmentVariable("MARROWGATE_EMULATOR_TESTS") == "0")
+        GTEST_SKIP() << "MARROWGATE_EMULATOR_TESTS=0";
     TempFolder Folder;
     ScopedEnvironment Home("HOME", Folder.MakeFolder("home"));
     const auto Files = platform::CreateFileSystem();
     const auto Registry = MakeTestRegistry(Folder);
     const std::string Stage = Folder.MakeFolder("stage");
     std::ostringstream Out, Err;
-    TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, std::nullopt};
+    // What the link program says, kept for the failure's message.
+    const std::string SendLog = Folder.Path() + "/send.log";
+    TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, SendLog};
     ASSERT_EQ(RunCommandLine({"install", MARROWGATE_SOURCE_DIR "/demo", Stage}, Context),
               ExitSuccess)
         << Err.str();
 
     std::vector<TListedVariable> Expected;
-    std::set<std::string> Folders;
-    for (const TReceivedVariable& V : Staged(*Files, Stage)) {
+    for (const TReceivedVariable& V : Staged(*Files, Stage))
         Expected.push_back({V.Folder, V.Name, V.Size});
-        Folders.insert(V.Folder);
-    }
     TEmulatedTi89 Calculator(Folder.MakeFolder("tiemu"));
     // Not listed before sending: PedroM may hold the link after a listing until a key is
-    // pressed, and the link program would meet that.
-    for (const std::string& Name : Folders)
-        Calculator.MakeFolder(Name);
-
+    // pressed, and the link program would meet that. It makes the demo's folders itself.
     ASSERT_EQ(RunCommandLine({"send", Stage, "--cable", "TiEmu", "--port", "2"}, Context),
               ExitSuccess)
-        << Err.str();
+        << Err.str() << "The link program said:\n"
+        << ReadText(SendLog);
     const auto ByPlace = [](const TListedVariable& A, const TListedVariable& B) {
         return std::tie(A.Folder, A.Name) < std::tie(B.Folder, B.Name);
     };

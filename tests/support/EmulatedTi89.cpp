@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/ProgramPlaces.h"
 #include "support/CalculatorFiles.h"
 #include "support/ChildProcess.h"
 #include "support/FakeTi89.h"
@@ -91,6 +91,34 @@ void ForEachChild(GNode* Parent, Visit&& Do) {
 }
 
 }  // namespace
+
+TOneProcessor::TOneProcessor() {
+    if (::sched_getaffinity(0, sizeof Before_, &Before_) != 0)
+        throw std::runtime_error("cannot read which processors this thread may use");
+    int First = 0;
+    while (!CPU_ISSET(First, &Before_))
+        ++First;
+    cpu_set_t One;
+    CPU_ZERO(&One);
+    CPU_SET(First, &One);
+    if (::sched_setaffinity(0, sizeof One, &One) != 0)
+        throw std::runtime_error("cannot keep this thread on one processor");
+}
+
+TOneProcessor::~TOneProcessor() {
+    ::sched_setaffinity(0, sizeof Before_, &Before_);
+}
+
+bool TEmulatedTi89::Installed() {
+    if (!std::filesystem::exists(ShippedPedroM)) return false;
+    for (const char* Tool : {"tiemu", "Xvfb", "xdotool"}) {
+        bool Found = false;
+        for (const std::string& Folder : platform::SearchPathFolders())
+            Found = Found || ::access((Folder + "/" + Tool).c_str(), X_OK) == 0;
+        if (!Found) return false;
+    }
+    return true;
+}
 
 TEmulatedTi89::TEmulatedTi89(const std::string& Home) : Log_(Home + "/emulator.log") {
     ClearStaleVirtualCable();
@@ -169,17 +197,6 @@ void TEmulatedTi89::PressKeys(const std::vector<std::string>& Keys) {
                       {"/dev/null", std::nullopt, false})
             .Wait(60s) != 0)
         throw std::runtime_error("xdotool could not type on the emulator");
-}
-
-void TEmulatedTi89::MakeFolder(const std::string& Folder) {
-    std::vector<std::string> Keys{"m", "k", "d", "i", "r", "space"};
-    for (const char C : Folder) {
-        if (!std::isalnum(static_cast<unsigned char>(C)))
-            throw std::invalid_argument("cannot type the folder name " + Folder);
-        Keys.push_back(std::string(1, C));
-    }
-    Keys.push_back("Return");
-    PressKeys(Keys);
 }
 
 template <typename Action>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sched.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,20 +25,36 @@ struct TCalculatorListing {
     std::vector<TListedVariable> Variables;
 };
 
+/// Keeps the calling thread, and every program it starts while this lives, on one processor.
+class TOneProcessor {
+  public:
+    TOneProcessor();
+    ~TOneProcessor();
+    TOneProcessor(const TOneProcessor&) = delete;
+    TOneProcessor& operator=(const TOneProcessor&) = delete;
+
+  private:
+    cpu_set_t Before_;
+};
+
 /// A TI-89 in the emulator tiemu, running PedroM (the free system tiemu ships), on an
 /// invisible display of its own and on the virtual cable's calculator end (port 1), where a
 /// link program finds it on port 2. The cable uses fixed names in /tmp: one at a time.
+///
+/// While it lives, the thread that made it and what that thread starts (the link program) run
+/// on the emulator's processor: the virtual cable hands bytes over in shared memory without
+/// ordering them between processors, and with the two ends on two, PedroM now and then reads a
+/// packet garbled ("Link: Command?") and the transfer times out.
 class TEmulatedTi89 {
   public:
+    /// Whether the emulator, PedroM and the tools it is driven with are installed.
+    static bool Installed();
+
     /// Starts it with its settings in `Home`, and waits until it answers the cable.
     explicit TEmulatedTi89(const std::string& Home);
     ~TEmulatedTi89();
     TEmulatedTi89(const TEmulatedTi89&) = delete;
     TEmulatedTi89& operator=(const TEmulatedTi89&) = delete;
-
-    /// Types "mkdir Folder" on its command line: PedroM drops a variable sent to a folder it
-    /// does not have, where the TI-89's own system would make the folder.
-    void MakeFolder(const std::string& Folder);
 
     /// Its folders and variables, as it lists them over the cable.
     TCalculatorListing List();
@@ -46,6 +64,7 @@ class TEmulatedTi89 {
     template <typename Action>
     void TalkOverTheCable(Action&& Talk);
 
+    TOneProcessor Processor_;  // first: the emulator starts on it
     /// Where the emulator and its helpers write what they say.
     std::string Log_;
     std::string Display_;
