@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a calculator showing a graph: as an .ico file at the sizes Windows
-uses (32-bit images with alpha; the 256-pixel one as PNG, as Windows keeps large icons), or as a
-PNG of one size for the Linux icon theme. Our own
+uses (32-bit images with alpha; from 48 pixels up as PNG, which Windows reads there since Vista
+and which keeps Setup.exe small), or as a PNG of one size for the Linux icon theme. Our own
 drawing: run it to remake the icon.
 Usage: scripts/make-icon.py OUTPUT.ico | scripts/make-icon.py --png SIZE OUTPUT.png"""
 import math
@@ -66,7 +66,7 @@ def main():
         with open(sys.argv[3], "wb") as out:
             out.write(png(int(sys.argv[2])))
         return
-    images = [png(size) if size >= 256 else image(size) for size in SIZES]
+    images = [png(size) if size >= 48 else image(size) for size in SIZES]
     data = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, body in zip(SIZES, images):

@@ -25,8 +25,14 @@ for program in Setup marrowgate; do
     { echo "$program.exe has no version resource" >&2; exit 1; }
 done
 size=$(stat -c %s "$kit/Setup.exe")
-if [ "$size" -gt $((1536 * 1024)) ]; then
-  echo "Setup.exe is $size bytes: more than the 1.5 MB a setup program may take." >&2
+# It travels beside every distribution: no locale or stream machinery, nothing unused.
+if i686-w64-mingw32-nm -C "$folder/src/forms-win32/Setup.exe" |
+  grep -qE 'std::(locale|ios_base|basic_ios|basic_[io]stream)'; then
+  echo "Setup.exe links the C++ streams or locales." >&2
+  exit 1
+fi
+if [ "$size" -ge 800000 ]; then
+  echo "Setup.exe is $size bytes: a setup program takes less than 0.8 MB." >&2
   exit 1
 fi
 cp -r demo "$kit/demo"
