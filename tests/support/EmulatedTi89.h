@@ -1,13 +1,12 @@
 #pragma once
 
-#include <sched.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/OneProcessor.h"
 
 namespace marrowgate::test {
 
@@ -25,26 +24,11 @@ struct TCalculatorListing {
     std::vector<TListedVariable> Variables;
 };
 
-/// Keeps the calling thread, and every program it starts while this lives, on one processor.
-class TOneProcessor {
-  public:
-    TOneProcessor();
-    ~TOneProcessor();
-    TOneProcessor(const TOneProcessor&) = delete;
-    TOneProcessor& operator=(const TOneProcessor&) = delete;
-
-  private:
-    cpu_set_t Before_;
-};
-
 /// A TI-89 in the emulator tiemu, running PedroM (the free system tiemu ships), on an
 /// invisible display of its own and on the virtual cable's calculator end (port 1), where a
 /// link program finds it on port 2. The cable uses fixed names in /tmp: one at a time.
-///
 /// While it lives, the thread that made it and what that thread starts (the link program) run
-/// on the emulator's processor: the virtual cable hands bytes over in shared memory without
-/// ordering them between processors, and with the two ends on two, PedroM now and then reads a
-/// packet garbled ("Link: Command?") and the transfer times out.
+/// on the emulator's processor (see TOneProcessor).
 class TEmulatedTi89 {
   public:
     /// Whether the emulator, PedroM and the tools it is driven with are installed.

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/OneProcessor.h"
+
 namespace marrowgate::test {
 
 /// A variable as it reached the fake calculator.
@@ -33,7 +35,9 @@ struct TFakeTi89Options {
 /// A TI-89 on the emulator's virtual cable (the calculator's end, port 1; a link program
 /// opens port 2). It answers the calculator's side of the link protocol for variables sent to
 /// it (ready, request to send, data, end, delete) on a thread of its own while it lives.
-/// The cable uses fixed names in /tmp: one at a time.
+/// While it lives, the thread that made it and what that thread starts (the link program) run
+/// on the fake's processor (see TOneProcessor). The cable uses fixed names in /tmp: one at a
+/// time.
 class TFakeTi89 {
   public:
     explicit TFakeTi89(TFakeTi89Options Options = {});
@@ -51,6 +55,7 @@ class TFakeTi89 {
     void Answer();
     void Reply(std::uint8_t Command, const std::vector<std::uint8_t>& Data = {});
 
+    TOneProcessor Processor_;  // first: the fake's thread starts on it
     TFakeTi89Options Options_;
     struct TCable;
     std::unique_ptr<TCable> Cable_;
