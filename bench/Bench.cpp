@@ -297,7 +297,9 @@ int main(int argc, char** argv) {
     };
     Register("transfer/project", [&](benchmark::State& State) {
         FreshDestination(State);
-        TransferFiles(Catalogue, LargeSource, Destination.string(), false, *W.Files, *W.Store);
+        const std::string Into = Destination.string();
+        TransferFiles(PlanTransfer(Catalogue, LargeSource, Into, false, *W.Files), Catalogue,
+                      LargeSource, Into, *W.Files, *W.Store);
     });
     // The transfer puts its copies on the disk before it records them: so does the baseline.
     const std::string CopyAll = "find " + Quoted(LargeSource) + " -name '*.89?' -exec cp -t " +
