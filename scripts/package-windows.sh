@@ -21,13 +21,13 @@ i686-w64-mingw32-strip -o "$kit/marrowgate.exe" "$folder/src/cli/marrowgate.exe"
 scripts/check-windows-imports.sh "$kit/Setup.exe" "$kit/marrowgate.exe"
 # Both say what they are and which version, in Explorer's properties.
 for program in Setup marrowgate; do
-  strings -el -n 3 "$kit/$program.exe" | grep -qx "$version" ||
+  strings -el -n 3 "$kit/$program.exe" | grep -x "$version" > /dev/null ||
     { echo "$program.exe has no version resource" >&2; exit 1; }
 done
 size=$(stat -c %s "$kit/Setup.exe")
 # It travels beside every distribution: no locale or stream machinery, nothing unused.
 if i686-w64-mingw32-nm -C "$folder/src/forms-win32/Setup.exe" |
-  grep -qE 'std::(locale|ios_base|basic_ios|basic_[io]stream)'; then
+  grep -E 'std::(locale|ios_base|basic_ios|basic_[io]stream)' > /dev/null; then
   echo "Setup.exe links the C++ streams or locales." >&2
   exit 1
 fi

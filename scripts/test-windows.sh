@@ -59,7 +59,7 @@ send() {  # send EXIT_STATUS_OF_THE_LINK_PROGRAM
 }
 send 0
 tr -d '\r' < "$staging/record.txt" | grep -c '\.89.$' | grep -qx 13
-tr -d '\r' < "$staging/record.txt" | grep -qx -- '--cable=TiEmu'
+tr -d '\r' < "$staging/record.txt" | grep -x -- '--cable=TiEmu' > /dev/null
 status=0
 send 255 || status=$?
 [ "$status" -eq 4 ] || { echo "a failed send exited with $status, not 4" >&2; exit 1; }
@@ -97,8 +97,9 @@ for package in "Пакет" "計算" "$long\\\\$long\\\\$long" "Dots."; do
   grep -F "\"$package\"=\"4" "$staging/names.txt" > /dev/null ||
     { echo "no stamp recorded for $package" >&2; exit 1; }
 done
-"$wine" build-windows/src/cli/marrowgate.exe scan "$(windows_path "$names")" --json |
-  grep -q '"name": "計算",'
+"$wine" build-windows/src/cli/marrowgate.exe scan "$(windows_path "$names")" --json \
+  > "$staging/names.json"
+grep -q '"name": "計算",' "$staging/names.json"
 timeout 120 "$wine" build-windows/src/cli/marrowgate.exe check "$(windows_path "$names")" |
   tr -d '\r' > "$staging/check.txt" || true
 grep -q 'aux.89p: warning: .*\[windows-name\]' "$staging/check.txt"
