@@ -19,19 +19,19 @@ namespace {
 /// The command line of one run holds this many characters of file names at most: Windows takes
 /// 32767 in all.
 constexpr std::size_t ArgumentsPerRun = 24000;
-/// A line of the link program's output longer than this is cut.
-constexpr std::size_t LongestLine = 300;
+/// A line of the link program's output longer than this is cut (its error texts are shorter).
+constexpr std::size_t LongestLine = 1000;
 /// The lines of its first error message kept at most.
 constexpr std::size_t ErrorLines = 6;
 /// The most of its output a log keeps.
 constexpr std::size_t LogLimit = 4 * 1024 * 1024;
 
-/// `Line` cut to at most `Size` bytes, never inside a UTF-8 character.
-std::string_view CutAt(std::string_view Line, std::size_t Size) {
-    if (Line.size() <= Size) return Line;
+/// `Line` cut to at most `Size` bytes, never inside a UTF-8 character, and then marked as cut.
+std::string CutAt(std::string_view Line, std::size_t Size) {
+    if (Line.size() <= Size) return std::string(Line);
     while (Size > 0 && (static_cast<unsigned char>(Line[Size]) & 0xC0) == 0x80)
         --Size;
-    return Line.substr(0, Size);
+    return std::string(Line.substr(0, Size)) + "...";
 }
 
 bool Blank(std::string_view Line) {
@@ -112,7 +112,7 @@ void TCauseLines::Take(std::string_view Piece) {
 
 void TCauseLines::TakeLine(std::string_view Raw) {
     if (!Raw.empty() && Raw.back() == '\r') Raw.remove_suffix(1);
-    std::string Line(CutAt(platform::DocumentText(Raw), LongestLine));
+    std::string Line = CutAt(platform::DocumentText(Raw), LongestLine);
     if (Blank(Line)) return;
     // The link program's message boxes: "[Error] [Msg: ...", more lines, then "]".
     if (!ErrorDone_) {

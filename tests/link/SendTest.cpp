@@ -225,7 +225,7 @@ TEST(SendTimeLimitTest, AMinuteAndASecondAKilobyteForAtMostACalculatorsMemory) {
 }
 
 TEST(CauseLinesTest, TheLinkProgramsFirstErrorElseItsLastLines) {
-    const std::string Long = std::string(299, 'x') + "\xC3\xA9" + "tail";
+    const std::string Long = std::string(999, 'x') + "\xC3\xA9" + "tail";
     const struct {
         const char* Name;
         std::string Output;
@@ -234,7 +234,7 @@ TEST(CauseLinesTest, TheLinkProgramsFirstErrorElseItsLastLines) {
         {"last lines", "one\r\ntwo\r\n\r\n   \nthree\n", {"one", "two", "three"}},
         {"no line end", "only", {"only"}},
         {"nothing", "", {}},
-        {"cut, never inside a character", Long, {std::string(299, 'x')}},
+        {"cut, never inside a character, and marked", Long, {std::string(999, 'x') + "..."}},
         {"each line decoded on its own",
          "caf\xE9\nna\xC3\xAFve\n",
          {"caf\xC3\xA9", "na\xC3\xAFve"}},
@@ -268,7 +268,7 @@ TEST(CauseLinesTest, TheLinkProgramsFirstErrorElseItsLastLines) {
     for (int I = 0; I < 64; ++I)
         Flooded.Take(Piece);
     ASSERT_EQ(Flooded.Lines().size(), 1u);
-    EXPECT_LE(Flooded.Lines().front().size(), 300u) << "64 MB without a line end, held small";
+    EXPECT_LE(Flooded.Lines().front().size(), 1003u) << "64 MB without a line end, held small";
 }
 
 TEST(StagedNamesTest, WhatAPackageStagedArrivedOrItIsNotDelivered) {
