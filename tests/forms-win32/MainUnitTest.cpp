@@ -95,6 +95,11 @@ class MainFormTest : public test::WizardFolders {
         Form = std::make_unique<TMainForm>(*Files, *Registry, '.',
                                            TMachine{LinkProgram, Folder / "send.log", Temporaries});
         Form->SetNewFolderForm(NewFolderForm);
+        // Documents are noted in Opened rather than shown.
+        Form->DocumentOpener = [this](const std::string& Path) {
+            Opened.push_back(Path);
+            return true;
+        };
         Form->Show(SW_SHOWNORMAL);
         // The window system may take a moment to make a new window active.
         for (int Wait = 0; Wait < 100 && !IsChild(Form->Handle(), GetFocus()); ++Wait) {
@@ -185,6 +190,8 @@ class MainFormTest : public test::WizardFolders {
 
     TNewFolderForm NewFolderForm;
     std::unique_ptr<TMainForm> Form;
+    /// The documents the window asked to show, in order.
+    Strings Opened;
     /// The link program the next window finds: none, unless a test says so.
     std::optional<TLinkProgram> LinkProgram;
     /// Where it takes a start to be inside a compressed folder: nowhere, unless a test says so.
@@ -296,11 +303,6 @@ TEST_F(MainFormTest, AUtf8IndexReachesNotepadAsAMarkedCopyRemovedAtTheEnd) {
     StoreValue(MainKey, SourceFolderValue, Dist());
     StoreValue(MainKey, DestinationFolderValue, Dst());
     Start();
-    Strings Opened;
-    Form->DocumentOpener = [&Opened](const std::string& Path) {
-        Opened.push_back(Path);
-        return true;
-    };
     Select(RowOf("Alpha"));
     Click(IdButtonIndex);
     ASSERT_EQ(Opened.size(), 1u);
@@ -318,11 +320,6 @@ TEST_F(MainFormTest, ViewInfoShowsTheIndexOrAnErrorBox) {
     StoreValue(MainKey, SourceFolderValue, Dist());
     StoreValue(MainKey, DestinationFolderValue, Dst());
     Start();
-    Strings Opened;
-    Form->DocumentOpener = [&Opened](const std::string& Path) {
-        Opened.push_back(Path);
-        return true;
-    };
     EXPECT_FALSE(Enabled(IdButtonIndex));
     Select(RowOf("Alpha"));
     EXPECT_TRUE(Enabled(IdButtonIndex));
