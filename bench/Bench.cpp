@@ -374,12 +374,20 @@ int main(int argc, char** argv) {
     Peak("memory", Scan, Find, "< 64 MiB");
     Peak("scan-json-mem", Scan + " --json", Scan, "<= 1.0");
     Peak("stream-mem", Cli + " lists " + Quoted(Flood.string()), CountLines, "< 64 MiB");
+    // A distribution of one package (the variable prog) whose NoArchive.txt, after its heading,
+    // holds what `Lines` writes.
+    const auto WithNoArchive = [&W](const char* Name, const auto& Lines) {
+        const fs::path Source = W.Root / Name;
+        fs::create_directories(Source / "Additional Packages/Pkg");
+        std::ofstream(Source / "Readme.txt") << "";
+        std::ofstream(Source / "Additional Packages/Pkg/prog.89p") << "x";
+        std::ofstream NoArchive(Source / "NoArchive.txt", std::ios::binary);
+        NoArchive << "Heading\r\n\r\n";
+        Lines(NoArchive);
+        return Source;
+    };
     // One line of 2 GiB (a sparse file) and 50 MB of lines that name nothing.
-    const fs::path OneLine = W.Root / "one-line";
-    fs::create_directories(OneLine / "Additional Packages/Pkg");
-    std::ofstream(OneLine / "Readme.txt") << "";
-    std::ofstream(OneLine / "Additional Packages/Pkg/prog.89p") << "x";
-    std::ofstream(OneLine / "NoArchive.txt", std::ios::binary) << "Heading\r\n\r\nprog";
+    const fs::path OneLine = WithNoArchive("one-line", [](std::ostream& Out) { Out << "prog"; });
     fs::resize_file(OneLine / "NoArchive.txt",
                     fs::file_size(OneLine / "NoArchive.txt") + (std::uintmax_t{2} << 30));
     const std::string CountOneLine = "wc -l " + Quoted((OneLine / "NoArchive.txt").string());
@@ -390,29 +398,17 @@ int main(int argc, char** argv) {
          Cli + " install " + OneLineSource + " " + Quoted(Destination.string()) + " --dry-run",
          CountOneLine, "< 64 MiB");
     Peak("longline-check", Cli + " check " + OneLineSource, CountOneLine, "< 64 MiB", 1);
-    const fs::path Unknown = W.Root / "unknown-lines";
-    fs::create_directories(Unknown / "Additional Packages/Pkg");
-    std::ofstream(Unknown / "Readme.txt") << "";
-    std::ofstream(Unknown / "Additional Packages/Pkg/prog.89p") << "x";
-    {
-        std::ofstream Lines(Unknown / "NoArchive.txt", std::ios::binary);
-        Lines << "Heading\r\n\r\n";
+    const fs::path Unknown = WithNoArchive("unknown-lines", [](std::ostream& Out) {
         for (int Line = 0; Line < 5000000; ++Line)
-            Lines << "gone" << Line % 100000 << "\r\n";  // about 50 MB
-    }
+            Out << "gone" << Line % 100000 << "\r\n";  // about 50 MB
+    });
     Peak("check-flood", Cli + " check " + Quoted(Unknown.string()),
          "wc -l " + Quoted((Unknown / "NoArchive.txt").string()), "< 64 MiB", 1);
     // 100 MB of one line, the name of a ticked variable, again and again.
-    const fs::path Repeated = W.Root / "repeated-name";
-    fs::create_directories(Repeated / "Additional Packages/Pkg");
-    std::ofstream(Repeated / "Readme.txt") << "";
-    std::ofstream(Repeated / "Additional Packages/Pkg/prog.89p") << "x";
-    {
-        std::ofstream Lines(Repeated / "NoArchive.txt", std::ios::binary);
-        Lines << "Heading\r\n\r\n";
+    const fs::path Repeated = WithNoArchive("repeated-name", [](std::ostream& Out) {
         for (int Line = 0; Line < 10000000; ++Line)
-            Lines << "prog.89p\r\n";  // 100 MB
-    }
+            Out << "prog.89p\r\n";  // 100 MB
+    });
     const std::string CountRepeated = "wc -l " + Quoted((Repeated / "NoArchive.txt").string());
     Peak("repeat-lists", Cli + " lists " + Quoted(Repeated.string()), CountRepeated, "< 64 MiB");
 

@@ -332,11 +332,13 @@ void TMainForm::ConnectHandlers() {
         {TFolderSide::Source, SourceDriveBox}, {TFolderSide::Destination, DestinationDriveBox}};
     for (const auto& [Side, List] : Lists) {
         connect(List, &TFolderListBox::Opened, this,
-                Guarded([this, Side](const std::string& Path) { Wizard_.OpenFolder(Side, Path); }));
+                Guarded([this, Side = Side](const std::string& Path) {
+                    Wizard_.OpenFolder(Side, Path);
+                }));
     }
     for (const auto& [Side, Drive] : Drives) {
         connect(Drive, &TDriveComboBox::DriveChosen, this,
-                Guarded([this, Side, Drive](const std::string& Root) {
+                Guarded([this, Side = Side, Drive = Drive](const std::string& Root) {
                     // Until the list has moved, the box shows the drive it is on.
                     Drive->SelectDriveOf(Wizard_.Folder(Side).Directory());
                     Wizard_.OpenFolder(Side, Root);

@@ -34,6 +34,16 @@ class TUpdatesSuspended {
     QWidget& Widget_;
 };
 
+/// Calls `Run` with the signal's arguments, or with none when it takes none.
+template <typename Handler, typename... Arguments>
+void CallWithWhatItTakes(const Handler& Run, Arguments&&... Given) {
+    if constexpr (std::is_invocable_v<const Handler&, Arguments...>) {
+        Run(std::forward<Arguments>(Given)...);
+    } else {
+        Run();
+    }
+}
+
 /// Wraps an event handler for Qt. Qt lets no exception cross its event loop, so this is the one
 /// place where an error that escapes a handler reaches the user: the standard error display.
 /// The handler takes all of the signal's arguments or none.
@@ -41,11 +51,7 @@ template <typename Handler>
 auto Guarded(Handler Run) {
     return [Run = std::move(Run)](auto&&... Arguments) {
         try {
-            if constexpr (std::is_invocable_v<const Handler&, decltype(Arguments)...>) {
-                Run(std::forward<decltype(Arguments)>(Arguments)...);
-            } else {
-                Run();
-            }
+            CallWithWhatItTakes(Run, std::forward<decltype(Arguments)>(Arguments)...);
         } catch (const std::exception& Error) {
             ShowErrorMessage(ToQString(Error.what()));
         }
