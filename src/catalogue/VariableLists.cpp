@@ -13,6 +13,8 @@ namespace {
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 constexpr char EndOfFile = '\x1a';
+constexpr std::string_view EightCrs = "\r\r\r\r\r\r\r\r";
+constexpr std::string_view FourCrLfs = "\r\n\r\n\r\n\r\n";
 
 }  // namespace
 
@@ -44,8 +46,9 @@ TSelectedVariables::TSelectedVariables(const TPackages& Packages) {
     }
 }
 
-bool TSelectedVariables::IsSelectedVariable(const std::string& Line) const {
-    return Names_.count(VariableName(Line)) != 0;
+const std::string* TSelectedVariables::Find(const std::string& Line) const {
+    const auto Found = Names_.find(VariableName(Line));
+    return Found == Names_.end() ? nullptr : &*Found;
 }
 
 bool TTextLineSplitter::Feed(std::string_view Piece) {
@@ -60,6 +63,17 @@ bool TTextLineSplitter::Feed(std::string_view Piece) {
         if (Current_.empty() && Piece[Pos] == CarriageReturn) {
             std::size_t Empty = 0;
             while (Pos < Piece.size() && Piece[Pos] == CarriageReturn) {
+                // Where the text is nothing but line ends, eight bytes at a time; the byte after
+                // them lies in this piece, so an LF there is known to end the last one.
+                if (Piece.size() - Pos > EightCrs.size()) {
+                    const std::string_view Block = Piece.substr(Pos, EightCrs.size());
+                    if (Block == EightCrs || Block == FourCrLfs) {
+                        Empty += Block == EightCrs ? 8 : 4;
+                        Pos += Block.size();
+                        if (Block.back() == CarriageReturn && Piece[Pos] == LineFeed) ++Pos;
+                        continue;
+                    }
+                }
                 ++Empty;
                 if (++Pos == Piece.size()) {
                     AfterCarriageReturn_ = true;
@@ -125,10 +139,12 @@ std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPa
     std::vector<std::string> List;
     // One line for each variable: the list holds no more than the packages do, however often
     // the file names one.
-    std::unordered_set<std::string> Listed;
+    std::unordered_set<const std::string*> Listed;
     TNoArchiveReader Reader([&](const std::string& Line, std::size_t, std::size_t, bool TooLong) {
-        if (TooLong || !Selected.IsSelectedVariable(Line)) return;
-        if (Listed.insert(VariableName(Line)).second) List.push_back(platform::AsciiLower(Line));
+        if (TooLong) return;
+        const std::string* Variable = Selected.Find(Line);
+        if (Variable != nullptr && Listed.insert(Variable).second)
+            List.push_back(platform::AsciiLower(Line));
     });
     try {
         const std::string Path = PathOfFixedName(Files, Source, NoArchiveFileName);

@@ -31,7 +31,11 @@ class TSelectedVariables {
 
     /// True when `VariableName(Line)` is the name of a variable of a selected
     /// package (installed and unchanged ones included). Extensions are never compared.
-    bool IsSelectedVariable(const std::string& Line) const;
+    bool IsSelectedVariable(const std::string& Line) const { return Find(Line) != nullptr; }
+
+    /// The name of the selected variable `Line` names, or nullptr: the same address for every
+    /// line that names that variable, for as long as this lives.
+    const std::string* Find(const std::string& Line) const;
 
   private:
     std::unordered_set<std::string> Names_;
@@ -101,8 +105,8 @@ std::vector<std::string> ReadTextLines(const std::string& Text);
 /// selected package, lower-cased whole (folder and extension included), in file order; of
 /// several lines that name one variable, the first. The file is read as a stream, each line kept
 /// up to LongestNoArchiveLine bytes, and the list holds no more lines than there are selected
-/// variables: memory stays bounded whatever the file holds. A missing file gives an empty list, one that cannot be read to the
-/// end the lines accepted before.
+/// variables: memory stays bounded whatever the file holds. A missing file gives an empty list, one
+/// that cannot be read to the end the lines accepted before.
 std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPackages& Packages,
                                             platform::TFileSystem& Files);
 

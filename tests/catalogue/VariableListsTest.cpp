@@ -18,6 +18,13 @@ namespace {
 using test::MakePackage;
 using Strings = std::vector<std::string>;
 
+/// `Count` empty lines, then `Last`.
+Strings EmptyLinesThen(std::size_t Count, const std::string& Last) {
+    Strings Lines(Count);
+    Lines.push_back(Last);
+    return Lines;
+}
+
 TEST(ReadTextLines, EndsLinesAtCarriageReturnsAndTextAtCtrlZ) {
     static const struct {
         std::string Text;
@@ -34,6 +41,10 @@ TEST(ReadTextLines, EndsLinesAtCarriageReturnsAndTextAtCtrlZ) {
          "b",
          {"a"}},
         {" padded \r\n", {" padded "}},
+        // Runs of empty lines, eight bytes and more at a time.
+        {std::string(19, '\r') + "\na\n", EmptyLinesThen(19, "a\n")},
+        {std::string(16, '\r') + "\r\n\r\n\r\n\r\n\r\n\n", EmptyLinesThen(21, "\n")},
+        {"\r\n\r\n\r\n\r\n\r\r\r\r\r\r\r\r\nb", EmptyLinesThen(12, "b")},
     };
     for (const auto& Case : Cases) {
         EXPECT_EQ(ReadTextLines(Case.Text), Case.Expected) << testing::PrintToString(Case.Text);
@@ -63,6 +74,7 @@ TEST(TextLineSplitter, KeepsOnlyTheStartOfALineTooLongToNameAVariable) {
 
 TEST(TextLineSplitter, SplitsTheSameHoweverTheTextArrivesInPieces) {
     for (const std::string Text : {"a\r\nb\r\n", "a\r\n\nb\r\n", "\r\r\n\r", "\r\n\r\r\nx\r\r",
+                                   "\r\r\r\r\r\r\r\r\r\n\r\n\r\n\r\n\r\n\r\n\r\nx",
                                    "ab\rcd\x1a"
                                    "ef\r",
                                    "x\r\n\x1a", "tail"}) {
