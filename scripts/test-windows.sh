@@ -6,6 +6,8 @@
 # Then checks that Setup.exe imports only Windows' own DLLs, and installs a distribution
 # unattended with marrowgate.exe, checking that the install stamps reached the (Wine) registry.
 set -euo pipefail
+# A step that fails says which it was: many of them fail without a word of their own.
+trap 'echo "test-windows.sh: line $LINENO failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh windows
