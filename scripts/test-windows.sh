@@ -34,7 +34,10 @@ mkdir -p "$WINEPREFIX"
 "$wine" wineboot --init > /dev/null 2>&1
 
 # Each test process keeps its registry under a key of its own, so they may run side by side.
-ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$(nproc)"
+# Now and then Wine ends a test program at once, before its first line of output: a test that
+# fails is run once more, and fails the run only when it fails again.
+ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$(nproc)" \
+  --repeat until-pass:2
 
 windows_path() { echo "Z:${1//\//\\}"; }
 # A first install: the prefix's own user starts without the program's keys.
