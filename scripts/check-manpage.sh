@@ -5,7 +5,7 @@ set -eu
 help=$("$1" --help)
 page=$(sed 's/\\-/-/g' "$2")
 missing=0
-for word in $(printf '%s\n' "$help" | sed -n 's/^  \([a-z][a-z]*\) [A-Z].*/\1/p') \
+for word in $(printf '%s\n' "$help" | sed -n 's/^Commands: //p') \
     $(printf '%s\n' "$help" | grep -o -- '--[a-z-]*' | sort -u); do
   if ! printf '%s\n' "$page" | grep -q -- "$word"; then
     echo "the man page does not mention $word" >&2

@@ -1,9 +1,11 @@
+// What scan, lists and install read: the distribution, the staging folder and the catalogue.
 #include "cli/CatalogueInputs.h"
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Transfer.h"
 #include "catalogue/VariableLists.h"
 #include "cli/TextOutput.h"
+#include "wizard/FormDesign.h"
 #include "wizard/TextOrder.h"
 #include "wizard/Texts.h"
 
@@ -56,6 +58,11 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
 TVariableLists BuildLists(const TCatalogueInputs& In, platform::TFileSystem& Files) {
     return {Sorted(BuildDeleteList(In.Packages)),
             Sorted(BuildNoArchiveList(In.Source, In.Packages, Files))};
+}
+
+void PrintListsText(std::ostream& Out, const TVariableLists& Lists) {
+    PrintListText(Out, PageDesign::Label9Caption, Lists.Delete);
+    PrintListText(Out, PageDesign::Label10Caption, Lists.NoArchive);
 }
 
 }  // namespace marrowgate

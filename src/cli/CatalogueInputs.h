@@ -1,3 +1,4 @@
+// What scan, lists and install read: the distribution, the staging folder and the catalogue.
 #pragma once
 
 #include <string>
@@ -5,7 +6,7 @@
 
 #include "catalogue/Package.h"
 #include "catalogue/Store.h"
-#include "cli/CommandLine.h"
+#include "cli/Context.h"
 #include "cli/Options.h"
 
 namespace marrowgate {

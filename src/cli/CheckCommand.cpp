@@ -1,7 +1,9 @@
+// `marrowgate check`: checks a distribution for what would make the wizard fail or surprise users.
+#include "cli/CheckCommand.h"
+
 #include <algorithm>
 
 #include "catalogue/DistributionCheck.h"
-#include "cli/Commands.h"
 #include "cli/JsonWriter.h"
 #include "cli/TextOutput.h"
 #include "utils/UtilsDos.h"

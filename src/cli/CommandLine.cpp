@@ -1,6 +1,8 @@
+// The `marrowgate` command: its arguments in, an exit status out, and its help.
 #include "cli/CommandLine.h"
 
 #include "Version.h"
+#include "cli/ArgumentParser.h"
 #include "cli/Commands.h"
 #include "cli/TextOutput.h"
 #include "platform/Errors.h"
@@ -15,7 +17,6 @@ const char* const Introduction =
 Installs TI-89 calculator packages from a distribution folder into a staging folder, without a
 window, using the same stored state as the Setup wizard: both agree on what is installed.
 
-Commands:
 )";
 
 const char* const Folders = R"(
@@ -65,7 +66,8 @@ std::string Wrapped(const std::string& Text, const std::string& Indent, std::siz
 
 /// "  install SOURCE DESTINATION [--reinstall] ...": a command and the options it takes.
 std::string Synopsis(const TCommand& Command) {
-    std::string Text = std::string(Command.Name) + " " + Command.Arguments;
+    std::string Text = Command.Name;
+    if (*Command.Arguments != '\0') Text += std::string(" ") + Command.Arguments;
     for (const TOptionHelp& Option : OptionHelp) {
         if ((Command.Options & Option.Set) == 0) continue;
         Text += std::string(" [") + Option.Spelling;
@@ -77,7 +79,11 @@ std::string Synopsis(const TCommand& Command) {
 
 /// The help of every command, or of the one named `Command` with only its options.
 std::string HelpText(const std::string& Command) {
-    std::string Text = Introduction;
+    // One line names every command, for people and for the completion to read.
+    std::string Text = std::string(Introduction) + "Commands:";
+    for (const TCommand& Shape : Commands)
+        Text += std::string(" ") + Shape.Name;
+    Text += "\n\n";
     std::uint32_t Options = 0;
     for (const TCommand& Shape : Commands) {
         if (!Command.empty() && Command != Shape.Name) continue;

@@ -1,11 +1,20 @@
+// The commands of `marrowgate`: one row each, from which --help, the parser and the completion
+// read.
 #include "cli/Commands.h"
 
 #include <algorithm>
 #include <iterator>
 
+#include "cli/CheckCommand.h"
+#include "cli/InstallCommand.h"
+#include "cli/ListsCommand.h"
+#include "cli/LogCommand.h"
+#include "cli/ScanCommand.h"
+#include "cli/SendCommand.h"
+
 namespace marrowgate {
 
-const TCommand Commands[5] = {
+const TCommand Commands[6] = {
     {"scan", "SOURCE",
      "The packages of SOURCE in catalogue order with their state, size and files, then the bytes "
      "selected and the additional space needed.",
@@ -34,6 +43,10 @@ const TCommand Commands[5] = {
      "hold) and prints each finding with its severity (error, warning, note), kind, path and "
      "meaning.",
      0, 1, RunCheck},
+    {"log", "",
+     "The record of the last install or send (what was deleted, copied, sent and recorded, what "
+     "the link program said, how it ended), and where the log is that keeps it.",
+     0, 0, RunLog},
 };
 
 const TCommand& CommandNamed(const std::string& Name) {

@@ -1,9 +1,11 @@
+// The commands of `marrowgate`: one row each, from which --help, the parser and the completion
+// read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "cli/CommandLine.h"
+#include "cli/Context.h"
 #include "cli/Options.h"
 
 namespace marrowgate {
@@ -21,15 +23,9 @@ struct TCommand {
 };
 
 /// The commands, in the order `--help` lists them.
-extern const TCommand Commands[5];
+extern const TCommand Commands[6];
 
 /// The command named `Name`; throws EUsageError when there is none.
 const TCommand& CommandNamed(const std::string& Name);
-
-int RunScan(const TOptions& Parsed, TCommandLineContext& Context);
-int RunLists(const TOptions& Parsed, TCommandLineContext& Context);
-int RunInstall(const TOptions& Parsed, TCommandLineContext& Context);
-int RunSend(const TOptions& Parsed, TCommandLineContext& Context);
-int RunCheck(const TOptions& Parsed, TCommandLineContext& Context);
 
 }  // namespace marrowgate

@@ -1,84 +1,23 @@
+// `marrowgate install`: installs a distribution into a staging folder, and sends it when asked.
+#include "cli/InstallCommand.h"
+
 #include <algorithm>
 #include <unordered_set>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Transfer.h"
 #include "cli/CatalogueInputs.h"
-#include "cli/Commands.h"
 #include "cli/InstallPlan.h"
 #include "cli/JsonWriter.h"
 #include "cli/PackageOutput.h"
 #include "cli/Sending.h"
 #include "cli/TextOutput.h"
+#include "link/Install.h"
 #include "wizard/Texts.h"
 
 namespace marrowgate {
 
 namespace {
-
-/// What an install did.
-struct TInstallResult {
-    TTransferReport Report;
-    /// The deleted files that were not the distribution's.
-    std::vector<std::string> DeletedForeign;
-    /// Why it stopped; empty when it ran to the end.
-    std::string Stopped;
-    /// Sending was asked for, but the copy was not whole: nothing was sent.
-    bool SendSkipped = false;
-    std::optional<TSendReport> Sent;
-    TLinkChoice Choice;
-};
-
-/// Stages the plan, sends what it staged when asked to, and records what arrived (without
-/// sending: what was staged).
-TInstallResult Install(const TOptions& Parsed, TCommandLineContext& Context, TCatalogueInputs& In,
-                       const TTransferPlan& Plan) {
-    TInstallResult Result;
-    try {
-        In.Store.CheckWritable();
-        const std::unique_ptr<TProgress> Progress =
-            TerminalProgressFor(Parsed.Quiet, Context, CopyingFilesText);
-        Result.Report =
-            StageFiles(Plan, In.Packages, In.Destination, Context.Files, Progress.get());
-    } catch (const ETransferStopped& Error) {
-        Result.Report = Error.Report;
-        Result.Stopped = Error.what();
-    } catch (const std::exception& Error) {
-        Result.Stopped = Error.what();
-    }
-    const std::unordered_set<std::string> Deleted(Result.Report.Deleted.begin(),
-                                                  Result.Report.Deleted.end());
-    for (const std::string& Path : Plan.Foreign) {
-        if (Deleted.count(Path) != 0) Result.DeletedForeign.push_back(Path);
-    }
-    if (!Result.Stopped.empty()) return Result;
-
-    std::unordered_set<const TFilePackage*> Unrecorded = Result.Report.Unrecorded;
-    if (Parsed.Send) {
-        // Only a whole copy is sent, and only what this run staged; what did not arrive keeps
-        // its old stamp, so that the next run stages and sends it again.
-        std::unordered_set<const TFilePackage*> NotDelivered;
-        if (Result.Report.Failed.empty()) {
-            const TChosenLink Link = ChooseLink(Parsed, Context, In.Store);
-            Result.Choice = Link.Choice;
-            Result.Sent =
-                SendFiles(Parsed, Context, Link, In.Destination, StagedNames(Result.Report));
-            NotDelivered = PackagesNotDelivered(Result.Report, *Result.Sent);
-        } else {
-            Result.SendSkipped = true;
-            for (const TCopiedFile& File : Result.Report.Copied)
-                NotDelivered.insert(File.Package);
-        }
-        Unrecorded.insert(NotDelivered.begin(), NotDelivered.end());
-    }
-    try {
-        Result.Report.StoreNotice =
-            RecordTransfer(In.Store, In.Source, In.Destination, In.Packages, Unrecorded);
-    } catch (const std::exception& Error) {
-        Result.Stopped = Error.what();
-    }
-    return Result;
-}
 
 /// "13 files copied, 2 deleted, 1 failed".
 std::string SummaryLine(const TTransferReport& Report) {
@@ -107,7 +46,7 @@ void WriteInstallJson(TJsonWriter& Json, const TInstallResult& Result, const TCa
     Json.Field("no_archive", Lists.NoArchive);
     Json.Key("packages");
     WritePackagesJson(Json, In.Packages);  // as they were before the transfer
-    if (!Result.Stopped.empty()) Json.Field("error", Result.Stopped);
+    if (Result.End != ieCompleted) Json.Field("error", Result.Why);
     if (Result.Sent) {
         Json.Key("send");
         WriteSendJson(Json, *Result.Sent);
@@ -125,9 +64,9 @@ void WriteInstallJson(TJsonWriter& Json, const TInstallResult& Result, const TCa
 /// went wrong (and the files deleted that were not the distribution's).
 void PrintInstallText(const TOptions& Parsed, TCommandLineContext& Context,
                       const TInstallResult& Result, const TCatalogueInputs& In,
-                      const TVariableLists& Lists) {
+                      const TVariableLists& Lists, const TLinkChoice& Choice) {
     std::ostream& Out = Context.Out;
-    const bool Whole = Result.Stopped.empty();
+    const bool Whole = Result.End == ieCompleted;
     if (!Parsed.Quiet) PrintListText(Out, "Deleted:", Result.Report.Deleted);
     if (!Result.DeletedForeign.empty())
         PrintListText(Out, "Deleted, not from this distribution:", Result.DeletedForeign);
@@ -144,7 +83,7 @@ void PrintInstallText(const TOptions& Parsed, TCommandLineContext& Context,
     if (!Parsed.Quiet && Whole) PrintListsText(Out, Lists);
     if (!Parsed.Quiet) Out << SummaryLine(Result.Report) << "\n";
     if (Result.Sent) {
-        PrintSendText(Parsed, Context, *Result.Sent, In.Destination, Result.Choice, true);
+        PrintSendText(Parsed, Context, *Result.Sent, In.Destination, Choice, true);
     } else if (Result.SendSkipped) {
         Context.Err << "marrowgate: nothing was sent: not every file could be copied; the "
                        "packages staged now are not recorded as installed\n";
@@ -162,32 +101,34 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
             PlanTransfer(In.Packages, In.Source, In.Destination, Parsed.Reinstall, Context.Files));
         return ExitSuccess;
     }
-    if (In.DestinationToMake) {
-        Context.Files.CreateDirectory(In.Destination);
-        if (!Parsed.Quiet && !Parsed.Json)
-            Context.Out << "Made the staging folder " << Printable(In.Destination) << "\n";
-    }
-    std::optional<TStagingLock> Lock;
-    try {
-        Lock.emplace(Context.Files, In.Destination);
-    } catch (const EStagingFolderBusy& Busy) {
-        throw EUsageError(Busy.what());
-    }
-    // Planned once the folder is ours: another install may have changed it meanwhile.
-    const TTransferPlan Plan =
-        PlanTransfer(In.Packages, In.Source, In.Destination, Parsed.Reinstall, Context.Files);
-    const TInstallResult Result = Install(Parsed, Context, In, Plan);
+    TInstallRequest Request;
+    Request.Source = In.Source;
+    Request.Destination = In.Destination;
+    Request.Reinstall = Parsed.Reinstall;
+    Request.MakeDestination = In.DestinationToMake;
+    Request.Send = Parsed.Send;
+    if (Parsed.Send) Request.Link = ChooseLink(Parsed, Context, In.Store);
+    Request.LogFile = Context.LogFile;
+    TCommandLineFace Face(Parsed, Context);
+    const TInstallResult Result = Install(Request, In.Packages, In.Store, Context.Files, Face);
+    // Another install into the folder is a usage error: nothing was done, try again later.
+    if (Result.End == ieBusy) throw EUsageError(Result.Why);
+    if (Result.MadeDestination && !Parsed.Quiet && !Parsed.Json)
+        Context.Out << "Made the staging folder " << Printable(In.Destination) << "\n";
     if (Parsed.Json) {
         TJsonWriter Json(Context.Out);
         WriteInstallJson(Json, Result, In, Lists);
     } else {
-        PrintInstallText(Parsed, Context, Result, In, Lists);
+        PrintInstallText(Parsed, Context, Result, In, Lists, Request.Link.Choice);
     }
-    if (!Result.Stopped.empty())
-        Context.Err << "marrowgate: the transfer stopped: " << Printable(Result.Stopped) << "\n";
+    if (Result.End == ieStopped)
+        Context.Err << "marrowgate: the transfer stopped: " << Printable(Result.Why) << "\n";
     if (!Result.Report.StoreNotice.empty())
         Context.Err << "marrowgate: " << Printable(Result.Report.StoreNotice) << "\n";
-    if (!Result.Stopped.empty()) return ExitFailure;
+    PrintLogNotes(Context, Result.LogFile, Result.LogFault,
+                  Result.End == ieStopped || !Result.Report.Failed.empty() ||
+                      (Result.Sent && !Result.Sent->Succeeded()));
+    if (Result.End == ieStopped) return ExitFailure;
     // What went wrong first decides: a copy that failed comes before sending.
     if (!Result.Report.Failed.empty()) return ExitIncomplete;
     return Result.Sent && !Result.Sent->Succeeded() ? ExitSendFailed : ExitSuccess;

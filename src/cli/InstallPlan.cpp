@@ -1,3 +1,4 @@
+// What `marrowgate install --dry-run` shows: what would be deleted, copied, recorded and sent.
 #include "cli/InstallPlan.h"
 
 #include <unordered_map>
@@ -32,7 +33,7 @@ TPairs StampsRecorded(const TPackages& Packages, char DecimalSeparator) {
 
 void WritePlanJson(TJsonWriter& Json, const TCatalogueInputs& In, const TVariableLists& Lists,
                    const TTransferPlan& Plan, const TPairs& Copies, const TPairs& Stamps,
-                   const std::optional<TChosenLink>& Link) {
+                   const std::optional<TSendSettings>& Link) {
     Json.BeginObject();
     Json.Field("dry_run", true);
     Json.Field("make_destination", In.DestinationToMake);
@@ -73,7 +74,7 @@ void WritePlanJson(TJsonWriter& Json, const TCatalogueInputs& In, const TVariabl
 
 void PrintPlanText(std::ostream& Out, const TCatalogueInputs& In, const TVariableLists& Lists,
                    const TTransferPlan& Plan, const TPairs& Copies, const TPairs& Stamps,
-                   const std::optional<TChosenLink>& Link) {
+                   const std::optional<TSendSettings>& Link) {
     Out << "Dry run: nothing is changed.\n";
     if (In.DestinationToMake)
         Out << "Would make the staging folder " << Printable(In.Destination) << "\n";
@@ -109,7 +110,7 @@ void PrintInstallPlan(const TOptions& Parsed, TCommandLineContext& Context, TCat
             Copies.emplace_back(Copy.From, Copy.To);
     }
     const TPairs Stamps = StampsRecorded(In.Packages, Context.DecimalSeparator);
-    std::optional<TChosenLink> Link;
+    std::optional<TSendSettings> Link;
     if (Parsed.Send) Link = ChooseLink(Parsed, Context, In.Store);
     if (Parsed.Json) {
         TJsonWriter Json(Context.Out);

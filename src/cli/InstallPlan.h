@@ -1,8 +1,9 @@
+// What `marrowgate install --dry-run` shows: what would be deleted, copied, recorded and sent.
 #pragma once
 
 #include "catalogue/Transfer.h"
 #include "cli/CatalogueInputs.h"
-#include "cli/CommandLine.h"
+#include "cli/Context.h"
 #include "cli/Options.h"
 
 namespace marrowgate {

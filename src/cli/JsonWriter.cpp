@@ -1,3 +1,4 @@
+// JSON written as it goes, for the command line's answers to scripts.
 #include "cli/JsonWriter.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// JSON written as it goes, for the command line's answers to scripts.
 #pragma once
 
 #include <cstdint>

@@ -1,15 +1,11 @@
+// `marrowgate lists`: the variables to delete on the calculator and those not to archive.
+#include "cli/ListsCommand.h"
+
 #include "cli/CatalogueInputs.h"
-#include "cli/Commands.h"
 #include "cli/JsonWriter.h"
 #include "cli/TextOutput.h"
-#include "wizard/FormDesign.h"
 
 namespace marrowgate {
-
-void PrintListsText(std::ostream& Out, const TVariableLists& Lists) {
-    PrintListText(Out, PageDesign::Label9Caption, Lists.Delete);
-    PrintListText(Out, PageDesign::Label10Caption, Lists.NoArchive);
-}
 
 int RunLists(const TOptions& Parsed, TCommandLineContext& Context) {
     const TCatalogueInputs In = LoadCatalogue(Parsed, Context);

@@ -1,8 +1,9 @@
+// The entry of `marrowgate`: the machine's services handed to the command line.
 #include <exception>
 #include <iostream>
 
 #include "cli/CommandLine.h"
-#include "link/Send.h"
+#include "link/InstallLog.h"
 #include "platform/Locale.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
                                                 std::cout,
                                                 std::cerr,
                                                 marrowgate::platform::StandardErrorIsTerminal(),
-                                                marrowgate::SendLogOfThisMachine()};
+                                                marrowgate::InstallLogOfThisMachine()};
         marrowgate::platform::UseUtf8Console();
         return marrowgate::RunCommandLine(marrowgate::platform::ProgramArguments(argc, argv),
                                           Context);

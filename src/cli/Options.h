@@ -1,3 +1,4 @@
+// The options a command may take, and what the command line asked for.
 #pragma once
 
 #include <cstdint>
@@ -59,10 +60,6 @@ struct TOptions {
     bool Help = false;
     bool ShowVersion = false;
 };
-
-/// The command line `Arguments` (the program name left out), read by the command table: each
-/// command takes the options its row names and its number of folders. Throws EUsageError.
-TOptions ParseArguments(const std::vector<std::string>& Arguments);
 
 /// Ticks and unticks the packages the options name (group folders joined by "/" or "\");
 /// throws EUsageError for a name that is no package.

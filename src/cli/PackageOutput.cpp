@@ -1,3 +1,4 @@
+// The packages as the command line shows them: a JSON array, or an aligned table.
 #include "cli/PackageOutput.h"
 
 #include <algorithm>

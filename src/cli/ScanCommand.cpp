@@ -1,6 +1,8 @@
+// `marrowgate scan`: the packages of a distribution with their state and sizes.
+#include "cli/ScanCommand.h"
+
 #include "catalogue/Catalogue.h"
 #include "cli/CatalogueInputs.h"
-#include "cli/Commands.h"
 #include "cli/PackageOutput.h"
 
 namespace marrowgate {

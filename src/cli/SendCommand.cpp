@@ -1,4 +1,6 @@
-#include "cli/Commands.h"
+// `marrowgate send`: sends the calculator files of a staging folder.
+#include "cli/SendCommand.h"
+
 #include "cli/Sending.h"
 #include "utils/UtilsDos.h"
 
@@ -9,17 +11,19 @@ int RunSend(const TOptions& Parsed, TCommandLineContext& Context) {
     if (!Context.Files.DirectoryExists(Folder))
         throw EUsageError("no such folder: " + Parsed.Folders[0]);
     TStore Store(Context.Registry, Context.DecimalSeparator);
-    const TChosenLink Link = ChooseLink(Parsed, Context, Store);
+    const TSendSettings Link = ChooseLink(Parsed, Context, Store);
+    TCommandLineFace Face(Parsed, Context);
     // The explicit step sends what the folder shows: whatever is staged there.
-    const TSendReport Report =
-        SendFiles(Parsed, Context, Link, Folder, VisibleCalculatorFiles(Context.Files, Folder));
+    const TFolderSendResult Result =
+        SendStagingFolder(Folder, Link, Context.LogFile, Context.Files, Face);
     if (Parsed.Json) {
         TJsonWriter Json(Context.Out);
-        WriteSendJson(Json, Report);
+        WriteSendJson(Json, Result.Sent);
     } else {
-        PrintSendText(Parsed, Context, Report, Folder, Link.Choice, false);
+        PrintSendText(Parsed, Context, Result.Sent, Folder, Link.Choice, false);
     }
-    return Report.Succeeded() ? ExitSuccess : ExitSendFailed;
+    PrintLogNotes(Context, Result.LogFile, Result.LogFault, !Result.Sent.Succeeded());
+    return Result.Sent.Succeeded() ? ExitSuccess : ExitSendFailed;
 }
 
 }  // namespace marrowgate

@@ -1,3 +1,4 @@
+// How the command line sends: the link chosen, the link program's output passed on, the report.
 #include "cli/Sending.h"
 
 #include "cli/TextOutput.h"
@@ -5,19 +6,17 @@
 
 namespace marrowgate {
 
-namespace {
-
 /// Passes the link program's output on line by line, control characters escaped, a line cut
 /// where it grows past what a terminal shows: however much it writes without a line end, what
 /// is held stays small.
-class TLinkOutputRelay {
+class TCommandLineFace::TRelay {
   public:
-    explicit TLinkOutputRelay(std::ostream& Err) : Err_(Err) {}
-    ~TLinkOutputRelay() {
+    explicit TRelay(std::ostream& Err) : Err_(Err) {}
+    ~TRelay() {
         if (!Line_.empty()) End();
     }
-    TLinkOutputRelay(const TLinkOutputRelay&) = delete;
-    TLinkOutputRelay& operator=(const TLinkOutputRelay&) = delete;
+    TRelay(const TRelay&) = delete;
+    TRelay& operator=(const TRelay&) = delete;
     void Pass(std::string_view Piece) {
         for (const char C : Piece) {
             if (C == '\n') {
@@ -39,10 +38,8 @@ class TLinkOutputRelay {
     std::string Line_;
 };
 
-}  // namespace
-
-TChosenLink ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store) {
-    TChosenLink Link{FindLinkProgram(Context.Files, LinkPlacesOfThisMachine()), {}};
+TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store) {
+    TSendSettings Link{FindLinkProgramOfThisMachine(Context.Files), {}};
     Link.Choice = StartingLinkChoice(Store, Link.Program ? Link.Program->Settings : std::nullopt);
     if (Parsed.Cable) Link.Choice.Cable = *Parsed.Cable;
     if (Parsed.Port) Link.Choice.Port = *Parsed.Port;
@@ -50,13 +47,28 @@ TChosenLink ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, TSt
     return Link;
 }
 
-TSendReport SendFiles(const TOptions& Parsed, TCommandLineContext& Context, const TChosenLink& Link,
-                      const std::string& Folder, const std::vector<std::string>& Names) {
-    TLinkOutputRelay Relay(Context.Err);
-    TSendWatch Watch;
-    if (Parsed.Verbose) Watch.Output = [&Relay](std::string_view Piece) { Relay.Pass(Piece); };
-    return SendToCalculator(Context.Files, Link.Program,
-                            {Folder, Names, Link.Choice, Context.SendLogFile}, Watch);
+TCommandLineFace::TCommandLineFace(const TOptions& Parsed, TCommandLineContext& Context)
+    : Parsed_(Parsed),
+      Context_(Context),
+      Relay_(Parsed.Verbose ? std::make_unique<TRelay>(Context.Err) : nullptr) {}
+
+TCommandLineFace::~TCommandLineFace() = default;
+
+bool TCommandLineFace::ConfirmForeignDeletions(const std::vector<std::string>&) {
+    // A script means it; the report names those files.
+    return true;
+}
+
+std::unique_ptr<TProgress> TCommandLineFace::CopyProgress() {
+    return TerminalProgressFor(Parsed_.Quiet, Context_, CopyingFilesText);
+}
+
+std::unique_ptr<TProgress> TCommandLineFace::SendProgress() {
+    return nullptr;
+}
+
+void TCommandLineFace::LinkOutput(std::string_view Piece) {
+    if (Relay_) Relay_->Pass(Piece);
 }
 
 void WriteSendJson(TJsonWriter& Json, const TSendReport& Report) {
@@ -109,9 +121,16 @@ void PrintSendText(const TOptions& Parsed, TCommandLineContext& Context, const T
                "command stages and sends them again\n";
     Err << "marrowgate: to send the staged files again: marrowgate send \"" << Printable(Folder)
         << "\"\n";
-    if (Report.LogFile)
-        Err << "marrowgate: what the link program said is in " << Printable(*Report.LogFile)
-            << "\n";
+}
+
+void PrintLogNotes(TCommandLineContext& Context, const std::optional<std::string>& LogFile,
+                   const std::string& LogFault, bool WentWrong) {
+    if (WentWrong && LogFile)
+        Context.Err << "marrowgate: what was done is recorded in the log " << Printable(*LogFile)
+                    << "\n";
+    if (!LogFault.empty())
+        Context.Err << "marrowgate: the install log could not be written: " << Printable(LogFault)
+                    << "\n";
 }
 
 }  // namespace marrowgate

@@ -1,13 +1,17 @@
+// How the command line sends: the link chosen, the link program's output passed on, the report.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/Store.h"
-#include "cli/CommandLine.h"
+#include "cli/Context.h"
 #include "cli/JsonWriter.h"
 #include "cli/Options.h"
+#include "link/Install.h"
 #include "link/LinkProgram.h"
 #include "link/Send.h"
 
@@ -15,26 +19,42 @@ namespace marrowgate {
 
 /// The link program and what to send through: the options' cable, port and calculator, else
 /// the wizard's last choice, else the link program's own.
-struct TChosenLink {
-    std::optional<TLinkProgram> Program;
-    TLinkChoice Choice;
-};
-TChosenLink ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store);
+TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store);
 
-/// Sends the files `Names` of `Folder` through `Link`. What the link program says goes into the
-/// context's log, and with --verbose on to stderr, line by line, control characters escaped
-/// (it names the variables it sends, and their names come from the distribution).
-TSendReport SendFiles(const TOptions& Parsed, TCommandLineContext& Context, const TChosenLink& Link,
-                      const std::string& Folder, const std::vector<std::string>& Names);
+/// The command line's part in an install or a send: it deletes what a script asks it to without
+/// a question, shows progress on a terminal, and with --verbose passes the link program's
+/// output on to stderr line by line, control characters escaped (it names the variables it
+/// sends, and their names come from the distribution).
+class TCommandLineFace : public TInstallFace {
+  public:
+    TCommandLineFace(const TOptions& Parsed, TCommandLineContext& Context);
+    ~TCommandLineFace() override;
+
+    bool ConfirmForeignDeletions(const std::vector<std::string>& Foreign) override;
+    std::unique_ptr<TProgress> CopyProgress() override;
+    std::unique_ptr<TProgress> SendProgress() override;
+    void LinkOutput(std::string_view Piece) override;
+
+  private:
+    class TRelay;
+    const TOptions& Parsed_;
+    TCommandLineContext& Context_;
+    std::unique_ptr<TRelay> Relay_;
+};
 
 /// The report as an object: "sent" (all of it), the files sent and not sent with why, and when
 /// it failed, why, what the link program said of it and where its log is.
 void WriteSendJson(TJsonWriter& Json, const TSendReport& Report);
 
 /// The files sent (unless quiet); on stderr those not sent, and when it failed why, what the
-/// link program said of the cause, what to check, how to send again and where the log is.
+/// link program said of the cause, what to check and how to send again.
 /// `Staged` when the files were staged by this run (their packages are then not recorded).
 void PrintSendText(const TOptions& Parsed, TCommandLineContext& Context, const TSendReport& Report,
                    const std::string& Folder, const TLinkChoice& Choice, bool Staged);
+
+/// On stderr: where the run's record is, when the run went wrong; why the log could not be
+/// written, when it could not.
+void PrintLogNotes(TCommandLineContext& Context, const std::optional<std::string>& LogFile,
+                   const std::string& LogFault, bool WentWrong);
 
 }  // namespace marrowgate

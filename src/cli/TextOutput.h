@@ -1,3 +1,4 @@
+// The command line's text output: names shown safely, aligned columns, progress on a terminal.
 #pragma once
 
 #include <chrono>
@@ -10,13 +11,13 @@
 #include <vector>
 
 #include "catalogue/Progress.h"
-#include "cli/CommandLine.h"
+#include "cli/Context.h"
+#include "platform/PrintableText.h"
 
 namespace marrowgate {
 
-/// `Text` as the command line shows it: control characters (C0, DEL, C1, and bytes an 8-bit
-/// terminal takes for C1 controls) escaped as \xNN, so that a name cannot drive the terminal.
-std::string Printable(std::string_view Text);
+/// Names and lines from outside, as they are shown.
+using platform::Printable;
 
 /// How many columns a terminal gives `Text` (UTF-8): a combining mark none, an East Asian wide
 /// character two, every other character one; a byte that is not UTF-8 one.
