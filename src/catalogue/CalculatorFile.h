@@ -1,3 +1,4 @@
+// Reading a calculator file: what it holds, and whether the calculator takes it.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The package catalogue: a distribution's two trees scanned into packages, and their totals.
 #include "catalogue/Catalogue.h"
 
 #include "platform/Errors.h"

@@ -1,3 +1,4 @@
+// The package catalogue: a distribution's two trees scanned into packages, and their totals.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The author's check: what would make the wizard fail or surprise users in a distribution.
 #include "catalogue/DistributionCheck.h"
 
 #include <algorithm>
@@ -215,10 +216,22 @@ void TChecker::CheckPackage(const TFilePackage& Package) {
 }
 
 void TChecker::CheckWindowsName(const std::string& Path, const std::string& Name) {
-    if (const std::string Fault = platform::WindowsNameFault(Name); !Fault.empty()) {
-        Add(TSeverity::Warning, "windows-name", Path,
-            Fault + ": users on Windows cannot install it");
+    const platform::TNameFault Fault = platform::WindowsNameFault(Name);
+    std::string Why;
+    switch (Fault.Kind) {
+        case platform::TNameFaultKind::nfNone:
+            return;
+        case platform::TNameFaultKind::nfDevice:
+            Why = "Windows keeps the name \"" + Fault.Detail + "\" for a device";
+            break;
+        case platform::TNameFaultKind::nfDroppedEnd:
+            Why = "Windows drops a dot or a blank at the end of a name";
+            break;
+        default:
+            Why = "Windows does not allow the character '" + Fault.Detail + "' in names";
+            break;
     }
+    Add(TSeverity::Warning, "windows-name", Path, Why + ": users on Windows cannot install it");
 }
 
 void TChecker::CheckLinksOut(const std::string& Folder,

@@ -1,3 +1,4 @@
+// The author's check: what would make the wizard fail or surprise users in a distribution.
 #pragma once
 
 #include <cstddef>

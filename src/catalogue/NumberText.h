@@ -1,3 +1,4 @@
+// Numbers as the install stamps are written and read: the general number format.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// A package: a folder of calculator files, and its state in the catalogue.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// How a long operation tells a face how far it is.
 #pragma once
 
 namespace marrowgate {

@@ -1,3 +1,4 @@
+// The store: the folders of the last transfer and one install stamp per package.
 #include "catalogue/Store.h"
 
 #include "catalogue/NumberText.h"

@@ -1,3 +1,4 @@
+// The store: the folders of the last transfer and one install stamp per package.
 #pragma once
 
 #include <functional>

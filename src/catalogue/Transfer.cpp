@@ -1,3 +1,4 @@
+// The transfer: the staging folder emptied of calculator files, the packages' files copied in.
 #include "catalogue/Transfer.h"
 
 #include <unordered_map>
@@ -212,9 +213,10 @@ TTransferReport StageFiles(const TTransferPlan& Plan, const TPackages& Packages,
             Done += Steps;
             if (Progress != nullptr) Progress->Advance(Done, Total);
         };
-        for (const std::string& Path : Plan.Delete) {
-            if (Files.DeleteFile(Path)) Report.Deleted.push_back(Path);
-            Advance();
+        const std::vector<bool> Deleted = Files.DeleteFiles(
+            Plan.Delete, [&](std::size_t Now) { Advance(static_cast<int>(Now) - Done); });
+        for (std::size_t I = 0; I < Plan.Delete.size(); ++I) {
+            if (Deleted[I]) Report.Deleted.push_back(Plan.Delete[I]);
         }
 
         const TStagedNames Present = Remaining(Plan.Listing, Report.Deleted);

@@ -1,3 +1,4 @@
+// The transfer: the staging folder emptied of calculator files, the packages' files copied in.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The lists of variables to delete and not to archive, and how "NoArchive.txt" is read.
 #include "catalogue/VariableLists.h"
 
 #include <algorithm>

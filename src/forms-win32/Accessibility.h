@@ -1,3 +1,4 @@
+// What screen readers hear of the Win32 window's controls, where the system's answer will not do.
 #pragma once
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The identifiers of the Win32 windows' controls, named after the design's controls.
 #pragma once
 
 namespace marrowgate {

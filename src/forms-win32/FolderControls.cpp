@@ -1,3 +1,4 @@
+// The Win32 folder list and drive box, drawn from the wizard's folder lists.
 #include "forms-win32/FolderControls.h"
 
 #include <commctrl.h>

@@ -1,3 +1,4 @@
+// The Win32 wizard window: a thin view that draws what the wizard's rules decide.
 #include "forms-win32/MainUnit.h"
 
 #include <commctrl.h>
@@ -426,10 +427,7 @@ void TMainForm::Command(int Id, int Code) {
         case IdSourceDriveBox:
         case IdDestinationDriveBox:
             if (Code == CBN_SELCHANGE) {
-                const std::string Root = DriveBox(Side).SelectedRoot();
-                // Until the list has moved, the box shows the drive it is on.
-                DriveBox(Side).SelectDriveOf(Wizard_.Folder(Side).Directory());
-                Wizard_.OpenFolder(Side, Root);
+                Wizard_.DriveBoxChange(Side, DriveBox(Side).SelectedRoot());
             }
             break;
     }
@@ -477,6 +475,10 @@ void TMainForm::ShowPage(int Index, const TPageLook& Look) {
 
 void TMainForm::ShowFolder(TFolderSide Side) {
     FolderListBox(Side).Fill();
+    ShowDrive(Side);
+}
+
+void TMainForm::ShowDrive(TFolderSide Side) {
     DriveBox(Side).SelectDriveOf(Wizard_.Folder(Side).Directory());
 }
 

@@ -1,3 +1,4 @@
+// The Win32 wizard window: a thin view that draws what the wizard's rules decide.
 #pragma once
 
 #include <windows.h>
@@ -68,6 +69,7 @@ class TMainForm : private TWizardView {
     // What the rules ask of the window.
     void ShowPage(int Index, const TPageLook& Look) override;
     void ShowFolder(TFolderSide Side) override;
+    void ShowDrive(TFolderSide Side) override;
     void SetNextEnabled(bool Enabled) override;
     void SetIndexEnabled(bool Enabled) override;
     void ShowPackageRows(const std::vector<TPackageRow>& Rows) override;

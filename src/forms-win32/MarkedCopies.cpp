@@ -1,3 +1,4 @@
+// Copies of UTF-8 documents with the byte-order mark Notepad needs, removed when done.
 #include "forms-win32/MarkedCopies.h"
 
 #include "platform/DocumentText.h"

@@ -1,3 +1,4 @@
+// The Win32 new-folder dialog.
 #include "forms-win32/NewFolderUnit.h"
 
 #include "forms-win32/ControlIds.h"

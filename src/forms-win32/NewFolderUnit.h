@@ -1,3 +1,4 @@
+// The Win32 new-folder dialog.
 #pragma once
 
 #include <windows.h>

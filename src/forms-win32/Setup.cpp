@@ -1,3 +1,4 @@
+// The entry of Setup.exe: the Win32 wizard window and its message loop.
 #include <windows.h>
 
 #include <commctrl.h>

@@ -1,3 +1,4 @@
+// Message boxes by kind, in Win32.
 #include "forms-win32/UtilsWin.h"
 
 #include <windows.h>

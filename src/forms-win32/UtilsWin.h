@@ -1,3 +1,4 @@
+// Message boxes by kind, in Win32.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Small Win32 helpers the windows share: texts, controls, fonts and drawing.
 #include "forms-win32/Win32Glue.h"
 
 #include <algorithm>

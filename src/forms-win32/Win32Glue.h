@@ -1,3 +1,4 @@
+// Small Win32 helpers the windows share: texts, controls, fonts and drawing.
 #pragma once
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// A progress window for long work in the Win32 wizard, with Cancel where work may stop.
 #pragma once
 
 #include <windows.h>

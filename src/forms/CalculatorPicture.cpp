@@ -1,3 +1,4 @@
+// The calculator's screen beside the pages, as a Qt pixmap.
 #include "forms/CalculatorPicture.h"
 
 #include <QImage>

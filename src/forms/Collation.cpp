@@ -1,3 +1,4 @@
+// How the Qt window sorts captions, as Windows sorts its lists.
 #include "forms/Collation.h"
 
 #include <QCollatorSortKey>

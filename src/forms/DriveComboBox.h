@@ -1,3 +1,4 @@
+// The Qt drive box: the root, the home folder and the user's volumes.
 #pragma once
 
 #include <QComboBox>

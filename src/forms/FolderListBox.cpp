@@ -1,3 +1,4 @@
+// The Qt folder list: the chain of folders down to the directory, then its subfolders.
 #include "forms/FolderListBox.h"
 
 #include <QKeyEvent>

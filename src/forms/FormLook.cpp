@@ -1,3 +1,4 @@
+// How the Qt windows look as designed: fixed sizes, design places, the program's font.
 #include "forms/FormLook.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// The Qt wizard window: a thin view that draws what the wizard's rules decide.
 #include "forms/MainUnit.h"
 
 #include <QApplication>
@@ -338,10 +339,8 @@ void TMainForm::ConnectHandlers() {
     }
     for (const auto& [Side, Drive] : Drives) {
         connect(Drive, &TDriveComboBox::DriveChosen, this,
-                Guarded([this, Side = Side, Drive = Drive](const std::string& Root) {
-                    // Until the list has moved, the box shows the drive it is on.
-                    Drive->SelectDriveOf(Wizard_.Folder(Side).Directory());
-                    Wizard_.OpenFolder(Side, Root);
+                Guarded([this, Side = Side](const std::string& Root) {
+                    Wizard_.DriveBoxChange(Side, Root);
                 }));
     }
     connect(PackageListBox, &QTreeWidget::itemSelectionChanged, this, Guarded([this] {
@@ -378,10 +377,13 @@ void TMainForm::ShowPage(int Index, const TPageLook& Look) {
 }
 
 void TMainForm::ShowFolder(TFolderSide Side) {
-    const bool Source = Side == TFolderSide::Source;
-    TFolderListBox& List = Source ? *SourceFolderList : *DestinationFolderList;
-    List.Fill();
-    (Source ? SourceDriveBox : DestinationDriveBox)->SelectDriveOf(List.Directory());
+    (Side == TFolderSide::Source ? SourceFolderList : DestinationFolderList)->Fill();
+    ShowDrive(Side);
+}
+
+void TMainForm::ShowDrive(TFolderSide Side) {
+    (Side == TFolderSide::Source ? SourceDriveBox : DestinationDriveBox)
+        ->SelectDriveOf(Wizard_.Folder(Side).Directory());
 }
 
 void TMainForm::SetNextEnabled(bool Enabled) {

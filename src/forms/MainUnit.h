@@ -1,3 +1,4 @@
+// The Qt wizard window: a thin view that draws what the wizard's rules decide.
 #pragma once
 
 #include <QCollator>
@@ -65,6 +66,7 @@ class TMainForm : public QDialog, private TWizardView {
     // What the rules ask of the window.
     void ShowPage(int Index, const TPageLook& Look) override;
     void ShowFolder(TFolderSide Side) override;
+    void ShowDrive(TFolderSide Side) override;
     void SetNextEnabled(bool Enabled) override;
     void SetIndexEnabled(bool Enabled) override;
     void ShowPackageRows(const std::vector<TPackageRow>& Rows) override;

@@ -1,3 +1,4 @@
+// The Qt new-folder dialog.
 #include "forms/NewFolderUnit.h"
 
 #include <QFrame>

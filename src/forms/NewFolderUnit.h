@@ -1,3 +1,4 @@
+// The Qt new-folder dialog.
 #pragma once
 
 #include <QDialog>

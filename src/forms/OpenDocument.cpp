@@ -1,3 +1,4 @@
+// A text file shown in the desktop's viewer for it.
 #include "forms/OpenDocument.h"
 
 #include <QDesktopServices>

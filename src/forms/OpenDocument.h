@@ -1,3 +1,4 @@
+// A text file shown in the desktop's viewer for it.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The Qt package list, filled in one batch in the order of its captions.
 #include "forms/PackageList.h"
 
 #include <QTreeWidget>

@@ -1,3 +1,4 @@
+// The Qt package list, filled in one batch in the order of its captions.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Small Qt helpers the window shares: text both ways, batches of changes, guarded handlers.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The entry of marrowgate-setup: the Qt wizard window and its event loop.
 #include <QApplication>
 #include <cstdio>
 #include <cstring>

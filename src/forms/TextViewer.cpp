@@ -1,3 +1,4 @@
+// A read-only window showing a text document, where the desktop has no viewer for it.
 #include "forms/TextViewer.h"
 
 #include <QFontDatabase>

@@ -1,3 +1,4 @@
+// Message boxes by kind, in Qt.
 #include "forms/UtilsWin.h"
 
 #include <QApplication>

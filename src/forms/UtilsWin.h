@@ -1,3 +1,4 @@
+// Message boxes by kind, in Qt.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// A progress window for long work in the Qt wizard, with Cancel where work may stop.
 #include "forms/WindowProgress.h"
 
 #include <QCoreApplication>

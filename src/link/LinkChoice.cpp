@@ -1,57 +1,9 @@
+// The user's cable, port and calculator: known names, and remembered in the store.
 #include "link/LinkChoice.h"
-
-#include <vector>
 
 #include "platform/AsciiText.h"
 
 namespace marrowgate {
-
-namespace {
-
-std::string Trimmed(std::string_view Text) {
-    const std::size_t First = Text.find_first_not_of(" \t\r");
-    if (First == std::string_view::npos) return {};
-    const std::size_t Last = Text.find_last_not_of(" \t\r");
-    return std::string(Text.substr(First, Last - First + 1));
-}
-
-std::vector<std::string_view> Lines(std::string_view Text) {
-    std::vector<std::string_view> Parts;
-    std::size_t Start = 0;
-    for (std::size_t End; (End = Text.find('\n', Start)) != std::string_view::npos; Start = End + 1)
-        Parts.push_back(Text.substr(Start, End - Start));
-    Parts.push_back(Text.substr(Start));
-    return Parts;
-}
-
-}  // namespace
-
-std::optional<TLinkChoice> ParseLinkSettings(std::string_view Text) {
-    std::optional<std::string> Cable;
-    std::optional<int> Port;
-    TLinkChoice Choice;
-    bool InDevice = false;
-    for (const std::string_view Raw : Lines(Text)) {
-        const std::string Line = Trimmed(Raw);
-        if (Line.empty() || Line[0] == '#' || Line[0] == ';') continue;
-        if (Line[0] == '[') {
-            InDevice = Line == "[DEVICE]";
-            continue;
-        }
-        const std::size_t Equals = Line.find('=');
-        if (!InDevice || Equals == std::string::npos) continue;
-        const std::string Key = Trimmed(std::string_view(Line).substr(0, Equals));
-        const std::string Value = Trimmed(std::string_view(Line).substr(Equals + 1));
-        if (Key == "cable_model") Cable = KnownCable(Value);
-        if (Key == "cable_port") Port = PortNumber(Value);
-        if (Key == "calc_model")
-            Choice.Calculator = KnownCalculator(Value).value_or(Choice.Calculator);
-    }
-    if (!Cable || !Port) return std::nullopt;
-    Choice.Cable = *Cable;
-    Choice.Port = *Port;
-    return Choice;
-}
 
 std::optional<std::string> KnownCable(std::string_view Name) {
     for (const char* Cable : LinkCables) {

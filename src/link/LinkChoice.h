@@ -1,3 +1,4 @@
+// The user's cable, port and calculator: known names, and remembered in the store.
 #pragma once
 
 #include <optional>
@@ -35,11 +36,6 @@ struct TLinkChoice {
     std::string Calculator = CalculatorModels[0].Name;
     bool operator==(const TLinkChoice&) const = default;
 };
-
-/// The choice the link program's settings hold (a key file whose group "DEVICE" has
-/// calc_model, cable_model and cable_port); nothing unless it names a cable of LinkCables and a
-/// port. A calculator other than a TI-89 leaves the TI-89.
-std::optional<TLinkChoice> ParseLinkSettings(std::string_view Text);
 
 /// `Name` as LinkCables spells it, matched without regard to case; nothing when it is none.
 std::optional<std::string> KnownCable(std::string_view Name);

@@ -1,3 +1,4 @@
+// Sending staged files with the link program, and what became of each of them.
 #include "link/Send.h"
 
 #include <algorithm>
@@ -6,8 +7,6 @@
 
 #include "catalogue/Catalogue.h"
 #include "platform/CaseFold.h"
-#include "platform/DocumentText.h"
-#include "platform/LogFile.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "utils/UtilsDos.h"
@@ -19,25 +18,6 @@ namespace {
 /// The command line of one run holds this many characters of file names at most: Windows takes
 /// 32767 in all.
 constexpr std::size_t ArgumentsPerRun = 24000;
-/// A line of the link program's output longer than this is cut (its error texts are shorter).
-constexpr std::size_t LongestLine = 1000;
-/// The lines of its first error message kept at most.
-constexpr std::size_t ErrorLines = 6;
-/// The most of its output a log keeps.
-constexpr std::size_t LogLimit = 4 * 1024 * 1024;
-
-/// `Line` cut to at most `Size` bytes, never inside a UTF-8 character, and then marked as cut.
-std::string CutAt(std::string_view Line, std::size_t Size) {
-    if (Line.size() <= Size) return std::string(Line);
-    while (Size > 0 && (static_cast<unsigned char>(Line[Size]) & 0xC0) == 0x80)
-        --Size;
-    return std::string(Line.substr(0, Size)) + "...";
-}
-
-bool Blank(std::string_view Line) {
-    return Line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 /// One run of the link program: its files' arguments and names, and their bytes.
 struct TRun {
     std::vector<std::string> Arguments;
@@ -79,10 +59,6 @@ std::optional<TSendFailure> FailureOf(const platform::TProgramOutcome& Outcome) 
 
 }  // namespace
 
-std::string SendLogOfThisMachine() {
-    return platform::UserStoreFolder() + platform::PathDelimiter + "Marrowgate-send.log";
-}
-
 std::vector<std::string> VisibleCalculatorFiles(platform::TFileSystem& Files,
                                                 const std::string& Folder) {
     std::vector<std::string> Names;
@@ -95,57 +71,6 @@ std::vector<std::string> VisibleCalculatorFiles(platform::TFileSystem& Files,
 std::chrono::milliseconds SendTimeLimit(std::uint64_t Bytes) {
     return std::chrono::seconds(60) +
            std::chrono::milliseconds(std::min(Bytes, CalculatorMemoryBytes));
-}
-
-void TCauseLines::Take(std::string_view Piece) {
-    for (std::size_t End; !Piece.empty(); Piece.remove_prefix(End + 1)) {
-        End = Piece.find('\n');
-        const std::string_view Part = Piece.substr(0, End);
-        // A line without end is kept to what is shown of it.
-        if (Partial_.size() < 4 * LongestLine)
-            Partial_.append(Part.substr(0, 4 * LongestLine - Partial_.size()));
-        if (End == std::string_view::npos) return;
-        TakeLine(Partial_);
-        Partial_.clear();
-    }
-}
-
-void TCauseLines::TakeLine(std::string_view Raw) {
-    if (!Raw.empty() && Raw.back() == '\r') Raw.remove_suffix(1);
-    std::string Line = CutAt(platform::DocumentText(Raw), LongestLine);
-    if (Blank(Line)) return;
-    // The link program's message boxes: "[Error] [Msg: ...", more lines, then "]".
-    if (!ErrorDone_) {
-        if (InError_) {
-            const bool Last =
-                Line.starts_with("]") || Line.find("press ENTER") != std::string::npos;
-            if (Line.ends_with("]")) Line.pop_back();
-            if (!Blank(Line) && Line.find("press ENTER") == std::string::npos &&
-                Error_.size() < ErrorLines)
-                Error_.push_back(Line);
-            InError_ = !Last;
-            ErrorDone_ = Last;
-        } else if (const std::size_t At = Line.find("[Error]"); At != std::string::npos) {
-            std::string Rest = Line.substr(At + 7);
-            const std::size_t First = Rest.find_first_not_of(" [");
-            Rest = First == std::string::npos ? std::string() : Rest.substr(First);
-            if (Rest.ends_with("]")) {
-                Rest.pop_back();
-                ErrorDone_ = true;
-            } else {
-                InError_ = true;
-            }
-            if (!Blank(Rest)) Error_.push_back(Rest);
-        }
-    }
-    Last_.push_back(std::move(Line));
-    if (Last_.size() > Count_) Last_.erase(Last_.begin());
-}
-
-std::vector<std::string> TCauseLines::Lines() const {
-    TCauseLines Whole = *this;
-    if (!Whole.Partial_.empty()) Whole.TakeLine(Whole.Partial_);
-    return Whole.Error_.empty() ? Whole.Last_ : Whole.Error_;
 }
 
 std::vector<std::string> StagedNames(const TTransferReport& Staged) {
@@ -206,22 +131,20 @@ TSendReport SendToCalculator(platform::TFileSystem& Files,
 
     const std::optional<std::string> Working = platform::WorkingFolderPath(Request.Folder);
     if (!Program && !Runs.empty()) Report.Failure = TSendFailure{sfNoLinkProgram, 0, {}};
-    std::optional<platform::TLogFile> Log;
-    if (Program && !Runs.empty() && Request.LogFile) {
-        Log.emplace(*Request.LogFile, LogLimit);
-        if (Log->IsOpen()) Report.LogFile = Request.LogFile;
-    }
-    TCauseLines Cause;
+    const std::unique_ptr<TLinkOutputReader> Cause =
+        Program ? Program->Tool->OutputReader() : nullptr;
     const auto Output = [&](std::string_view Piece) {
         if (Watch.Output) Watch.Output(Piece);
-        if (Log) Log->Write(Piece);
-        Cause.Take(Piece);
+        Cause->Take(Piece);
     };
     for (const TRun& Run : Runs) {
         if (!Report.Failure) {
-            const platform::TProgramOutcome Outcome = platform::RunProgram(
-                {Program->Path, LinkArguments(Request.Choice, Run.Arguments),
-                 SendTimeLimit(Run.Bytes), Output, Watch.GoOn, Working.value_or("")});
+            const std::vector<std::string> Arguments =
+                Program->Tool->SendArguments(Request.Choice, Run.Arguments);
+            if (Watch.Starting) Watch.Starting(Program->Path, Arguments);
+            const platform::TProgramOutcome Outcome =
+                platform::RunProgram({Program->Path, Arguments, SendTimeLimit(Run.Bytes), Output,
+                                      Watch.GoOn, Working.value_or("")});
             Report.Failure = FailureOf(Outcome);
             if (!Report.Failure) {
                 Report.Sent.insert(Report.Sent.end(), Run.Names.begin(), Run.Names.end());
@@ -231,7 +154,7 @@ TSendReport SendToCalculator(platform::TFileSystem& Files,
         for (const std::string& Name : Run.Names)
             Report.NotSent.push_back({Name, nrSendFailed});
     }
-    if (Report.Failure) Report.CauseLines = Cause.Lines();
+    if (Report.Failure && Cause) Report.CauseLines = Cause->CauseLines();
     return Report;
 }
 

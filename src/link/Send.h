@@ -1,3 +1,4 @@
+// Sending staged files with the link program, and what became of each of them.
 #pragma once
 
 #include <chrono>
@@ -16,10 +17,6 @@
 #include "platform/FileSystem.h"
 
 namespace marrowgate {
-
-/// Where this machine keeps what the link program said when it last sent: a file beside the
-/// user's store.
-std::string SendLogOfThisMachine();
 
 /// Why a file was not sent.
 enum TNotSentReason {
@@ -63,7 +60,7 @@ struct TSendReport {
     /// What the link program said of the cause: the lines of its first error, else its last
     /// lines that say something; each line on its own decoded to UTF-8, without its line end.
     std::vector<std::string> CauseLines;
-    /// Where its whole output is kept, when it is.
+    /// The log that keeps its whole output, when there is one.
     std::optional<std::string> LogFile;
 
     bool Succeeded() const { return !Failure && NotSent.empty(); }
@@ -76,13 +73,14 @@ struct TSendRequest {
     /// The names of the files in `Folder` to send, in order.
     std::vector<std::string> Names;
     TLinkChoice Choice;
-    /// Where to keep the link program's whole output (made anew), when anywhere.
-    std::optional<std::string> LogFile;
 };
 
-/// How the send is watched: the link program's output as it comes, and a call about ten times a
-/// second while it runs; when that returns false, the link program is stopped.
+/// How the send is watched: each run of the link program as it starts (its path and
+/// arguments), its output as it comes, and a call about ten times a second while it runs; when
+/// that returns false, the link program is stopped.
 struct TSendWatch {
+    std::function<void(const std::string& Program, const std::vector<std::string>& Arguments)>
+        Starting;
     std::function<void(std::string_view)> Output;
     std::function<bool()> GoOn;
 };
@@ -114,27 +112,5 @@ std::unordered_set<const TFilePackage*> PackagesNotDelivered(const TTransferRepo
 /// How long the link program may take for `Bytes`: a minute, and a second for each kilobyte
 /// (the slowest cables manage about that), for at most what a calculator holds.
 std::chrono::milliseconds SendTimeLimit(std::uint64_t Bytes);
-
-/// What the link program said of a failure, from its output as it came: the lines of its first
-/// error message, else its last `Count` lines that hold more than blanks; each line decoded on
-/// its own, without its line end, at most 300 bytes. Keeps a bounded amount however much it is
-/// given.
-class TCauseLines {
-  public:
-    explicit TCauseLines(std::size_t Count = 8) : Count_(Count) {}
-    void Take(std::string_view Piece);
-    /// The lines, the last one taken whole even without its line end.
-    std::vector<std::string> Lines() const;
-
-  private:
-    void TakeLine(std::string_view Line);
-
-    std::size_t Count_;
-    std::string Partial_;
-    std::vector<std::string> Last_;
-    std::vector<std::string> Error_;
-    bool InError_ = false;
-    bool ErrorDone_ = false;
-};
 
 }  // namespace marrowgate

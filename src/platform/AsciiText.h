@@ -1,3 +1,4 @@
+// ASCII case changes that leave every other byte as it is.
 #pragma once
 
 #include <string>

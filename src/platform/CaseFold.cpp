@@ -1,3 +1,4 @@
+// Case folding as the registry compares names.
 #include "platform/CaseFold.h"
 
 #include <algorithm>

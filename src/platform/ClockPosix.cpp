@@ -1,3 +1,4 @@
+// File times in local time and as DOS dates, on POSIX systems.
 #include <time.h>
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <string_view>
 
 #include "platform/Clock.h"
+#include "platform/TimeText.h"
 
 namespace marrowgate::platform {
 
@@ -45,28 +47,23 @@ bool FileTimeToDos(FileTime Local, std::uint16_t& DosDate, std::uint16_t& DosTim
     const std::int64_t Seconds = UnixSecondsOf(Local);
     const std::int64_t Days = Seconds >= 0 ? Seconds / 86400 : (Seconds - 86399) / 86400;
     const std::int64_t TimeOfDay = Seconds - Days * 86400;
-    // Civil date of a day count since 1970-01-01 (proleptic Gregorian calendar).
-    const std::int64_t Shifted = Days + 719468;
-    const std::int64_t Era = (Shifted >= 0 ? Shifted : Shifted - 146096) / 146097;
-    const std::int64_t DayOfEra = Shifted - Era * 146097;
-    const std::int64_t YearOfEra =
-        (DayOfEra - DayOfEra / 1460 + DayOfEra / 36524 - DayOfEra / 146096) / 365;
-    const std::int64_t DayOfYear = DayOfEra - (365 * YearOfEra + YearOfEra / 4 - YearOfEra / 100);
-    const std::int64_t MonthIndex = (5 * DayOfYear + 2) / 153;
-    const std::int64_t Day = DayOfYear - (153 * MonthIndex + 2) / 5 + 1;
-    const std::int64_t Month = MonthIndex < 10 ? MonthIndex + 3 : MonthIndex - 9;
-    const std::int64_t Year = YearOfEra + Era * 400 + (Month <= 2);
+    const TCivilDate Date = CivilDateOf(Days);
+    const std::int64_t Year = Date.Year;
     if (Year < 1980 || Year > 2107) return false;
-    DosDate = static_cast<std::uint16_t>(((Year - 1980) << 9) | (Month << 5) | Day);
+    DosDate = static_cast<std::uint16_t>(((Year - 1980) << 9) | (Date.Month << 5) | Date.Day);
     DosTime = static_cast<std::uint16_t>(((TimeOfDay / 3600) << 11) | ((TimeOfDay / 60 % 60) << 5) |
                                          (TimeOfDay % 60 / 2));
     return true;
 }
 
-FileTime LocalFileTimeNow() {
+FileTime UtcFileTimeNow() {
     struct timespec Now;
     ::clock_gettime(CLOCK_REALTIME, &Now);
-    return FileTimeToLocal(FileTimeFromUnix(Now.tv_sec, Now.tv_nsec));
+    return FileTimeFromUnix(Now.tv_sec, Now.tv_nsec);
+}
+
+FileTime LocalFileTimeNow() {
+    return FileTimeToLocal(UtcFileTimeNow());
 }
 
 }  // namespace marrowgate::platform

@@ -1,3 +1,4 @@
+// File times in local time and as DOS dates, on Windows.
 #include "platform/WindowsApi.h"
 
 #include "platform/Clock.h"
@@ -34,10 +35,14 @@ bool FileTimeToDos(FileTime Local, std::uint16_t& DosDate, std::uint16_t& DosTim
     return true;
 }
 
-FileTime LocalFileTimeNow() {
+FileTime UtcFileTimeNow() {
     FILETIME Utc;
     GetSystemTimeAsFileTime(&Utc);
-    return FileTimeToLocal(Join(Utc));
+    return Join(Utc);
+}
+
+FileTime LocalFileTimeNow() {
+    return FileTimeToLocal(UtcFileTimeNow());
 }
 
 }  // namespace marrowgate::platform

@@ -1,3 +1,4 @@
+// Copies and other work run side by side on a few threads, in units that keep their order.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Text documents from outside as UTF-8: their encoding and line ends read.
 #include "platform/DocumentText.h"
 
 #include <algorithm>

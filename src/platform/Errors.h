@@ -1,3 +1,4 @@
+// The errors the program raises itself.
 #pragma once
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// The file services the core needs, one implementation per system.
 #pragma once
 
 #include <chrono>
@@ -8,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/PathText.h"
 
 namespace marrowgate::platform {
 
@@ -202,9 +205,14 @@ class TFileSystem {
     }
     /// Returns false when the file cannot be deleted or is read-only.
     virtual bool DeleteFile(const std::string& Path) = 0;
+    /// Deletes the files of `Paths` as DeleteFile does, several at a time, and returns whether
+    /// each was deleted. `Deleted`, when given, is told on the calling thread how many are done
+    /// so far, rising, the last time all of them.
+    std::vector<bool> DeleteFiles(const std::vector<std::string>& Paths,
+                                  const std::function<void(std::size_t Done)>& Deleted = nullptr);
     /// Why this system's file tools cannot take a file or folder named `Name` (a name, not a
-    /// path); empty when they can.
-    virtual std::string NameFault(std::string_view Name) = 0;
+    /// path); none when they can.
+    virtual TNameFault NameFault(std::string_view Name) = 0;
     /// Creates one folder (its parent must exist). Throws EInOutError on failure.
     virtual void CreateDirectory(const std::string& Path) = 0;
     /// Hands the bytes of a file to `Piece` as they are read, in pieces of some kilobytes, until

@@ -1,3 +1,4 @@
+// The file services on POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -444,12 +445,13 @@ class TPosixFileSystem : public TFileSystem {
         return ::unlink(Path.c_str()) == 0;
     }
 
-    std::string NameFault(std::string_view Name) override {
-        if (Name.empty()) return "a name holds at least one character";
-        if (Name == "." || Name == "..")
-            return std::string(1, '"').append(Name).append("\" names a folder already");
-        if (Name.find('/') != std::string_view::npos) return "a name cannot hold \"/\"";
-        if (Name.find('\0') != std::string_view::npos) return "a name cannot hold a null character";
+    TNameFault NameFault(std::string_view Name) override {
+        if (Name.empty()) return {TNameFaultKind::nfEmpty, {}};
+        if (Name == "." || Name == "..") return {TNameFaultKind::nfFolderName, std::string(Name)};
+        for (const char Kept : {'/', '\0'}) {
+            if (Name.find(Kept) != std::string_view::npos)
+                return {TNameFaultKind::nfCharacter, std::string(1, Kept)};
+        }
         return {};
     }
 

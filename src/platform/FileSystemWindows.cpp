@@ -1,3 +1,4 @@
+// The file services on Windows, wide calls and long paths throughout.
 #include <atomic>
 #include <cwctype>
 
@@ -241,10 +242,9 @@ class TWindowsFileSystem : public TFileSystem {
         return DeleteFileW(LongPath(Path).c_str()) != 0;
     }
 
-    std::string NameFault(std::string_view Name) override {
-        if (Name.empty()) return "a name holds at least one character";
-        if (Name == "." || Name == "..")
-            return std::string(1, '"').append(Name).append("\" names a folder already");
+    TNameFault NameFault(std::string_view Name) override {
+        if (Name.empty()) return {TNameFaultKind::nfEmpty, {}};
+        if (Name == "." || Name == "..") return {TNameFaultKind::nfFolderName, std::string(Name)};
         return WindowsNameFault(Name);
     }
 

@@ -1,3 +1,4 @@
+// The user's locale: its decimal separator.
 #pragma once
 
 namespace marrowgate::platform {

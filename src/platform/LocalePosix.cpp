@@ -1,3 +1,4 @@
+// The user's decimal separator on POSIX systems.
 #include <langinfo.h>
 #include <locale.h>
 

@@ -1,3 +1,4 @@
+// The user's decimal separator on Windows.
 #include "platform/WindowsApi.h"
 
 #include "platform/Locale.h"

@@ -1,3 +1,4 @@
+// A log file that records are added to: owner-only, kept to a bounded size.
 #pragma once
 
 #include <cstddef>
@@ -7,26 +8,29 @@
 
 namespace marrowgate::platform {
 
-/// A file that keeps what another program said, for the user to read later: made anew (and its
-/// folder with it) readable by its owner only, written as it comes, at most `Limit` bytes of it
-/// (a line at the end then says that the rest was left out). Where it cannot be made or
+/// A file that records are appended to, for the user to read later. Opened to append, made
+/// (with its folder) readable by its owner only where missing; when it has grown past
+/// `RotateAt` bytes, it is first renamed to `OldPath`, replacing the part kept before, so that
+/// the log holds the latest runs and one older part at most. Where it cannot be opened or
 /// written, nothing is kept and nothing fails: a log is no reason to stop.
 class TLogFile {
   public:
-    TLogFile(const std::string& Path, std::size_t Limit);
+    TLogFile(const std::string& Path, const std::string& OldPath, std::size_t RotateAt);
     ~TLogFile();
     TLogFile(const TLogFile&) = delete;
     TLogFile& operator=(const TLogFile&) = delete;
 
-    void Write(std::string_view Text);
-    /// Whether the file was made.
-    bool IsOpen() const;
+    /// Appends `Text`; false once a write failed (Fault then says why).
+    bool Write(std::string_view Text);
+    /// Whether the file is open and every write so far went in.
+    bool Good() const;
+    /// Why the file could not be opened or written, in the system's words; empty while Good.
+    const std::string& Fault() const { return Fault_; }
 
   private:
     struct TFile;
     std::unique_ptr<TFile> File_;
-    std::size_t Left_;
-    bool Cut_ = false;
+    std::string Fault_;
 };
 
 }  // namespace marrowgate::platform

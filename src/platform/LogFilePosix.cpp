@@ -1,8 +1,10 @@
+// A log file that records are added to, on POSIX systems.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/LogFile.h"
 #include "platform/PosixIo.h"
@@ -13,31 +15,31 @@ struct TLogFile::TFile {
     int Fd = -1;
 };
 
-TLogFile::TLogFile(const std::string& Path, std::size_t Limit)
-    : File_(std::make_unique<TFile>()), Left_(Limit) {
+TLogFile::TLogFile(const std::string& Path, const std::string& OldPath, std::size_t RotateAt)
+    : File_(std::make_unique<TFile>()) {
     const std::size_t Slash = Path.find_last_of('/');
     if (Slash != std::string::npos && Slash > 0) ::mkdir(Path.substr(0, Slash).c_str(), 0700);
-    File_->Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    struct stat Info;
+    if (::lstat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode) &&
+        static_cast<std::size_t>(Info.st_size) > RotateAt)
+        ::rename(Path.c_str(), OldPath.c_str());
+    // Never through a link: the log is written where the user's own files are.
+    File_->Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (File_->Fd < 0) Fault_ = std::strerror(errno);
 }
 
 TLogFile::~TLogFile() {
     if (File_->Fd >= 0) ::close(File_->Fd);
 }
 
-bool TLogFile::IsOpen() const {
-    return File_->Fd >= 0;
+bool TLogFile::Good() const {
+    return File_->Fd >= 0 && Fault_.empty();
 }
 
-void TLogFile::Write(std::string_view Text) {
-    if (File_->Fd < 0 || Cut_) return;
-    const std::size_t Kept = std::min(Text.size(), Left_);
-    WriteFully(File_->Fd, Text.data(), Kept);
-    Left_ -= Kept;
-    if (Kept < Text.size()) {
-        Cut_ = true;
-        constexpr std::string_view Said = "\n[the rest was left out]\n";
-        WriteFully(File_->Fd, Said.data(), Said.size());
-    }
+bool TLogFile::Write(std::string_view Text) {
+    if (!Good()) return false;
+    if (!WriteFully(File_->Fd, Text.data(), Text.size())) Fault_ = std::strerror(errno);
+    return Good();
 }
 
 }  // namespace marrowgate::platform

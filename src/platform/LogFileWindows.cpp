@@ -1,5 +1,4 @@
-#include <algorithm>
-
+// A log file that records are added to, on Windows.
 #include "platform/LogFile.h"
 #include "platform/WindowsApi.h"
 
@@ -7,38 +6,43 @@ namespace marrowgate::platform {
 
 struct TLogFile::TFile {
     HANDLE Handle = INVALID_HANDLE_VALUE;
-    void Put(std::string_view Text) {
-        DWORD Written = 0;
-        WriteFile(Handle, Text.data(), static_cast<DWORD>(Text.size()), &Written, nullptr);
-    }
 };
 
-TLogFile::TLogFile(const std::string& Path, std::size_t Limit)
-    : File_(std::make_unique<TFile>()), Left_(Limit) {
+TLogFile::TLogFile(const std::string& Path, const std::string& OldPath, std::size_t RotateAt)
+    : File_(std::make_unique<TFile>()) {
     const std::size_t Cut = Path.find_last_of("\\/");
     if (Cut != std::string::npos && Cut > 0)
         CreateDirectoryW(LongPath(Path.substr(0, Cut)).c_str(), nullptr);
-    File_->Handle = CreateFileW(LongPath(Path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    WIN32_FILE_ATTRIBUTE_DATA Data;
+    if (GetFileAttributesExW(LongPath(Path).c_str(), GetFileExInfoStandard, &Data) &&
+        ((static_cast<ULONGLONG>(Data.nFileSizeHigh) << 32) | Data.nFileSizeLow) > RotateAt)
+        MoveFileExW(LongPath(Path).c_str(), LongPath(OldPath).c_str(), MOVEFILE_REPLACE_EXISTING);
+    File_->Handle = CreateFileW(LongPath(Path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (File_->Handle == INVALID_HANDLE_VALUE) Fault_ = WindowsErrorText(GetLastError());
 }
 
 TLogFile::~TLogFile() {
     if (File_->Handle != INVALID_HANDLE_VALUE) CloseHandle(File_->Handle);
 }
 
-bool TLogFile::IsOpen() const {
-    return File_->Handle != INVALID_HANDLE_VALUE;
+bool TLogFile::Good() const {
+    return File_->Handle != INVALID_HANDLE_VALUE && Fault_.empty();
 }
 
-void TLogFile::Write(std::string_view Text) {
-    if (File_->Handle == INVALID_HANDLE_VALUE || Cut_) return;
-    const std::size_t Kept = std::min(Text.size(), Left_);
-    File_->Put(Text.substr(0, Kept));
-    Left_ -= Kept;
-    if (Kept < Text.size()) {
-        Cut_ = true;
-        File_->Put("\r\n[the rest was left out]\r\n");
+bool TLogFile::Write(std::string_view Text) {
+    if (!Good()) return false;
+    while (!Text.empty()) {
+        DWORD Written = 0;
+        if (!WriteFile(File_->Handle, Text.data(), static_cast<DWORD>(Text.size()), &Written,
+                       nullptr) ||
+            Written == 0) {
+            Fault_ = WindowsErrorText(GetLastError());
+            return false;
+        }
+        Text.remove_prefix(Written);
     }
+    return true;
 }
 
 }  // namespace marrowgate::platform

@@ -1,3 +1,4 @@
+// Paths and names as text: normal absolute paths, and the names Windows cannot hold.
 #include "platform/PathText.h"
 
 #include "platform/AsciiText.h"
@@ -32,7 +33,7 @@ std::string NormalAbsolutePath(std::string_view Path, std::size_t RootLength,
     return Result;
 }
 
-std::string WindowsNameFault(std::string_view Name) {
+TNameFault WindowsNameFault(std::string_view Name) {
     static const char* const Devices[] = {"con",  "prn",  "aux",  "nul",  "conin$", "conout$",
                                           "com1", "com2", "com3", "com4", "com5",   "com6",
                                           "com7", "com8", "com9", "lpt1", "lpt2",   "lpt3",
@@ -41,16 +42,16 @@ std::string WindowsNameFault(std::string_view Name) {
     while (!Base.empty() && Base.back() == ' ')
         Base.pop_back();
     for (const char* Device : Devices) {
-        if (Base == Device) return "Windows keeps the name \"" + Base + "\" for a device";
+        if (Base == Device) return {TNameFaultKind::nfDevice, Base};
     }
     for (const char C : Name) {
         if (static_cast<unsigned char>(C) < 0x20 ||
             std::string_view("<>:\"/\\|?*").find(C) != std::string_view::npos) {
-            return "Windows does not allow the character '" + std::string(1, C) + "' in names";
+            return {TNameFaultKind::nfCharacter, std::string(1, C)};
         }
     }
     if (!Name.empty() && (Name.back() == '.' || Name.back() == ' '))
-        return "Windows drops a dot or a blank at the end of a name";
+        return {TNameFaultKind::nfDroppedEnd, {}};
     return {};
 }
 

@@ -1,3 +1,4 @@
+// Paths and names as text: normal absolute paths, and the names Windows cannot hold.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +15,25 @@ namespace marrowgate::platform {
 std::string NormalAbsolutePath(std::string_view Path, std::size_t RootLength,
                                std::string_view Separators);
 
-/// Why Windows cannot hold a file or folder named `Name`; empty when it can. A name the system
+/// Why a system's file tools cannot take a name, as a value for the user's texts to word.
+enum class TNameFaultKind {
+    nfNone,
+    nfEmpty,       ///< a name holds at least one character
+    nfFolderName,  ///< "." or "..", which name folders already: `Detail` is the name
+    nfCharacter,   ///< a character no name may hold: `Detail` is the character
+    nfDevice,      ///< a name Windows keeps for a device: `Detail` is the device, lower case
+    nfDroppedEnd,  ///< a dot or a blank at the end, which Windows drops
+};
+struct TNameFault {
+    TNameFaultKind Kind = TNameFaultKind::nfNone;
+    std::string Detail;
+    explicit operator bool() const { return Kind != TNameFaultKind::nfNone; }
+    bool operator==(const TNameFault&) const = default;
+};
+
+/// Why Windows cannot hold a file or folder named `Name`; none when it can. A name the system
 /// keeps for a device ("aux", "com1", ...), with any extension, opens the device instead; a dot
 /// or a blank at its end is dropped; some characters it does not allow at all.
-std::string WindowsNameFault(std::string_view Name);
+TNameFault WindowsNameFault(std::string_view Name);
 
 }  // namespace marrowgate::platform

@@ -1,3 +1,4 @@
+// Reading and writing files on POSIX systems, whole and in pieces.
 #pragma once
 
 #include <functional>

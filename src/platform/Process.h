@@ -1,3 +1,4 @@
+// Other programs run and waited for, and this program's own arguments and console.
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Other programs run and waited for on POSIX systems.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// Other programs run and waited for on Windows.
 #include "platform/WindowsApi.h"
 
 #include <shellapi.h>
@@ -109,7 +110,7 @@ bool PlainName(std::wstring_view Name) {
     for (const wchar_t C : Name) {
         if (C < 0x20 || C > 0x7E) return false;
     }
-    return !Name.empty() && WindowsNameFault(Narrow(Name)).empty();
+    return !Name.empty() && !WindowsNameFault(Narrow(Name));
 }
 
 /// `Path` without the "\\?\" prefix of a long path.

@@ -1,3 +1,4 @@
+// Where this system keeps other programs and their settings.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Where POSIX systems keep other programs and their settings.
 #include <unistd.h>
 
 #include <cstdlib>

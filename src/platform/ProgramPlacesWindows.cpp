@@ -1,3 +1,4 @@
+// Where Windows keeps other programs and their settings.
 #include "platform/Process.h"
 #include "platform/ProgramPlaces.h"
 #include "platform/WindowsApi.h"

@@ -1,3 +1,4 @@
+// The current user's registry: keys opened one at a time, string values read and written.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Registry export files in the "REGEDIT4" format, read and written.
 #include "platform/RegistryDocument.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Registry export files in the "REGEDIT4" format, read and written.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The registry kept in one REGEDIT4 file, for systems without a registry.
 #pragma once
 
 #include <string>

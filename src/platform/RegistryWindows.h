@@ -1,3 +1,4 @@
+// The registry of Windows, under HKEY_CURRENT_USER.
 #pragma once
 
 #include "platform/Registry.h"

@@ -1,3 +1,4 @@
+// UTF-8 read and written one character at a time.
 #include "platform/Utf8.h"
 
 namespace marrowgate::platform {

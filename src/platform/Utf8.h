@@ -1,3 +1,4 @@
+// UTF-8 read and written one character at a time.
 #pragma once
 
 #include <cstddef>

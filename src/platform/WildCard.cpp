@@ -1,3 +1,4 @@
+// Wild cards ("*", "?") matched as Windows matches them, without regard to case.
 #include "platform/WildCard.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Wild cards ("*", "?") matched as Windows matches them, without regard to case.
 #pragma once
 
 #include <string>

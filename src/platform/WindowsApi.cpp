@@ -1,3 +1,4 @@
+// Windows' own headers, and text and paths as its wide calls take them.
 #include "platform/WindowsApi.h"
 
 namespace marrowgate::platform {

@@ -1,3 +1,4 @@
+// Windows' own headers, and text and paths as its wide calls take them.
 #pragma once
 
 // Windows' own headers, without the macros that would rename the program's own functions

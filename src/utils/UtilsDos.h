@@ -1,3 +1,4 @@
+// Directory searches as objects, and the path, attribute and time helpers.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The picture beside the pages: the calculator's screen, drawn in code.
 #pragma once
 
 #include <cstdint>

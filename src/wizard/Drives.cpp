@@ -1,8 +1,11 @@
+// What the drive box offers where the system has no drive letters.
 #include "wizard/Drives.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+
+#include "wizard/Texts.h"
 
 namespace marrowgate {
 
@@ -38,21 +41,17 @@ bool IsUserVolume(const TMount& Mount, const std::string& Home) {
                         [&](std::string_view Folder) { return LiesIn(Mount.Path, Folder); });
 }
 
-std::string Labelled(const std::string& Name, const std::string& Path) {
-    return Name + " (" + Path + ")";
-}
-
 }  // namespace
 
 std::vector<TDrive> UserDrives(const std::vector<TMount>& Mounts, const std::string& Home) {
-    std::vector<TDrive> Drives = {{"/", Labelled("File System", "/")}};
-    if (!Home.empty() && Home != "/") Drives.push_back({Home, Labelled("Home", Home)});
+    std::vector<TDrive> Drives = {{"/", RootDriveLabel("/")}};
+    if (!Home.empty() && Home != "/") Drives.push_back({Home, HomeDriveLabel(Home)});
     std::vector<TDrive> Volumes;
     for (const TMount& Mount : Mounts) {
         if (!IsUserVolume(Mount, Home)) continue;
         const std::string Name =
             Mount.Label.empty() ? Mount.Path.substr(Mount.Path.rfind('/') + 1) : Mount.Label;
-        Volumes.push_back({Mount.Path, Labelled(Name, Mount.Path)});
+        Volumes.push_back({Mount.Path, VolumeLabel(Name, Mount.Path)});
     }
     std::sort(Volumes.begin(), Volumes.end(),
               [](const TDrive& A, const TDrive& B) { return A.Path < B.Path; });

@@ -1,3 +1,4 @@
+// What the drive box offers where the system has no drive letters.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// What a folder list shows, without a window: the chain down to the directory, its subfolders.
 #include "wizard/FolderList.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include "platform/AsciiText.h"
 #include "platform/Errors.h"
 #include "utils/UtilsDos.h"
+#include "wizard/Texts.h"
 
 namespace marrowgate {
 
@@ -22,7 +24,7 @@ TFolderList::TFolderList(platform::TFileSystem& Files)
 
 bool TFolderList::SetDirectory(const std::string& Path) {
     const std::string Folder = NormalFolderPath(Files_, Path);
-    if (!Files_.DirectoryExists(Folder)) throw platform::EInOutError("Invalid path: " + Path);
+    if (!Files_.DirectoryExists(Folder)) throw platform::EInOutError(InvalidPathText(Path));
     if (Folder == Directory_) return false;
     Directory_ = Folder;
     Files_.SetCurrentDirectory(Folder);

@@ -1,3 +1,4 @@
+// What a folder list shows, without a window: the chain down to the directory, its subfolders.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The windows' design: each control's place, size and caption.
 #pragma once
 
 namespace marrowgate {

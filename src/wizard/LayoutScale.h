@@ -1,3 +1,4 @@
+// The design's pixels scaled to the screen and to the font, as Windows scales dialogs.
 #pragma once
 
 #include "wizard/FormDesign.h"

@@ -1,3 +1,4 @@
+// Message box codes as Windows' style bits, and the buttons that close a box.
 #include "wizard/MessageBoxStyle.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Message box codes as Windows' style bits, and the buttons that close a box.
 #pragma once
 
 #include <cstdint>

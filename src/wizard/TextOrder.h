@@ -1,3 +1,4 @@
+// The order the wizard's lists sort in where no locale says otherwise.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
+// What the wizard says to the user besides its design's captions, each sentence whole.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "catalogue/Package.h"
 #include "catalogue/Transfer.h"
 #include "link/Send.h"
+#include "platform/PathText.h"
 
 namespace marrowgate {
 
@@ -68,10 +71,23 @@ inline constexpr const char* NothingSentText =
 std::string ForeignFilesText(const std::string& Destination, const std::vector<std::string>& Files);
 
 /// Why no folder is made under the name `Name` the user gave: `Fault`.
-std::string NewFolderNameText(const std::string& Name, const std::string& Fault);
+std::string NewFolderNameText(const std::string& Name, const platform::TNameFault& Fault);
+
+/// Where the record of the run is, as the last paragraph of a message; nothing without one.
+std::string LogText(const std::optional<std::string>& LogFile);
+/// Why the install log could not be written.
+std::string LogFaultText(const std::string& Fault);
 
 /// "Port N", as the port box lists ports.
 std::string PortCaption(int Port);
+
+/// What the drive box shows for the root, the home folder, and a volume named `Name`.
+std::string RootDriveLabel(const std::string& Path);
+std::string HomeDriveLabel(const std::string& Path);
+std::string VolumeLabel(const std::string& Name, const std::string& Path);
+
+/// Why a folder list cannot show `Path`: it is no folder.
+std::string InvalidPathText(const std::string& Path);
 
 /// Why sending failed, in a few words ("the link program ended with status 255").
 std::string SendFailureReason(const TSendFailure& Failure);
@@ -81,8 +97,7 @@ std::string NotSentReason(TNotSentReason Reason);
 
 /// The one message after sending: how many files were sent and which were not, with why; when
 /// it failed, what the link program said of the cause, what to check, that the staged packages
-/// are not recorded as installed, how to send them from `Folder` by hand, and where the link
-/// program's whole output is.
+/// are not recorded as installed, and how to send them from `Folder` by hand.
 std::string SendReportText(const TSendReport& Report, const std::string& Folder,
                            const TLinkChoice& Choice);
 

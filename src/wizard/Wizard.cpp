@@ -1,3 +1,4 @@
+// The wizard's rules: its pages, what each button does, what each list and label shows.
 #include "wizard/Wizard.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/VariableLists.h"
+#include "link/Install.h"
+#include "link/InstallLog.h"
 #include "platform/Errors.h"
 #include "platform/ProgramPlaces.h"
 #include "wizard/MessageBoxStyle.h"
@@ -27,6 +30,29 @@ class TFlagSetter {
 
   private:
     bool& Flag_;
+};
+
+/// The window's part in an install: its question before deleting what is not the
+/// distribution's, and its progress windows.
+class TWindowInstallFace : public TInstallFace {
+  public:
+    TWindowInstallFace(TWizardView& View, const std::string& Destination)
+        : View_(View), Destination_(Destination) {}
+
+    bool ConfirmForeignDeletions(const std::vector<std::string>& Foreign) override {
+        return View_.ShowMessageKind(ForeignFilesText(Destination_, Foreign), DeleteFilesCaption,
+                                     mkQuestion, false, false, 2) == IdYes;
+    }
+    std::unique_ptr<TProgress> CopyProgress() override {
+        return View_.StartProgress(CopyingFilesText, false);
+    }
+    std::unique_ptr<TProgress> SendProgress() override {
+        return View_.StartProgress(SendingFilesText, true);
+    }
+
+  private:
+    TWizardView& View_;
+    const std::string& Destination_;
 };
 
 }  // namespace
@@ -68,7 +94,7 @@ std::string NewFolderPath(const std::string& Folder, const std::string& Name) {
 }
 
 TMachine ThisMachine(platform::TFileSystem& Files) {
-    return {FindLinkProgram(Files, LinkPlacesOfThisMachine()), SendLogOfThisMachine(),
+    return {FindLinkProgramOfThisMachine(Files), InstallLogOfThisMachine(),
             platform::TemporaryFolders()};
 }
 
@@ -169,6 +195,11 @@ void TWizard::OpenFolder(TFolderSide Side, const std::string& Path) {
     if (Side == TFolderSide::Source) SourceFolderListChange();
 }
 
+void TWizard::DriveBoxChange(TFolderSide Side, const std::string& Root) {
+    View_.ShowDrive(Side);
+    OpenFolder(Side, Root);
+}
+
 void TWizard::LoadPackages() {
     const TFlagSetter Filling(FillingList_);
     View_.ShowPackageRows({});  // no row may outlive the packages the scan frees
@@ -224,12 +255,6 @@ bool TWizard::StagingFolderAccepted() {
     return false;
 }
 
-bool TWizard::DeletionsConfirmed(const TTransferPlan& Plan) {
-    if (Plan.Foreign.empty()) return true;
-    return ShowMessage(ForeignFilesText(DestinationFolderList_.Directory(), Plan.Foreign),
-                       DeleteFilesCaption, mkQuestion, 2) == IdYes;
-}
-
 void TWizard::SendBoxClick(bool Checked) {
     SendChecked_ = Checked;
     ShowSendChoice();
@@ -242,75 +267,42 @@ void TWizard::LinkChoiceChange(const TLinkChoice& Choice) {
 void TWizard::TransferAndClose() {
     // A staging folder restored from the store is checked here, where nothing was asked before.
     if (!StagingFolderAccepted()) return;
-    const std::string& Source = SourceFolderList_.Directory();
-    const std::string& Destination = DestinationFolderList_.Directory();
-    const bool Send = Machine_.LinkProgram && SendChecked_;
-    TTransferReport Report;
-    std::optional<TStagingLock> Lock;
-    try {
-        Lock.emplace(Files_, Destination);
-        // Only what the user was asked about is deleted: a file that comes later stays.
-        const TTransferPlan Plan =
-            PlanTransfer(Packages_, Source, Destination, View_.ReinstallChecked(), Files_);
-        if (!DeletionsConfirmed(Plan)) return;
-        // Nothing is deleted or copied when what was done could not be recorded afterwards.
-        Store_.CheckWritable();
-        if (Machine_.LinkProgram) {
-            RememberSend(Store_, Send);
-            if (Send) StoreLinkChoice(Store_, LinkChoice_);
-        }
-        const auto Progress = View_.StartProgress(CopyingFilesText, false);
-        Report = StageFiles(Plan, Packages_, Destination, Files_, Progress.get());
-    } catch (const std::exception& Error) {
+    TInstallRequest Request;
+    Request.Source = SourceFolderList_.Directory();
+    Request.Destination = DestinationFolderList_.Directory();
+    Request.Reinstall = View_.ReinstallChecked();
+    Request.Send = Machine_.LinkProgram && SendChecked_;
+    Request.Link = {Machine_.LinkProgram, LinkChoice_};
+    Request.RememberSendChoice = Machine_.LinkProgram.has_value();
+    Request.LogFile = Machine_.LogFile;
+    TWindowInstallFace Face(View_, Request.Destination);
+    const TInstallResult Result = Install(Request, Packages_, Store_, Files_, Face);
+    if (Result.End == ieDeclined) return;
+    if (Result.End == ieBusy || (Result.End == ieStopped && !Result.StoppedRecording)) {
         // The wizard stays on its last page, where Finish runs the whole transfer again; the
         // user learns why it stopped (the store could not be written, say).
-        ShowMessage(Error.what(), ApplicationTitle, mkError);
+        ShowMessage(Result.Why + LogText(Result.LogFile), ApplicationTitle, mkError);
         return;
     }
-    std::unordered_set<const TFilePackage*> Unrecorded = Report.Unrecorded;
-    if (!Report.Failed.empty()) {
-        ShowMessage(FailedCopiesText(Report.Failed) + (Send ? NothingSentText : ""),
+    if (!Result.Report.Failed.empty()) {
+        ShowMessage(FailedCopiesText(Result.Report.Failed) + (Request.Send ? NothingSentText : "") +
+                        LogText(Result.LogFile),
                     FilesNotCopiedCaption, mkWarning);
     }
-    std::optional<TSendReport> Sent;
-    if (Send) {
-        // Only a whole copy is sent, and only what this run staged; what did not arrive keeps
-        // its old stamp, so that the next Finish stages and sends it again.
-        if (Report.Failed.empty()) {
-            Sent = SendStagedFiles(Report);
-            const auto NotDelivered = PackagesNotDelivered(Report, *Sent);
-            Unrecorded.insert(NotDelivered.begin(), NotDelivered.end());
-        } else {
-            for (const TCopiedFile& File : Report.Copied)
-                Unrecorded.insert(File.Package);
-        }
-    }
-    std::string Notice;
-    try {
-        Notice = RecordTransfer(Store_, Source, Destination, Packages_, Unrecorded);
-    } catch (const std::exception& Error) {
-        ShowMessage(Error.what(), ApplicationTitle, mkError);
+    if (Result.End == ieStopped) {
+        ShowMessage(Result.Why + LogText(Result.LogFile), ApplicationTitle, mkError);
         return;
     }
-    if (Sent) {
-        ShowMessage(SendReportText(*Sent, Destination, LinkChoice_), SendToCalculatorCaption,
-                    Sent->Succeeded() ? mkInformation : mkWarning);
+    if (Result.Sent) {
+        ShowMessage(SendReportText(*Result.Sent, Request.Destination, LinkChoice_) +
+                        LogText(Result.LogFile),
+                    SendToCalculatorCaption, Result.Sent->Succeeded() ? mkInformation : mkWarning);
     }
-    if (!Notice.empty()) ShowMessage(Notice, ApplicationTitle, mkWarning);
+    if (!Result.Report.StoreNotice.empty())
+        ShowMessage(Result.Report.StoreNotice, ApplicationTitle, mkWarning);
+    if (!Result.LogFault.empty())
+        ShowMessage(LogFaultText(Result.LogFault), ApplicationTitle, mkWarning);
     View_.Close(true);
-}
-
-TSendReport TWizard::SendStagedFiles(const TTransferReport& Staged) {
-    const auto Progress = View_.StartProgress(SendingFilesText, true);
-    const auto GoOn = [&Progress] {
-        if (!Progress) return true;
-        Progress->Advance(0, 0);
-        return !Progress->Cancelled();
-    };
-    return SendToCalculator(
-        Files_, Machine_.LinkProgram,
-        {DestinationFolderList_.Directory(), StagedNames(Staged), LinkChoice_, Machine_.SendLog},
-        {nullptr, GoOn});
 }
 
 void TWizard::ButtonBackClick() {
@@ -347,7 +339,7 @@ void TWizard::ButtonNewFolderClick() {
     const std::optional<std::string> Name = View_.AskNewFolderName();
     if (!Name) return;
     // One folder, a name this system's own tools can use: "a/b" is no name.
-    if (const std::string Fault = Files_.NameFault(*Name); !Fault.empty()) {
+    if (const platform::TNameFault Fault = Files_.NameFault(*Name)) {
         ShowMessage(NewFolderNameText(*Name, Fault), NewFolderDesign::Caption, mkError);
         return;
     }

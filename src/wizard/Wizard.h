@@ -1,3 +1,4 @@
+// The wizard's rules: its pages, what each button does, what each list and label shows.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include "catalogue/Package.h"
 #include "catalogue/Progress.h"
 #include "catalogue/Store.h"
-#include "catalogue/Transfer.h"
 #include "link/LinkProgram.h"
 #include "link/Send.h"
 #include "platform/FileSystem.h"
@@ -63,14 +63,14 @@ struct TSendChoiceLook {
 struct TMachine {
     /// The link program it sends with, if one was found.
     std::optional<TLinkProgram> LinkProgram;
-    /// Where it keeps what the link program says.
-    std::optional<std::string> SendLog;
+    /// The install log that each Finish adds its record to.
+    std::optional<std::string> LogFile;
     /// Where the system unpacks a file the user opens inside a compressed folder (see
     /// StartedInsideCompressedFolder).
     std::vector<std::string> TemporaryFolders;
 };
 
-/// This machine's: the link program found on it (FindLinkProgram), the log beside the store,
+/// This machine's: the link program found on it, the install log beside the store,
 /// the system's temporary folders.
 TMachine ThisMachine(platform::TFileSystem& Files);
 
@@ -91,6 +91,8 @@ class TWizardView {
     virtual void ShowPage(int Index, const TPageLook& Look) = 0;
     /// The folder list of `Side` has a new directory: show its entries and its drive.
     virtual void ShowFolder(TFolderSide Side) = 0;
+    /// The drive box of `Side` is to show the drive of its folder list's directory.
+    virtual void ShowDrive(TFolderSide Side) = 0;
     virtual void SetNextEnabled(bool Enabled) = 0;
     virtual void SetIndexEnabled(bool Enabled) = 0;
     /// Refills the package list in one batch. Check-mark events the list raises meanwhile reach
@@ -143,6 +145,9 @@ class TWizard {
     /// changes its directory, the window shows it, and for the source Next follows the folder.
     /// Throws EInOutError when `Path` is not a folder.
     void OpenFolder(TFolderSide Side, const std::string& Path);
+    /// The user picked the drive `Root` in the drive box of `Side`: its folder list opens it.
+    /// Throws as OpenFolder does; until the list has moved, the box shows the drive it is on.
+    void DriveBoxChange(TFolderSide Side, const std::string& Root);
     /// The list's highlighted row changed; `Selected` is its package index, or nothing.
     void PackageListBoxSelectItem(std::optional<int> Selected);
     /// The list reported a change of a row; `Checked` is its check mark now.
@@ -167,9 +172,6 @@ class TWizard {
     bool StartedInAnotherDistribution();
     /// Whether the destination may take the staged files; says why not when it may not.
     bool StagingFolderAccepted();
-    /// Whether Finish may delete the calculator files `Plan` deletes: yes when all of them are
-    /// the distribution's own, else the user says.
-    bool DeletionsConfirmed(const TTransferPlan& Plan);
     /// The send choice as the store left it: off until the user ticks it once.
     void RestoreSendChoice();
     void ShowSendChoice();
@@ -182,9 +184,6 @@ class TWizard {
     void PageControllerPageChanged();
     void SourceFolderListChange();
     void TransferAndClose();
-    /// Sends what `Staged` staged with the link program, under a progress window the user may
-    /// cancel.
-    TSendReport SendStagedFiles(const TTransferReport& Staged);
     TFolderList& FolderOf(TFolderSide Side);
 
     TWizardView& View_;

@@ -178,9 +178,9 @@ TEST(EmulatorTest, PedroMListsTheDemoSentToIt) {
     const auto Registry = MakeTestRegistry(Folder);
     const std::string Stage = Folder.MakeFolder("stage");
     std::ostringstream Out, Err;
-    // What the link program says, kept for the failure's message.
-    const std::string SendLog = Folder.Path() + "/send.log";
-    TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, SendLog};
+    // What the link program says is in the log, kept for the failure's message.
+    const std::string Log = Folder.Path() + "/Marrowgate.log";
+    TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, Log};
     ASSERT_EQ(RunCommandLine({"install", MARROWGATE_SOURCE_DIR "/demo", Stage}, Context),
               ExitSuccess)
         << Err.str();
@@ -194,7 +194,7 @@ TEST(EmulatorTest, PedroMListsTheDemoSentToIt) {
     ASSERT_EQ(RunCommandLine({"send", Stage, "--cable", "TiEmu", "--port", "2"}, Context),
               ExitSuccess)
         << Err.str() << "The link program said:\n"
-        << ReadText(SendLog);
+        << ReadText(Log);
     const auto ByPlace = [](const TListedVariable& A, const TListedVariable& B) {
         return std::tie(A.Folder, A.Name) < std::tie(B.Folder, B.Name);
     };

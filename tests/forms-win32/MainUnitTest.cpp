@@ -92,8 +92,8 @@ class MainFormTest : public test::WizardFolders {
   protected:
     /// Creates and shows the window, as the program does.
     TMainForm& Start() {
-        Form = std::make_unique<TMainForm>(*Files, *Registry, '.',
-                                           TMachine{LinkProgram, Folder / "send.log", Temporaries});
+        Form = std::make_unique<TMainForm>(
+            *Files, *Registry, '.', TMachine{LinkProgram, Folder / "Marrowgate.log", Temporaries});
         Form->SetNewFolderForm(NewFolderForm);
         // Documents are noted in Opened rather than shown.
         Form->DocumentOpener = [this](const std::string& Path) {

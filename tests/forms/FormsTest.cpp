@@ -82,6 +82,7 @@ class FormsTest : public QObject {
 
   private:
     std::unique_ptr<test::TestDistribution> Setup;
+    std::unique_ptr<test::ScopedEnvironment> Config;
     // The parts of Setup that every test uses.
     test::TempFolder* Folder = nullptr;
     /// The link program the next window finds: none, unless a test says so.
@@ -103,7 +104,7 @@ class FormsTest : public QObject {
 
     std::unique_ptr<TMainForm> NewForm() {
         return std::make_unique<TMainForm>(*Files, *Setup->Registry, '.',
-                                           TMachine{LinkProgram, *Folder / "send.log", {}});
+                                           TMachine{LinkProgram, *Folder / "Marrowgate.log", {}});
     }
 
     std::unique_ptr<TMainForm> RestoredForm() {
@@ -181,10 +182,11 @@ class FormsTest : public QObject {
         Folder = &Setup->Folder;
         Files = Setup->Files.get();
         // Whatever a window might open itself stays inside the test's folder too.
-        ::setenv("XDG_CONFIG_HOME", (*Folder / "config").c_str(), 1);
+        Config = std::make_unique<test::ScopedEnvironment>("XDG_CONFIG_HOME", *Folder / "config");
     }
 
     void cleanup() {
+        Config.reset();
         Setup.reset();
         QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left behind");
     }

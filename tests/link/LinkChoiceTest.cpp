@@ -11,30 +11,6 @@ namespace {
 
 using test::TempFolder;
 
-TEST(LinkSettingsTest, ReadsTheLinkProgramsOwnChoice) {
-    struct Case {
-        const char* Text;
-        std::optional<TLinkChoice> Expected;
-    };
-    const Case Cases[] = {
-        {"# Config file for TiLP\n[DEVICE]\n# Calculator model\ncalc_model=TI89\n"
-         "# Cable model\ncable_model=SilverLink\n# Port\ncable_port=2\n",
-         TLinkChoice{"SilverLink", 2, "ti89"}},
-        {"[DEVICE]\r\ncalc_model=TI89t\r\ncable_model = directlink\r\ncable_port=#1\r\n",
-         TLinkChoice{"DirectLink", 1, "ti89t"}},
-        // Another calculator leaves the TI-89; the cable and port still count.
-        {"[DEVICE]\ncalc_model=TI92+\ncable_model=TiEmu\ncable_port=4\n",
-         TLinkChoice{"TiEmu", 4, "ti89"}},
-        {"[DEVICE]\ncable_model=null\ncable_port=1\n", std::nullopt},
-        {"[DEVICE]\ncable_model=GrayLink\ncable_port=9\n", std::nullopt},
-        {"[DEVICE]\ncable_model=GrayLink\n", std::nullopt},
-        {"[GUI]\ncable_model=GrayLink\ncable_port=1\n", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const Case& C : Cases)
-        EXPECT_EQ(ParseLinkSettings(C.Text), C.Expected) << C.Text;
-}
-
 TEST(LinkChoiceTest, TheUsersOwnChoiceBeforeTheLinkProgramsBeforeTheFirst) {
     TempFolder Folder;
     const auto Registry = test::MakeTestRegistry(Folder);

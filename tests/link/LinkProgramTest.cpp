@@ -66,7 +66,7 @@ TEST_F(FindLinkProgramTest, ThisMachinesPlacesComeFromItsPathAndHome) {
     // distribution bringing a "tilp" of its own: never searched.
     ScopedEnvironment Path("PATH", Folder / "a" + Separator + Separator + "." + Separator + "bin" +
                                        Separator + Folder / "b");
-    const TLinkPlaces Places = LinkPlacesOfThisMachine();
+    const TLinkPlaces Places = TiLP().PlacesOfThisMachine();
     EXPECT_EQ(Places.SearchFolders, (Strings{Folder / "a", Folder / "b"}));
     EXPECT_EQ(Places.SettingsFile.rfind(Folder.Path(), 0), 0u);
 
@@ -75,7 +75,7 @@ TEST_F(FindLinkProgramTest, ThisMachinesPlacesComeFromItsPathAndHome) {
     const std::string Before = Files->CurrentDirectory();
     Files->SetCurrentDirectory(Folder / "dist");
     ScopedEnvironment Dotted("PATH", "." + Separator + test::TStandInLink::Folder());
-    const std::optional<TLinkProgram> Found = FindLinkProgram(*Files, LinkPlacesOfThisMachine());
+    const std::optional<TLinkProgram> Found = FindLinkProgram(*Files, TiLP().PlacesOfThisMachine());
     Files->SetCurrentDirectory(Before);
     ASSERT_TRUE(Found);
     EXPECT_EQ(Found->Path, AddBackslash(test::TStandInLink::Folder()) + ProgramName);

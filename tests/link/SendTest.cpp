@@ -31,9 +31,8 @@ class SendTest : public ::testing::Test {
         for (const std::string& Name : Names)
             Folder.WriteFile("stage/" + Name, "data of " + Name);
     }
-    TSendReport Send(const Strings& Names, const TSendWatch& Watch = {},
-                     std::optional<std::string> Log = std::nullopt) {
-        return SendToCalculator(*Files, Program, {Stage, Names, Choice, std::move(Log)}, Watch);
+    TSendReport Send(const Strings& Names, const TSendWatch& Watch = {}) {
+        return SendToCalculator(*Files, Program, {Stage, Names, Choice}, Watch);
     }
 };
 
@@ -109,8 +108,7 @@ TEST_F(SendTest, WindowsNamesReachTheLinkProgramAsNamesItOpens) {
     for (const std::string& Name : Names)
         Folder.WriteFile("stage dot./" + Name, "data of " + Name);
     StandIn.OpenTheFiles();
-    const TSendReport Report =
-        SendToCalculator(*Files, Program, {Odd, Names, Choice, std::nullopt}, {});
+    const TSendReport Report = SendToCalculator(*Files, Program, {Odd, Names, Choice}, {});
     EXPECT_TRUE(Report.Succeeded()) << Report.NotSent.size();
     const auto Opened = StandIn.Opened();
     ASSERT_EQ(Opened.size(), Names.size());
@@ -156,10 +154,13 @@ TEST_F(SendTest, AFailedRunSendsNothingMoreAndSaysWhatTheLinkProgramSaid) {
     Put({"a.89p", "b.89p", "app.89k"});
     StandIn.Answer(255, "tilp-INFO: sending\nMsg: Variable is locked.\n");
     std::string Passed;
-    const std::string Log = Folder / "logs/send.log";
+    Strings Started;
     const TSendReport Report =
         Send({"a.89p", "b.89p", "app.89k"},
-             {[&](std::string_view Piece) { Passed += Piece; }, nullptr}, Log);
+             {[&](const std::string& Program, const Strings& Arguments) {
+                  Started.push_back(Program + " " + std::to_string(Arguments.size()));
+              },
+              [&](std::string_view Piece) { Passed += Piece; }, nullptr});
     EXPECT_EQ(Report.Failure, (TSendFailure{sfExitStatus, 255, {}}));
     EXPECT_TRUE(Report.Sent.empty());
     EXPECT_EQ(Report.NotSent,
@@ -168,8 +169,8 @@ TEST_F(SendTest, AFailedRunSendsNothingMoreAndSaysWhatTheLinkProgramSaid) {
     EXPECT_EQ(StandIn.Runs().size(), 1u) << "the application's run never took place";
     EXPECT_EQ(Passed, "tilp-INFO: sending\nMsg: Variable is locked.\n");
     EXPECT_EQ(Report.CauseLines, (Strings{"tilp-INFO: sending", "Msg: Variable is locked."}));
-    EXPECT_EQ(Report.LogFile, Log);
-    EXPECT_EQ(test::ReadText(Log), Passed) << "the whole output, kept";
+    EXPECT_EQ(Started, (Strings{test::TStandInLink::Path() + " 7"}))
+        << "each run told as it starts, with its five options and two files";
 }
 
 TEST_F(SendTest, WithoutALinkProgramOrOneThatCannotStartNothingIsSent) {
@@ -195,7 +196,7 @@ TEST_F(SendTest, TheUserStopsTheLinkProgramAndTheLimitHoldsHoweverMuchItWrites) 
     StandIn.SleepFor(60);
     int Asked = 0;
     auto Start = std::chrono::steady_clock::now();
-    TSendReport Report = Send({"a.89p"}, {nullptr, [&] { return ++Asked < 3; }});
+    TSendReport Report = Send({"a.89p"}, {nullptr, nullptr, [&] { return ++Asked < 3; }});
     EXPECT_EQ(Report.Failure, (TSendFailure{sfStopped, 0, {}}));
     EXPECT_LT(std::chrono::steady_clock::now() - Start, 10s);
 
@@ -222,53 +223,6 @@ TEST(SendTimeLimitTest, AMinuteAndASecondAKilobyteForAtMostACalculatorsMemory) {
               60s + std::chrono::milliseconds(CalculatorMemoryBytes));
     EXPECT_EQ(SendTimeLimit(3ull << 30), SendTimeLimit(CalculatorMemoryBytes)) << "3 GiB";
     EXPECT_EQ(SendTimeLimit(UINT64_MAX), SendTimeLimit(CalculatorMemoryBytes));
-}
-
-TEST(CauseLinesTest, TheLinkProgramsFirstErrorElseItsLastLines) {
-    const std::string Long = std::string(999, 'x') + "\xC3\xA9" + "tail";
-    const struct {
-        const char* Name;
-        std::string Output;
-        Strings Lines;
-    } Cases[] = {
-        {"last lines", "one\r\ntwo\r\n\r\n   \nthree\n", {"one", "two", "three"}},
-        {"no line end", "only", {"only"}},
-        {"nothing", "", {}},
-        {"cut, never inside a character, and marked", Long, {std::string(999, 'x') + "..."}},
-        {"each line decoded on its own",
-         "caf\xE9\nna\xC3\xAFve\n",
-         {"caf\xC3\xA9", "na\xC3\xAFve"}},
-        {"the first error box, not the ones it caused",
-         "tilp-INFO: Opening cable SilverLink on port #1\n"
-         "tilp-INFO: 04:48:36.567: msg_box1: [Error] [Msg: unable to use USB pseudo file system.\n"
-         "Cause: the USB filesystem is not mounted.\n"
-         "System: Inappropriate ioctl for device (errno = 25)\n"
-         "]\n"
-         "tilp-INFO: 04:48:36.567: msg_box1: press ENTER for OK\n"
-         "tilp-INFO: 04:48:38.567: msg_box1: [Error] [Msg: attempting to use a cable which has "
-         "not been open before.\n"
-         "Cause: Internal error.\n"
-         "]\n",
-         {"Msg: unable to use USB pseudo file system.", "Cause: the USB filesystem is not mounted.",
-          "System: Inappropriate ioctl for device (errno = 25)"}},
-        {"a box on one line",
-         "x: [Error] [The cable cannot be used.]\nlater\n",
-         {"The cable cannot be used."}},
-    };
-    for (const auto& C : Cases) {
-        TCauseLines Cause(3);
-        // In pieces that cut lines and characters anywhere.
-        for (std::size_t I = 0; I < C.Output.size(); I += 7)
-            Cause.Take(std::string_view(C.Output).substr(I, 7));
-        EXPECT_EQ(Cause.Lines(), C.Lines) << C.Name;
-    }
-
-    TCauseLines Flooded;
-    const std::string Piece(1 << 20, 'y');
-    for (int I = 0; I < 64; ++I)
-        Flooded.Take(Piece);
-    ASSERT_EQ(Flooded.Lines().size(), 1u);
-    EXPECT_LE(Flooded.Lines().front().size(), 1003u) << "64 MB without a line end, held small";
 }
 
 TEST(StagedNamesTest, WhatAPackageStagedArrivedOrItIsNotDelivered) {

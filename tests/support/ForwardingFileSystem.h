@@ -49,7 +49,9 @@ class ForwardingFileSystem : public platform::TFileSystem {
         return Real_->CopyFiles(ToFolder, Requests, Copied);
     }
     bool DeleteFile(const std::string& Path) override { return Real_->DeleteFile(Path); }
-    std::string NameFault(std::string_view Name) override { return Real_->NameFault(Name); }
+    platform::TNameFault NameFault(std::string_view Name) override {
+        return Real_->NameFault(Name);
+    }
     void CreateDirectory(const std::string& Path) override { Real_->CreateDirectory(Path); }
     void ReadFileInPieces(const std::string& Path,
                           const std::function<bool(std::string_view)>& Piece) override {

@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/ProgramPlaces.h"
 #include "support/FailingRegistry.h"
+#include "support/RecordingView.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInLink.h"
 #include "support/TempFolder.h"
@@ -24,80 +25,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-/// Progress whose Cancel the user presses after some steps.
-class TCancelledProgress : public TProgress {
-  public:
-    explicit TCancelledProgress(int Steps) : Left_(Steps) {}
-    void Advance(int, int) override { --Left_; }
-    bool Cancelled() const override { return Left_ <= 0; }
-
-  private:
-    int Left_;
-};
-
-/// A window that records what the rules show. Like a real list, it reports a change of every
-/// row it fills (here, the opposite check mark), which the rules must not take as the user's.
-class RecordingView : public TWizardView {
-  public:
-    void ShowPage(int Index, const TPageLook& Look) override {
-        Page = Index;
-        this->Look = Look;
-    }
-    void ShowFolder(TFolderSide Side) override { FoldersShown.push_back(Side); }
-    void SetNextEnabled(bool Enabled) override { NextEnabled = Enabled; }
-    void SetIndexEnabled(bool Enabled) override { IndexEnabled = Enabled; }
-    void ShowPackageRows(const std::vector<TPackageRow>& Rows) override {
-        this->Rows = Rows;
-        for (const TPackageRow& Row : Rows)
-            Wizard->PackageListBoxChange(Row.Package, !Row.Checked);
-    }
-    void ShowTotals(const std::string& Total, const std::string& Additional) override {
-        this->Total = Total;
-        this->Additional = Additional;
-    }
-    void ShowDeleteList(const Strings& Variables) override { DeleteList = Variables; }
-    void ShowTransferText(const std::string& Text) override { TransferText = Text; }
-    void ShowNoArchiveList(const Strings& Variables) override { NoArchiveList = Variables; }
-    bool ReinstallChecked() override { return Reinstall; }
-    void ShowSendChoice(const TSendChoiceLook& Look) override { Send = Look; }
-    std::unique_ptr<TProgress> StartProgress(const std::string&, bool Cancellable) override {
-        if (!Cancellable || !CancelAfter) return nullptr;
-        return std::make_unique<TCancelledProgress>(*CancelAfter);
-    }
-    bool OpenDocument(const std::string& Path) override {
-        Opened.push_back(Path);
-        return OpenSucceeds;
-    }
-    int ShowMessageKind(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
-                        bool, bool, std::int32_t) override {
-        Messages.push_back(Caption + ": " + Text + " (kind " + std::to_string(Kind) + ")");
-        if (OnMessage) OnMessage();
-        return Answer;
-    }
-    std::optional<std::string> AskNewFolderName() override { return NewFolderName; }
-    void Close(bool Completed) override { Closed = Completed; }
-
-    TWizard* Wizard = nullptr;
-    std::optional<int> Page;
-    TPageLook Look;
-    std::vector<TFolderSide> FoldersShown;
-    bool NextEnabled = true;  // the design state
-    bool IndexEnabled = false;
-    std::vector<TPackageRow> Rows;
-    std::string Total, Additional;
-    Strings DeleteList, NoArchiveList;
-    std::string TransferText;
-    bool Reinstall = false;
-    TSendChoiceLook Send;
-    /// A progress that may be cancelled is cancelled by the user after this many steps.
-    std::optional<int> CancelAfter;
-    bool OpenSucceeds = true;
-    Strings Opened, Messages;
-    std::optional<std::string> NewFolderName;
-    int Answer = IdOk;                // what every message box answers
-    std::function<void()> OnMessage;  // what happens while a message box is up
-    std::optional<bool> Closed;
-};
+using test::RecordingView;
 
 class WizardTest : public test::WizardFolders {
   protected:
@@ -108,8 +36,9 @@ class WizardTest : public test::WizardFolders {
 
     /// Creates the wizard as the window does, which restores the last run.
     TWizard& Start(platform::TRegistry* UseRegistry = nullptr) {
-        Wizard = std::make_unique<TWizard>(View, *Files, UseRegistry ? *UseRegistry : *Registry,
-                                           '.', TMachine{LinkProgram, Folder / "send.log", {}});
+        Wizard =
+            std::make_unique<TWizard>(View, *Files, UseRegistry ? *UseRegistry : *Registry, '.',
+                                      TMachine{LinkProgram, Folder / "Marrowgate.log", {}});
         View.Wizard = Wizard.get();
         Wizard->FormCreate();
         return *Wizard;
@@ -498,6 +427,18 @@ TEST_F(WizardTest, ViewInfoOpensTheIndexOrSaysThereIsNone) {
     EXPECT_EQ(View.Messages.size(), 2u);
 }
 
+TEST_F(WizardTest, ADriveThatCannotBeOpenedLeavesTheBoxOnTheListsDrive) {
+    TWizard& W = Start();
+    EXPECT_THROW(W.DriveBoxChange(TFolderSide::Destination, Folder / "no such drive"),
+                 platform::EInOutError);
+    EXPECT_EQ(View.DrivesShown, std::vector<TFolderSide>{TFolderSide::Destination});
+    EXPECT_EQ(W.Folder(TFolderSide::Destination).Directory(), Dist());
+
+    W.DriveBoxChange(TFolderSide::Destination, Folder.Path());
+    EXPECT_EQ(W.Folder(TFolderSide::Destination).Directory(), Folder.Path());
+    EXPECT_EQ(View.FoldersShown, std::vector<TFolderSide>{TFolderSide::Destination});
+}
+
 TEST_F(WizardTest, NewFolderCreatesTheFolderAndOpensIt) {
     TWizard& W = Start();
     W.ButtonNewFolderClick();  // cancelled
@@ -589,7 +530,9 @@ TEST_F(WizardTest, AFailedTransferStaysOnTheLastPage) {
     EXPECT_FALSE(View.Closed.has_value());
     EXPECT_EQ(W.PageIndex(), TransferPage);
     EXPECT_TRUE(std::filesystem::exists(Folder / "dst/zeta.89p")) << "what was copied stays";
-    EXPECT_EQ(View.Messages, Strings{"Setup: injected failure (kind 4)"}) << "and says why";
+    EXPECT_EQ(View.Messages,
+              Strings{"Setup: injected failure" + LogText(Folder / "Marrowgate.log") + " (kind 4)"})
+        << "and says why, and where the record is";
 }
 
 #ifndef _WIN32
@@ -697,8 +640,8 @@ TEST_F(SendWizardTest, TheSendBoxShowsOnTheLastPageOffUntilTickedThenRemembered)
     W.ButtonNextClick();
     EXPECT_EQ(View.Closed, true);
     ASSERT_EQ(View.Messages.size(), 1u);
-    EXPECT_EQ(View.Messages[0],
-              "Send to Calculator: 3 files were sent to the calculator. (kind 1)");
+    EXPECT_EQ(View.Messages[0], "Send to Calculator: 3 files were sent to the calculator." +
+                                    LogText(Folder / "Marrowgate.log") + " (kind 1)");
     EXPECT_EQ(StandIn.LinkOptions(), (Strings{"--calc=ti89t", "--cable=TiEmu", "--port=2"}));
     ASSERT_EQ(StandIn.Runs().size(), 1u);
     EXPECT_EQ(StandIn.Runs()[0].size(), 3u);
@@ -737,7 +680,7 @@ TEST_F(SendWizardTest, AFailedSendSaysWhyAndRecordsNothingItStagedAsInstalled) {
     for (const std::string& Said :
          {std::string("Msg: timeout occurred."), std::string("SilverLink on Port 1"),
           std::string("not recorded as installed"), "marrowgate send \"" + Dst() + "\"",
-          Folder / "send.log", std::string("(kind 3)")})
+          Folder / "Marrowgate.log", std::string("(kind 3)")})
         EXPECT_NE(Shown.find(Said), std::string::npos) << Said << " in " << Shown;
     for (const char* Name : {"zeta.89p", "alpha.89p", "beta.89p"})
         EXPECT_TRUE(std::filesystem::exists(Folder / ("dst/" + std::string(Name)))) << Name;
