@@ -319,6 +319,36 @@ int main(int argc, char** argv) {
         Shell(CopyAll);
     });
 
+    // rerun-full: every package installed and unchanged, into a staging folder that holds all
+    // their files: the clean-up deletes them all and nothing is copied.
+    TPackages Unchanged;
+    ScanPackages(Unchanged, LargeSource, *W.Files, *W.Store);
+    for (auto& P : Unchanged) {
+        P->Installed = P->Selected = true;
+        P->InstalledTime = P->NewestTime;
+    }
+    const fs::path Staged = W.Root / "staged";
+    fs::create_directories(Staged);
+    Shell("find " + Quoted(LargeSource) + " -name '*.89?' -exec cp -t " + Quoted(Staged.string()) +
+          " {} +");
+    const auto FullDestination = [&](benchmark::State& State) {
+        State.PauseTiming();
+        fs::remove_all(Destination);
+        Shell("cp -a " + Quoted(Staged.string()) + " " + Quoted(Destination.string()) + " && sync");
+        State.ResumeTiming();
+    };
+    Register("rerun-full/project", [&](benchmark::State& State) {
+        FullDestination(State);
+        const std::string Into = Destination.string();
+        TransferFiles(PlanTransfer(Unchanged, LargeSource, Into, false, *W.Files), Unchanged,
+                      LargeSource, Into, *W.Files, *W.Store);
+    });
+    Register("rerun-full/baseline", [&](benchmark::State& State) {
+        FullDestination(State);
+        Shell("find " + Quoted(Destination.string()) + " -name '*.89?' -delete && sync -f " +
+              Quoted(Destination.string()));
+    });
+
     // Generating wrote a lot: let it reach the disk now, or the first case that flushes a file
     // to disk would pay for all of it and its baseline, running next, for none.
     ::sync();
@@ -330,15 +360,11 @@ int main(int argc, char** argv) {
     // Cases left out by --benchmark_filter are left out of the table too.
     auto Has = [&](const std::string& Name) { return T.count(Name) != 0; };
     std::vector<Row> Rows;
-    static const std::pair<const char*, const char*> Goals[] = {{"scan", "<= 1.5"},
-                                                                {"scan-groups", "<= 1.5"},
-                                                                {"scan-json", "<= 1.2"},
-                                                                {"no-archive", "<= 1.0"},
-                                                                {"no-archive-stream", "<= 3"},
-                                                                {"transfer", "<= 1.2"},
-                                                                {"install-cli", "<= 0.9"},
-                                                                {"store", "<= 3"},
-                                                                {"fill", "<= 1.5"}};
+    static const std::pair<const char*, const char*> Goals[] = {
+        {"scan", "<= 1.5"},        {"scan-groups", "<= 1.5"},     {"scan-json", "<= 1.2"},
+        {"no-archive", "<= 1.0"},  {"no-archive-stream", "<= 3"}, {"transfer", "<= 1.2"},
+        {"install-cli", "<= 0.9"}, {"rerun-full", "<= 1.0"},      {"store", "<= 3"},
+        {"fill", "<= 1.5"}};
     for (const auto& [Case, Goal] : Goals) {
         const std::string Project = std::string(Case) + "/project";
         const std::string Baseline = std::string(Case) + "/baseline";

@@ -1,3 +1,4 @@
+// Synthetic distributions of any size, for the benchmarks.
 #include "DistributionGenerator.h"
 
 #include <filesystem>

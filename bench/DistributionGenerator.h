@@ -1,3 +1,4 @@
+// Synthetic distributions of any size, for the benchmarks.
 #pragma once
 
 #include <string>

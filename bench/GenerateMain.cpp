@@ -1,3 +1,4 @@
+// `generate_distribution`: a synthetic distribution from the command line.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
