@@ -19,6 +19,7 @@
 
 #include "DistributionGenerator.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/FileContents.h"
 #include "catalogue/Transfer.h"
 #include "catalogue/VariableLists.h"
 #include "forms/Collation.h"
@@ -172,8 +173,12 @@ int main(int argc, char** argv) {
                 Out << VariableName(P->Items(I).FileName()) << "\n";
         }
     }
+    // The heads of the files read once, as the lists read them: this case is the matching.
+    TFileContents Contents(*W.Files);
+    Contents.Read(Catalogue, [](const TFilePackage&) { return true; });
     Register("no-archive/project", [&](benchmark::State&) {
-        benchmark::DoNotOptimize(BuildNoArchiveList(LargeSource, Catalogue, *W.Files).size());
+        benchmark::DoNotOptimize(
+            BuildNoArchiveList(LargeSource, Catalogue, *W.Files, Contents).Lines.size());
     });
     Register("no-archive/baseline", [&](benchmark::State&) {
         Shell(
@@ -183,6 +188,15 @@ int main(int argc, char** argv) {
             " > /dev/null");
     });
 
+    // lists: both lists as the last page builds them, every file's head read.
+    Register("lists/project", [&](benchmark::State&) {
+        benchmark::DoNotOptimize(
+            BuildVariableLists(LargeSource, Catalogue, *W.Files).NoArchive.Lines.size());
+    });
+    const std::string Heads =
+        "find " + Quoted(LargeSource) + " -name '*.89?' -exec head -q -c 4096 {} + > /dev/null";
+    Register("lists/baseline", [&](benchmark::State&) { Shell(Heads); });
+
     // no-archive-stream: a "NoArchive.txt" of 50 MB of line ends, read as a stream.
     const fs::path Flood = W.Root / "flood";
     fs::create_directories(Flood);
@@ -190,7 +204,8 @@ int main(int argc, char** argv) {
     std::ofstream(Flood / "NoArchive.txt", std::ios::binary) << std::string(50 << 20, '\r');
     const TPackages NoPackages;
     Register("no-archive-stream/project", [&](benchmark::State&) {
-        benchmark::DoNotOptimize(BuildNoArchiveList(Flood.string(), NoPackages, *W.Files).size());
+        benchmark::DoNotOptimize(
+            BuildNoArchiveList(Flood.string(), NoPackages, *W.Files, Contents).Lines.size());
     });
     const std::string CountLines = "wc -l " + Quoted((Flood / "NoArchive.txt").string());
     Register("no-archive-stream/baseline",
@@ -361,10 +376,10 @@ int main(int argc, char** argv) {
     auto Has = [&](const std::string& Name) { return T.count(Name) != 0; };
     std::vector<Row> Rows;
     static const std::pair<const char*, const char*> Goals[] = {
-        {"scan", "<= 1.5"},        {"scan-groups", "<= 1.5"},     {"scan-json", "<= 1.2"},
-        {"no-archive", "<= 1.0"},  {"no-archive-stream", "<= 3"}, {"transfer", "<= 1.2"},
-        {"install-cli", "<= 0.9"}, {"rerun-full", "<= 1.0"},      {"store", "<= 3"},
-        {"fill", "<= 1.5"}};
+        {"scan", "<= 1.5"},       {"scan-groups", "<= 1.5"}, {"scan-json", "<= 1.2"},
+        {"no-archive", "<= 1.0"}, {"lists", "<= 1.3"},       {"no-archive-stream", "<= 3"},
+        {"transfer", "<= 1.2"},   {"install-cli", "<= 0.9"}, {"rerun-full", "<= 1.0"},
+        {"store", "<= 3"},        {"fill", "<= 1.5"}};
     for (const auto& [Case, Goal] : Goals) {
         const std::string Project = std::string(Case) + "/project";
         const std::string Baseline = std::string(Case) + "/baseline";

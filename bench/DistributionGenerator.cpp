@@ -1,6 +1,8 @@
 // Synthetic distributions of any size, for the benchmarks.
 #include "DistributionGenerator.h"
 
+#include "support/CalculatorFiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -44,7 +46,13 @@ GeneratedDistribution GenerateDistribution(const std::string& Folder,
                                            const DistributionShape& Shape) {
     const std::filesystem::path Root(Folder);
     WriteFile(Root / "Readme.txt", "A synthetic distribution for measuring Marrowgate.\r\n");
-    const std::string Content(static_cast<std::size_t>(Shape.FileSize), 'x');
+    // Text variables filling the file to its size, as a calculator file holds them.
+    const auto Content = [&Shape](const std::string& Name) {
+        const std::size_t Overhead = test::CalculatorFileBytes(Name, "").size();
+        const std::size_t Size = static_cast<std::size_t>(Shape.FileSize);
+        return test::CalculatorFileBytes(
+            Name, std::string(Size > Overhead ? Size - Overhead : 0, 'x'), 0x0B);
+    };
     GeneratedDistribution Result{Folder, Shape.Packages, 0};
     for (int P = 0; P < Shape.Packages; ++P) {
         const char* Tree =
@@ -53,7 +61,8 @@ GeneratedDistribution GenerateDistribution(const std::string& Folder,
             Root / Tree / PackagePath(P, Shape.GroupDepth, Shape.GroupFanOut);
         std::filesystem::create_directories(Package);
         for (int F = 0; F < Shape.FilesPerPackage; ++F) {
-            WriteFile(Package / Numbered("v", Result.CalculatorFiles++, ".89p"), Content);
+            const std::string Name = Numbered("v", Result.CalculatorFiles++);
+            WriteFile(Package / (Name + ".89p"), Content(Name));
         }
         if (P % Shape.IndexEvery == 0) WriteFile(Package / "Index.txt", Numbered("Package ", P));
     }

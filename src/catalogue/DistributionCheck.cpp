@@ -9,6 +9,7 @@
 
 #include "catalogue/CalculatorFile.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/FileContents.h"
 #include "catalogue/Store.h"
 #include "catalogue/VariableLists.h"
 #include "platform/AsciiText.h"
@@ -39,22 +40,6 @@ class TEmptyRegistry : public platform::TRegistry {
     void CheckWritable(const std::string&) override {}
 };
 
-/// The variable name a file's name gives, with every character beyond ASCII (the file system's
-/// spelling of a letter of the calculator's) standing as one letter, so that the calculator's
-/// rules for names can judge it.
-std::string FileVariableName(const std::string& FileName) {
-    std::string Name;
-    for (const char C : VariableName(FileName)) {
-        const auto Byte = static_cast<unsigned char>(C);
-        if (Byte < 0x80) {
-            Name += C;
-        } else if ((Byte & 0xC0) != 0x80) {  // the first byte of a character
-            Name += 'a';
-        }
-    }
-    return Name;
-}
-
 class TChecker {
   public:
     TChecker(const std::string& Source, platform::TFileSystem& Files)
@@ -79,14 +64,19 @@ class TChecker {
     std::string Relative(const std::string& Path) const;
 
     void CheckPackage(const TFilePackage& Package);
-    void CheckFile(const std::string& Path, const std::string& FileName);
+    void CheckFile(const TFileReference& File);
+    /// Whether the file's name and the variable inside agree, as the lists show them.
+    void CheckFileName(const TFileReference& Reference, const TCalculatorFile& File);
+    /// The variables their files mark archived, each a warning unless "NoArchive.txt" names it.
+    void CheckArchived(const std::vector<TUnarchived>& Mended);
     void CheckFolders();
     void CheckFolder(const std::string& Folder, bool Group);
     void CheckLinksOut(const std::string& Folder, const std::vector<platform::TSearchRec>& Listing);
     void CheckWindowsName(const std::string& Path, const std::string& Name);
     void CheckSharedStamps();
     void CheckVariableClashes();
-    void CheckNoArchive();
+    /// Returns the archive marks of the variables its lines name.
+    std::vector<TUnarchived> CheckNoArchive();
     /// A whole calculator file; nothing, and a finding, when it cannot be read ("unreadable")
     /// or is larger than a calculator holds ("too-large").
     std::optional<std::string> ReadSmallFile(const std::string& Path);
@@ -95,6 +85,15 @@ class TChecker {
     platform::TFileSystem& Files_;
     const std::optional<std::string> Inside_;
     TPackages Packages_;
+    /// What the calculator files hold, as the whole files read.
+    TFileContents Contents_{Files_};
+    /// The variables their files mark archived, with their names as the lists show them.
+    struct TMarked {
+        const TFileReference* File;
+        std::uint32_t AttributeAt;
+        std::string Variable;
+    };
+    std::vector<TMarked> Marked_;
     TCheckReport Report_;
     /// How many findings of a kind each path had.
     struct TKindCount {
@@ -143,7 +142,9 @@ std::optional<std::string> TChecker::ReadSmallFile(const std::string& Path) {
     return Bytes;
 }
 
-void TChecker::CheckFile(const std::string& Path, const std::string& FileName) {
+void TChecker::CheckFile(const TFileReference& Reference) {
+    const std::string Path = Reference.FullName();
+    const std::string FileName = Reference.FileName();
     switch (SendKindOf(FileName)) {
         case skOperatingSystem:
             Add(TSeverity::Error, "operating-system", Path,
@@ -159,38 +160,60 @@ void TChecker::CheckFile(const std::string& Path, const std::string& FileName) {
     }
     const std::optional<std::string> Bytes = ReadSmallFile(Path);
     if (!Bytes) return;
-    const TCalculatorFile File = ReadCalculatorFile(*Bytes);
+    TCalculatorFile File = ReadCalculatorFile(*Bytes);
     if (File.Kind == TCalculatorFile::TKind::Broken) {
         Add(TSeverity::Error, "not-calculator-file", Path,
             "not a TI-89 variable file: " + File.Fault);
         return;
     }
-    bool NamesAccepted = true;
+    if (File.Ti92PlusSignature) {
+        Add(TSeverity::Note, "ti92plus-signature", Path,
+            "it begins with the TI-92 Plus signature \"**TI92P*\": the same format, which a "
+            "TI-89 takes and the link program sends whole");
+    }
     for (const TCalculatorVariable& Variable : File.Variables) {
+        const std::string Shown = VariablePath(Variable);
         if (!Variable.ChecksumMatches) {
             Add(TSeverity::Error, "checksum", Path,
-                "the stored checksum of variable \"" + Variable.Name +
+                "the stored checksum of variable \"" + Shown +
                     "\" does not match its data: the file is damaged");
         }
         if (const std::string Fault = VariableNameFault(Variable.Name); !Fault.empty()) {
-            NamesAccepted = false;
             Add(TSeverity::Error, "bad-variable-name", Path,
-                "the calculator does not accept the variable name \"" + Variable.Name +
-                    "\": " + Fault);
+                "the calculator does not accept the variable name \"" +
+                    CalculatorTextToUtf8(Variable.Name) + "\": " + Fault);
+        }
+        if (Variable.Attribute == vaLocked) {
+            Add(TSeverity::Note, "locked", Path,
+                "variable \"" + Shown +
+                    "\" is marked locked in its file: the link program sends it locked");
+        } else if (Variable.Attribute == vaArchived) {
+            Marked_.push_back({&Reference, Variable.AttributeAt, Shown});
         }
     }
-    // A group file's name is the group's; a single variable's file should bear its name, since
-    // the wizard's lists give that name.
-    if (File.Variables.size() != 1 || !NamesAccepted) return;
-    if (const std::string Fault = VariableNameFault(FileVariableName(FileName)); !Fault.empty()) {
-        Add(TSeverity::Error, "bad-variable-name", Path,
-            "the wizard's lists name the variable \"" + VariableName(FileName) +
-                "\" after the file, a name the calculator does not accept: " + Fault);
-    } else if (platform::AsciiLower(File.Variables.front().Name) != VariableName(FileName)) {
-        Add(TSeverity::Warning, "name-mismatch", Path,
-            "the file holds variable \"" + File.Variables.front().Name +
-                "\", but the wizard's lists name it \"" + VariableName(FileName) +
-                "\" after the file");
+    CheckFileName(Reference, File);
+    Contents_.Put(Reference, std::move(File));
+}
+
+void TChecker::CheckFileName(const TFileReference& Reference, const TCalculatorFile& File) {
+    // A group's name is the group's; a file that holds just the variable its name names shows
+    // that name on the lists, any other file the variables inside.
+    if (File.Variables.size() != 1 || File.Kind != TCalculatorFile::TKind::Variables) return;
+    const std::vector<std::string> Listed = ListedNames(Reference, File);
+    const std::string Named = VariableName(Reference.FileName());
+    if (Listed.front() == Named) return;
+    const std::string Inside = Listed.front();
+    std::string LinkProgramName = Inside;
+    LinkProgramName[LinkProgramName.find('\\')] = '.';
+    if (Named == LinkProgramName) {
+        Add(TSeverity::Note, "tilp-name", Reference.FullName(),
+            "named as the link program names the files it receives, folder.name: the lists name "
+            "the variable inside, \"" +
+                Inside + "\"");
+    } else {
+        Add(TSeverity::Warning, "name-mismatch", Reference.FullName(),
+            "the file holds variable \"" + Inside + "\", not the \"" + Named +
+                "\" its name gives: the lists name the variable inside");
     }
 }
 
@@ -211,7 +234,7 @@ void TChecker::CheckPackage(const TFilePackage& Package) {
     for (int I = 0; I < Package.Count(); ++I) {
         const TFileReference& File = Package.Items(I);
         CheckWindowsName(File.FullName(), File.FileName());
-        CheckFile(File.FullName(), File.FileName());
+        CheckFile(File);
     }
 }
 
@@ -305,34 +328,63 @@ void TChecker::CheckSharedStamps() {
 }
 
 void TChecker::CheckVariableClashes() {
-    std::map<std::string, const TFilePackage*> Holder;
+    // Each variable as the calculator holds it, folder and name, with the file that sends it.
+    std::map<std::string, std::pair<const TFilePackage*, const TFileReference*>> Holder;
     for (const auto& Package : Packages_) {
         for (int I = 0; I < Package->Count(); ++I) {
             const TFileReference& File = Package->Items(I);
-            const auto [First, New] = Holder.emplace(VariableName(File.FileName()), Package.get());
-            if (New || First->second == Package.get()) continue;
-            Add(TSeverity::Warning, "variable-clash", File.FullName(),
-                "package \"" + std::string(First->second->Name) + "\" holds variable \"" +
-                    First->first +
-                    "\" too: only one of them can be on the calculator (the later copy wins), and "
-                    "both packages list it for deletion");
+            const TCalculatorFile& Held = Contents_.Of(File);
+            if (Held.Kind != TCalculatorFile::TKind::Variables) continue;
+            for (const TCalculatorVariable& Variable : Held.Variables) {
+                const auto [First, New] =
+                    Holder.emplace(VariablePath(Variable), std::pair{Package.get(), &File});
+                if (New || First->second.second == &File) continue;
+                const std::string Where =
+                    First->second.first == Package.get()
+                        ? "another file of this package, " + First->second.second->FileName() +
+                              ", holds"
+                        : "package \"" + std::string(First->second.first->Name) + "\" holds";
+                Add(TSeverity::Warning, "variable-clash", File.FullName(),
+                    Where + " variable \"" + First->first +
+                        "\" too: only one of them can be on the calculator (the later copy "
+                        "wins), and both are listed for deletion");
+            }
         }
     }
 }
 
-void TChecker::CheckNoArchive() {
+void TChecker::CheckArchived(const std::vector<TUnarchived>& Mended) {
+    for (const TMarked& Mark : Marked_) {
+        const bool Named = std::find(Mended.begin(), Mended.end(),
+                                     TUnarchived{Mark.File, Mark.AttributeAt}) != Mended.end();
+        if (Named) {
+            Add(TSeverity::Note, "archived", Mark.File->FullName(),
+                "variable \"" + Mark.Variable +
+                    "\" is marked archived in its file, and NoArchive.txt names it: its staged "
+                    "copy is unmarked, so that the link program does not archive it");
+        } else {
+            Add(TSeverity::Warning, "archived", Mark.File->FullName(),
+                "variable \"" + Mark.Variable +
+                    "\" is marked archived in its file: the link program sends it to the "
+                    "archive (name it in NoArchive.txt to keep it out)");
+        }
+    }
+}
+
+std::vector<TUnarchived> TChecker::CheckNoArchive() {
     const std::string Path = PathOfFixedName(Files_, Source_, NoArchiveFileName);
-    if (!Files_.EntryExists(Path) || !LiesWithin(Files_, Path, Inside_)) return;
+    if (!Files_.EntryExists(Path) || !LiesWithin(Files_, Path, Inside_)) return {};
     if (!Files_.FileExists(Path)) {
         Add(TSeverity::Warning, "noarchive-not-file", Path,
             "NoArchive.txt is not a file (a folder, a pipe or a device): the wizard reads no "
             "variable from it");
-        return;
+        return {};
     }
     // A line may name a variable of any package, ticked or not.
     for (auto& Package : Packages_)
         Package->Selected = true;
-    const TSelectedVariables Variables(Packages_);
+    const TSelectedVariables Variables(Packages_, Contents_);
+    std::vector<TUnarchived> Named;
     // Read as the wizard reads it, as a stream of bounded lines, runs of empty lines counted: a
     // file of any size needs little memory. A line with text comes alone.
     TNoArchiveReader Reader(
@@ -345,6 +397,9 @@ void TChecker::CheckNoArchive() {
             } else if (!Line.empty() && !Variables.IsSelectedVariable(Line)) {
                 Add(TSeverity::Warning, "noarchive-unknown", Path,
                     Where + ", \"" + Line + "\", names no variable of any package");
+            } else if (!Line.empty()) {
+                for (const TUnarchived& Mark : Variables.Archived(Line))
+                    Named.push_back(Mark);
             }
         });
     // The line ends that count are those before an end-of-file Ctrl-Z.
@@ -360,20 +415,20 @@ void TChecker::CheckNoArchive() {
         Reader.Finish();
     } catch (const std::exception& Error) {
         AddUnreadable(Path, std::string("cannot be read: ") + Error.what());
-        return;
+        return Named;
     }
     if (LineFeeds && !CarriageReturns) {
         Add(TSeverity::Error, "noarchive-lf", Path,
             "the file has LF line ends only: the wizard ends lines at CR, so it reads no "
             "variable from it (save it with CR LF line ends)");
-        return;
+        return {};
     }
     if (Reader.Lines() <= NoArchiveHeadingLines) {
         Add(TSeverity::Note, "noarchive-short", Path,
             "the file has fewer than three lines: the first two are a heading, so it names no "
             "variable");
-        return;
     }
+    return Named;
 }
 
 TCheckReport TChecker::Run() {
@@ -404,7 +459,7 @@ TCheckReport TChecker::Run() {
     CheckFolders();
     CheckSharedStamps();
     CheckVariableClashes();
-    CheckNoArchive();
+    CheckArchived(CheckNoArchive());
     AddOmitted();
     std::stable_sort(Report_.Findings.begin(), Report_.Findings.end(),
                      [](const TFinding& A, const TFinding& B) { return A.Path < B.Path; });

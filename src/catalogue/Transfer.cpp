@@ -99,7 +99,7 @@ void MakeRequests(const TTransferPlan& Plan, const TStagedNames& Present,
         }
         Refused.emplace_back();
         const bool Free = There == Present.end() && Planned.count(Folded) == 0;
-        Requests.push_back({Copy.From, &Copy.File->RecData(), Name, Free});
+        Requests.push_back({Copy.From, &Copy.File->RecData(), Name, Free, Copy.Patches});
         Planned.insert(Folded);
     }
 }
@@ -158,7 +158,8 @@ bool RecordsStamp(const TFilePackage& P) {
 
 TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
                            const std::string& Destination, bool Reinstall,
-                           platform::TFileSystem& Files) {
+                           platform::TFileSystem& Files,
+                           const std::vector<TUnarchived>& Unarchived) {
     TTransferPlan Plan;
     const std::string Target = AddBackslash(Destination);
     Plan.IntoPackageFolder = InsidePackageFolder(Packages, Source, Destination, Files);
@@ -182,11 +183,17 @@ TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
                 Plan.Foreign.push_back(Plan.Delete[I]);
         }
     }
+    std::unordered_map<const TFileReference*, std::vector<platform::TBytePatch>> Patches;
+    for (const TUnarchived& Mark : Unarchived)
+        Patches[Mark.File].push_back({Mark.AttributeAt, static_cast<char>(vaNone)});
     for (const auto& P : Packages) {
         if (!Reinstall && !NeedsInstall(*P)) continue;
         for (int I = 0; I < P->Count(); ++I) {
             const TFileReference& File = P->Items(I);
-            Plan.Copies.push_back({File.FullName(), Target + File.FileName(), P.get(), &File});
+            const auto Marks = Patches.find(&File);
+            Plan.Copies.push_back(
+                {File.FullName(), Target + File.FileName(), P.get(), &File,
+                 Marks == Patches.end() ? std::vector<platform::TBytePatch>() : Marks->second});
         }
     }
     return Plan;

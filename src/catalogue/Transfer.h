@@ -9,6 +9,7 @@
 #include "catalogue/Package.h"
 #include "catalogue/Progress.h"
 #include "catalogue/Store.h"
+#include "catalogue/VariableLists.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 
@@ -51,6 +52,9 @@ struct TPlannedCopy {
     /// The package the file belongs to, and the file as the scan found it.
     const TFilePackage* Package;
     const TFileReference* File;
+    /// The archive marks its copy clears (each a byte set to no attribute): the variables that
+    /// must not be archived.
+    std::vector<platform::TBytePatch> Patches = {};
 };
 
 /// What a transfer will do, decided before it does anything.
@@ -78,9 +82,12 @@ bool StagingInPackageTrees(platform::TFileSystem& Files, const std::string& Sour
                            const std::string& Destination);
 
 /// What TransferFiles would delete and copy, from the catalogue of `Source`; changes nothing.
+/// The copies of the files of `Unarchived` clear those marks; every other file is copied byte
+/// for byte.
 TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
                            const std::string& Destination, bool Reinstall,
-                           platform::TFileSystem& Files);
+                           platform::TFileSystem& Files,
+                           const std::vector<TUnarchived>& Unarchived = {});
 
 /// Whether a transfer records a stamp for `P`: not when its folder could not be listed (what it
 /// holds is not known).

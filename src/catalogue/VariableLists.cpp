@@ -23,33 +23,144 @@ std::string VariableName(const std::string& FileName) {
     return platform::AsciiLower(FileNameWithoutExt(FileName));
 }
 
-std::vector<std::string> BuildDeleteList(const TPackages& Packages) {
+std::string VariablePath(const TCalculatorVariable& Variable) {
+    std::string Path = CalculatorTextToUtf8(Variable.Folder);
+    Path += '\\';
+    Path += CalculatorTextToUtf8(Variable.Name);
+    for (char& C : Path)
+        C = platform::AsciiLowerChar(C);
+    return Path;
+}
+
+namespace {
+
+/// The one variable `Contents` holds when it is the one its file's name names; nullptr
+/// otherwise.
+const TCalculatorVariable* NamedVariable(const TFileReference& File,
+                                         const TCalculatorFile& Contents) {
+    if (Contents.Kind != TCalculatorFile::TKind::Variables || Contents.Variables.size() != 1)
+        return nullptr;
+    const TCalculatorVariable& Only = Contents.Variables.front();
+    return platform::AsciiLower(CalculatorTextToUtf8(Only.Name)) == VariableName(File.FileName())
+               ? &Only
+               : nullptr;
+}
+
+/// The variable forms of `Line` that name variables, by number: 0 as the lists compare file
+/// names, 1 the whole line, 2 and 3 each of those with its first dot read as "\\" (the link
+/// program names files folder.name.89x); empty where a form makes no other key.
+std::string LineKey(const std::string& Line, int Form) {
+    std::string Key = Form % 2 == 0 ? VariableName(Line) : platform::AsciiLower(Line);
+    if (Form < 2) return Key;
+    const std::size_t Dot = Key.find('.');
+    if (Dot == std::string::npos || Key.find('\\') != std::string::npos) return {};
+    Key[Dot] = '\\';
+    return Key;
+}
+
+/// Every form of `Line` (see LineKey).
+std::vector<std::string> LineKeys(const std::string& Line) {
+    std::vector<std::string> Keys;
+    for (int Form = 0; Form < 4; ++Form)
+        Keys.push_back(LineKey(Line, Form));
+    return Keys;
+}
+
+}  // namespace
+
+std::vector<std::string> ListedNames(const TFileReference& File, const TCalculatorFile& Contents) {
+    if (Contents.Kind != TCalculatorFile::TKind::Variables || NamedVariable(File, Contents))
+        return {VariableName(File.FileName())};
+    std::vector<std::string> Names;
+    Names.reserve(Contents.Variables.size());
+    for (const TCalculatorVariable& Variable : Contents.Variables)
+        Names.push_back(VariablePath(Variable));
+    return Names;
+}
+
+std::vector<std::string> BuildDeleteList(const TPackages& Packages, const TFileContents& Contents) {
     std::vector<std::string> List;
     for (const auto& P : Packages) {
         if (!NeedsRemoval(*P)) continue;
-        for (int I = 0; I < P->Count(); ++I)
-            List.push_back(VariableName(P->Items(I).FileName()));
+        for (int I = 0; I < P->Count(); ++I) {
+            for (std::string& Name : ListedNames(P->Items(I), Contents.Of(P->Items(I))))
+                List.push_back(std::move(Name));
+        }
     }
     return List;
 }
 
-TSelectedVariables::TSelectedVariables(const TPackages& Packages) {
+void TSelectedVariables::Add(std::string Identity, std::size_t NameAt) {
+    std::string Name = Identity.substr(NameAt);
+    Variables_.emplace(std::move(Name), std::move(Identity));
+}
+
+TSelectedVariables::TSelectedVariables(const TPackages& Packages, const TFileContents& Contents) {
     // Room for every name at once: growing a set of many thousands rehashes it again and again.
     std::size_t Files = 0;
     for (const auto& P : Packages) {
         if (P->Selected) Files += static_cast<std::size_t>(P->Count());
     }
-    Names_.reserve(Files);
+    Variables_.reserve(Files);
     for (const auto& P : Packages) {
         if (!P->Selected) continue;
-        for (int I = 0; I < P->Count(); ++I)
-            Names_.insert(VariableName(P->Items(I).FileName()));
+        for (int I = 0; I < P->Count(); ++I) {
+            const TFileReference& File = P->Items(I);
+            const TCalculatorFile& Held = Contents.Of(File);
+            // A file of no variables that could be read names its variable by its name; a
+            // variable file's variables are named by theirs (so that a group's or a renamed
+            // file's own name names none).
+            if (Held.Kind != TCalculatorFile::TKind::Variables) {
+                Add(VariableName(File.FileName()), 0);
+                continue;
+            }
+            for (const TCalculatorVariable& Variable : Held.Variables) {
+                std::string Path = VariablePath(Variable);
+                const std::size_t NameAt = Path.find('\\') + 1;
+                if (Variable.Attribute == vaArchived) {
+                    for (std::string_view Key :
+                         {std::string_view(Path), std::string_view(Path).substr(NameAt)})
+                        Archived_[std::string(Key)].push_back({&File, Variable.AttributeAt});
+                }
+                Add(std::move(Path), NameAt);
+            }
+        }
     }
 }
 
 const std::string* TSelectedVariables::Find(const std::string& Line) const {
-    const auto Found = Names_.find(VariableName(Line));
-    return Found == Names_.end() ? nullptr : &*Found;
+    // The forms in turn, the one the lists compare file names by first.
+    std::string Key = VariableName(Line);
+    for (int Form = 0;; ++Form) {
+        if (const std::string* Found = FindKey(Key)) return Found;
+        if (Form == 3) return nullptr;
+        Key = LineKey(Line, Form + 1);
+    }
+}
+
+const std::string* TSelectedVariables::FindKey(std::string_view Key) const {
+    // A key is a variable's name, or its folder, "\" and its name.
+    const std::size_t Slash = Key.find('\\');
+    const std::string_view Name = Slash == std::string_view::npos ? Key : Key.substr(Slash + 1);
+    const auto [First, Last] = Variables_.equal_range(Name);
+    for (auto At = First; At != Last; ++At) {
+        if (Slash == std::string_view::npos || At->second == Key) return &At->second;
+    }
+    return nullptr;
+}
+
+std::vector<TUnarchived> TSelectedVariables::Archived(const std::string& Line) const {
+    std::vector<TUnarchived> Named;
+    if (Archived_.empty()) return Named;  // as in most distributions
+    for (const std::string& Key : LineKeys(Line)) {
+        const auto Found = Archived_.find(Key);
+        if (Found == Archived_.end()) continue;
+        for (const TUnarchived& Variable : Found->second) {
+            if (std::find(Named.begin(), Named.end(), Variable) == Named.end())
+                Named.push_back(Variable);
+        }
+    }
+    return Named;
 }
 
 bool TTextLineSplitter::Feed(std::string_view Piece) {
@@ -134,23 +245,27 @@ std::vector<std::string> ReadTextLines(const std::string& Text) {
     return Lines;
 }
 
-std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPackages& Packages,
-                                            platform::TFileSystem& Files) {
-    const TSelectedVariables Selected(Packages);
-    std::vector<std::string> List;
+TNoArchiveList BuildNoArchiveList(const std::string& Source, const TPackages& Packages,
+                                  platform::TFileSystem& Files, const TFileContents& Contents) {
+    const TSelectedVariables Selected(Packages, Contents);
+    TNoArchiveList List;
     // One line for each variable: the list holds no more than the packages do, however often
     // the file names one.
     std::unordered_set<const std::string*> Listed;
     TNoArchiveReader Reader([&](const std::string& Line, std::size_t, std::size_t, bool TooLong) {
         if (TooLong) return;
         const std::string* Variable = Selected.Find(Line);
-        if (Variable != nullptr && Listed.insert(Variable).second)
-            List.push_back(platform::AsciiLower(Line));
+        if (Variable == nullptr || !Listed.insert(Variable).second) return;
+        List.Lines.push_back(platform::AsciiLower(Line));
+        for (const TUnarchived& Archived : Selected.Archived(Line)) {
+            if (std::find(List.Unarchived.begin(), List.Unarchived.end(), Archived) ==
+                List.Unarchived.end())
+                List.Unarchived.push_back(Archived);
+        }
     });
     try {
-        const std::string Path = PathOfFixedName(Files, Source, NoArchiveFileName);
-        // A link out of the distribution is not followed: as if there were no such file.
-        if (!LiesWithin(Files, Path, CanonicalFolder(Files, Source))) return {};
+        const std::string Path = NoArchivePath(Source, Files);
+        if (Path.empty()) return {};
         Files.ReadFileInPieces(Path,
                                [&Reader](std::string_view Piece) { return Reader.Feed(Piece); });
         Reader.Finish();
@@ -159,6 +274,25 @@ std::vector<std::string> BuildNoArchiveList(const std::string& Source, const TPa
         // keeping out of the archive.
     }
     return List;
+}
+
+std::string NoArchivePath(const std::string& Source, platform::TFileSystem& Files) {
+    const std::string Path = PathOfFixedName(Files, Source, NoArchiveFileName);
+    // A link out of the distribution is not followed: as if there were no such file.
+    if (!Files.FileExists(Path) || !LiesWithin(Files, Path, CanonicalFolder(Files, Source)))
+        return {};
+    return Path;
+}
+
+TVariableListsBuilt BuildVariableLists(const std::string& Source, const TPackages& Packages,
+                                       platform::TFileSystem& Files) {
+    TFileContents Contents(Files);
+    const bool NoArchive = !NoArchivePath(Source, Files).empty();
+    Contents.Read(Packages, [NoArchive](const TFilePackage& P) {
+        return NeedsRemoval(P) || (NoArchive && P.Selected);
+    });
+    return {BuildDeleteList(Packages, Contents),
+            BuildNoArchiveList(Source, Packages, Files, Contents)};
 }
 
 }  // namespace marrowgate

@@ -56,8 +56,9 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
 }
 
 TVariableLists BuildLists(const TCatalogueInputs& In, platform::TFileSystem& Files) {
-    return {Sorted(BuildDeleteList(In.Packages)),
-            Sorted(BuildNoArchiveList(In.Source, In.Packages, Files))};
+    TVariableListsBuilt Lists = BuildVariableLists(In.Source, In.Packages, Files);
+    return {Sorted(std::move(Lists.Delete)), Sorted(std::move(Lists.NoArchive.Lines)),
+            std::move(Lists.NoArchive.Unarchived)};
 }
 
 void PrintListsText(std::ostream& Out, const TVariableLists& Lists) {

@@ -6,6 +6,7 @@
 
 #include "catalogue/Package.h"
 #include "catalogue/Store.h"
+#include "catalogue/VariableLists.h"
 #include "cli/Context.h"
 #include "cli/Options.h"
 
@@ -29,6 +30,8 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
 /// Both lists of variables, sorted as the wizard sorts them.
 struct TVariableLists {
     std::vector<std::string> Delete, NoArchive;
+    /// The archive marks the staged copies clear: the variables the no-archive list names.
+    std::vector<TUnarchived> Unarchived;
 };
 TVariableLists BuildLists(const TCatalogueInputs& In, platform::TFileSystem& Files);
 

@@ -96,9 +96,9 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
     TCatalogueInputs In = LoadCatalogue(Parsed, Context);
     const TVariableLists Lists = BuildLists(In, Context.Files);
     if (Parsed.DryRun) {
-        PrintInstallPlan(
-            Parsed, Context, In, Lists,
-            PlanTransfer(In.Packages, In.Source, In.Destination, Parsed.Reinstall, Context.Files));
+        PrintInstallPlan(Parsed, Context, In, Lists,
+                         PlanTransfer(In.Packages, In.Source, In.Destination, Parsed.Reinstall,
+                                      Context.Files, Lists.Unarchived));
         return ExitSuccess;
     }
     TInstallRequest Request;
@@ -109,6 +109,7 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
     Request.Send = Parsed.Send;
     if (Parsed.Send) Request.Link = ChooseLink(Parsed, Context, In.Store);
     Request.LogFile = Context.LogFile;
+    Request.Unarchived = Lists.Unarchived;
     TCommandLineFace Face(Parsed, Context);
     const TInstallResult Result = Install(Request, In.Packages, In.Store, Context.Files, Face);
     // Another install into the folder is a usage error: nothing was done, try again later.

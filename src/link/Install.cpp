@@ -176,8 +176,8 @@ TInstallResult Install(const TInstallRequest& Request, const TPackages& Packages
         }
         Lock.emplace(Files, Request.Destination);
         // Planned once the folder is ours: another install may have changed it meanwhile.
-        Plan =
-            PlanTransfer(Packages, Request.Source, Request.Destination, Request.Reinstall, Files);
+        Plan = PlanTransfer(Packages, Request.Source, Request.Destination, Request.Reinstall, Files,
+                            Request.Unarchived);
         // Only what the user was asked about is deleted: a file that comes later stays.
         if (!Plan.Foreign.empty() && !Face.ConfirmForeignDeletions(Plan.Foreign)) {
             Result.End = ieDeclined;

@@ -56,6 +56,8 @@ struct TInstallRequest {
     bool RememberSendChoice = false;
     /// The install log to add this run's record to; none: not logged.
     std::optional<std::string> LogFile;
+    /// The archive marks the staged copies clear: the variables the no-archive list names.
+    std::vector<TUnarchived> Unarchived;
 };
 
 /// How an install ended.

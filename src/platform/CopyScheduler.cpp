@@ -1,6 +1,7 @@
 // Copies and other work run side by side on a few threads, in units that keep their order.
 #include "platform/CopyScheduler.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -69,6 +70,19 @@ void RunUnits(const std::vector<std::vector<std::size_t>>& Units, unsigned Helpe
     for (std::thread& Thread : Threads)
         Thread.join();
     Report(Total);
+}
+
+void RunSideBySide(std::size_t Count, const std::function<void(std::size_t)>& Work,
+                   const std::function<void(std::size_t Done)>& Done) {
+    constexpr std::size_t Run = 64;
+    std::vector<std::vector<std::size_t>> Units;
+    for (std::size_t I = 0; I < Count; ++I) {
+        if (I % Run == 0) Units.emplace_back();
+        Units.back().push_back(I);
+    }
+    const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
+    RunUnits(
+        Units, Count < Run ? 0 : std::min(Cores, 8u) - 1, [&] { return Work; }, Done);
 }
 
 }  // namespace marrowgate::platform

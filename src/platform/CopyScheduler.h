@@ -31,4 +31,11 @@ void RunUnits(const std::vector<std::vector<std::size_t>>& Units, unsigned Helpe
               const std::function<void(std::size_t Done)>& Done,
               const TThreadStarter& Start = nullptr);
 
+/// Does `Work` for each index from 0 to `Count` - 1 on the calling thread and on up to seven
+/// more, in runs of consecutive indices, for work that mostly waits on the disk (which takes
+/// several requests at once); a batch too small to gain stays on the calling thread. `Work`
+/// must be safe to call from several threads at once. `Done` as in RunUnits.
+void RunSideBySide(std::size_t Count, const std::function<void(std::size_t)>& Work,
+                   const std::function<void(std::size_t Done)>& Done = nullptr);
+
 }  // namespace marrowgate::platform

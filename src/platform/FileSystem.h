@@ -86,6 +86,13 @@ inline constexpr const char* TemporaryCopyPrefix = "~mgcopy";
 inline constexpr const char* PartialCopySuffix = ".part";
 inline constexpr const char* TemporaryCopyPattern = "~mgcopy*.part";
 
+/// A byte a copy writes in place of the original's.
+struct TBytePatch {
+    std::uint64_t Offset = 0;
+    char Value = 0;
+    bool operator==(const TBytePatch&) const = default;
+};
+
 /// One file that CopyFiles copies.
 struct TCopyRequest {
     /// The file to copy.
@@ -98,6 +105,9 @@ struct TCopyRequest {
     /// That folder holds nothing of this name (its listing said so, and nothing was added
     /// since): the checks of what is there are skipped.
     bool NameFree = false;
+    /// Bytes the copy holds in place of the original's (offsets within the file); every other
+    /// byte is the original's.
+    std::vector<TBytePatch> Patches = {};
 };
 
 /// A lock on a folder, held while it lives (see TFileSystem::LockFolder).
@@ -183,15 +193,16 @@ class TFileSystem {
                                                     std::chrono::milliseconds Wait) = 0;
 
     /// Copies the files of `Requests` into the folder `ToFolder`, in order, each replacing a file
-    /// of its name, with its last-write time, writable by the user whatever the original was
-    /// (on Windows neither read-only, hidden nor system), and on the disk when it returns. Each is
-    /// written under a temporary name (TemporaryCopyPrefix, a number, PartialCopySuffix) and then
-    /// renamed, so that a copy stopped part-way never leaves a truncated file under its name, and a
-    /// link of its name is replaced, never written through. A copy fails, saying why, when its file
-    /// is not a file or no longer the one found, when the file there is read-only, a folder or the
-    /// file to copy itself, and on any error; the others go on. `Copied`, when given, is told as
-    /// requests are done how many are done so far, on the calling thread, rising, the last time all
-    /// of them. Returns one outcome per request, in order.
+    /// of its name (with its patches applied), with its last-write time, writable by the user
+    /// whatever the original was (on Windows neither read-only, hidden nor system), and on the disk
+    /// when it returns. Each is written under a temporary name (TemporaryCopyPrefix, a number,
+    /// PartialCopySuffix) and then renamed, so that a copy stopped part-way never leaves a
+    /// truncated file under its name, and a link of its name is replaced, never written through. A
+    /// copy fails, saying why, when its file is not a file or no longer the one found, when the
+    /// file there is read-only, a folder or the file to copy itself, and on any error; the others
+    /// go on. `Copied`, when given, is told as requests are done how many are done so far, on the
+    /// calling thread, rising, the last time all of them. Returns one outcome per request, in
+    /// order.
     virtual std::vector<TCopyOutcome> CopyFiles(
         const std::string& ToFolder, const std::vector<TCopyRequest>& Requests,
         const std::function<void(std::size_t Done)>& Copied = nullptr) = 0;

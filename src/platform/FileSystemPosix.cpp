@@ -115,6 +115,19 @@ bool CopyContents(int From, int To, off_t Size) {
     return true;
 }
 
+/// Writes the bytes of `Patches` into the copy `Out`. False on an error, with errno set; a
+/// patch beyond the copy's end is an error (EINVAL), as it would lengthen the file.
+bool ApplyPatches(int Out, off_t Size, const std::vector<TBytePatch>& Patches) {
+    for (const TBytePatch& Patch : Patches) {
+        if (Patch.Offset >= static_cast<std::uint64_t>(Size)) {
+            errno = EINVAL;
+            return false;
+        }
+        if (::pwrite(Out, &Patch.Value, 1, static_cast<off_t>(Patch.Offset)) != 1) return false;
+    }
+    return true;
+}
+
 /// Closes a descriptor when it goes out of scope.
 class TDescriptor {
   public:
@@ -154,9 +167,9 @@ class TFolderCopier {
     /// The copy of the open file `In` (whose facts are `Source`), as a file without a name;
     /// nothing where the system cannot make one here.
     std::optional<TCopyOutcome> CopyUnnamed(int In, const struct stat& Source,
-                                            const std::string& Name);
-    /// The copy under a temporary name, renamed to `Name`.
-    TCopyOutcome CopyNamed(int In, const struct stat& Source, const std::string& Name);
+                                            const TCopyRequest& Request);
+    /// The copy under a temporary name, renamed to its name.
+    TCopyOutcome CopyNamed(int In, const struct stat& Source, const TCopyRequest& Request);
     /// The open folder of `Folder`, opened when it is not the last one.
     int SourceFolder(const std::string& Folder);
     /// A new temporary file in the target folder, open for writing, named in `Name`.
@@ -232,7 +245,7 @@ TCopyOutcome TFolderCopier::Copy(const TCopyRequest& Request) {
         return {false, "not the file that was found there: it was replaced since"};
     }
     if (Request.NameFree && UnnamedWorks_) {
-        if (std::optional<TCopyOutcome> Outcome = CopyUnnamed(In.Get(), Source, Request.ToName))
+        if (std::optional<TCopyOutcome> Outcome = CopyUnnamed(In.Get(), Source, Request))
             return *Outcome;
         if (::lseek(In.Get(), 0, SEEK_SET) != 0) return {false, ErrorText(errno)};
     }
@@ -248,11 +261,12 @@ TCopyOutcome TFolderCopier::Copy(const TCopyRequest& Request) {
             return {false, "the file there is the file to copy"};
         }
     }
-    return CopyNamed(In.Get(), Source, Request.ToName);
+    return CopyNamed(In.Get(), Source, Request);
 }
 
 std::optional<TCopyOutcome> TFolderCopier::CopyUnnamed(int In, const struct stat& Source,
-                                                       const std::string& Name) {
+                                                       const TCopyRequest& Request) {
+    const std::string& Name = Request.ToName;
     const TDescriptor Out(
         ::openat(Target_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, StagedMode(Source)));
     if (Out.Get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
@@ -262,6 +276,7 @@ std::optional<TCopyOutcome> TFolderCopier::CopyUnnamed(int In, const struct stat
     // Like Windows, the copy keeps the original's last-write time.
     const struct timespec Times[2] = {Source.st_atim, Source.st_mtim};
     if (Out.Get() < 0 || !CopyContents(In, Out.Get(), Source.st_size) ||
+        !ApplyPatches(Out.Get(), Source.st_size, Request.Patches) ||
         ::futimens(Out.Get(), Times) != 0) {
         return TCopyOutcome{false, ErrorText(errno)};  // a file without a name leaves nothing
     }
@@ -284,12 +299,16 @@ std::optional<TCopyOutcome> TFolderCopier::CopyUnnamed(int In, const struct stat
     return TCopyOutcome{false, ErrorText(Error)};
 }
 
-TCopyOutcome TFolderCopier::CopyNamed(int In, const struct stat& Source, const std::string& Name) {
+TCopyOutcome TFolderCopier::CopyNamed(int In, const struct stat& Source,
+                                      const TCopyRequest& Request) {
+    const std::string& Name = Request.ToName;
     std::string Temporary;
     TDescriptor Out(CreateTemporary(StagedMode(Source), Temporary));
     if (Out.Get() < 0) return {false, ErrorText(errno)};
     const struct timespec Times[2] = {Source.st_atim, Source.st_mtim};
-    bool Done = CopyContents(In, Out.Get(), Source.st_size) && ::futimens(Out.Get(), Times) == 0;
+    bool Done = CopyContents(In, Out.Get(), Source.st_size) &&
+                ApplyPatches(Out.Get(), Source.st_size, Request.Patches) &&
+                ::futimens(Out.Get(), Times) == 0;
     int Error = Done ? 0 : errno;
     if (::close(Out.Get()) != 0 && Done) {
         Done = false;

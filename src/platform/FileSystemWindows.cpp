@@ -111,16 +111,41 @@ struct TMutexLock : TFolderLock {
 
 /// Makes the copy at `Path` the user's own (writable, neither hidden nor system, as it is
 /// staged) and puts it on the disk. False on failure, with the error set.
-bool MakeStaged(const std::wstring& Path) {
+/// Writes the bytes of `Patches` into the open copy `File`, keeping its last-write time. False
+/// on an error, with the last error set; a patch beyond the copy's end is an error, as it would
+/// lengthen the file.
+bool ApplyPatches(HANDLE File, const std::vector<TBytePatch>& Patches) {
+    if (Patches.empty()) return true;
+    FILETIME Written;
+    LARGE_INTEGER Size;
+    if (!GetFileTime(File, nullptr, nullptr, &Written) || !GetFileSizeEx(File, &Size)) return false;
+    for (const TBytePatch& Patch : Patches) {
+        LARGE_INTEGER At;
+        At.QuadPart = static_cast<LONGLONG>(Patch.Offset);
+        DWORD Put = 0;
+        if (Patch.Offset >= static_cast<std::uint64_t>(Size.QuadPart)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return false;
+        }
+        if (!SetFilePointerEx(File, At, nullptr, FILE_BEGIN) ||
+            !WriteFile(File, &Patch.Value, 1, &Put, nullptr) || Put != 1)
+            return false;
+    }
+    return SetFileTime(File, nullptr, nullptr, &Written) != 0;
+}
+
+/// Makes the copy at `Path` a staged file: neither read-only, hidden nor system, with its
+/// patches applied, and on the disk.
+bool MakeStaged(const std::wstring& Path, const std::vector<TBytePatch>& Patches) {
     const DWORD Attributes = GetFileAttributesW(Path.c_str());
     const DWORD Foreign = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     if (Attributes == INVALID_FILE_ATTRIBUTES ||
         ((Attributes & Foreign) != 0 && !SetFileAttributesW(Path.c_str(), Attributes & ~Foreign)))
         return false;
-    const HANDLE File = CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE File = CreateFileW(Path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (File == INVALID_HANDLE_VALUE) return false;
-    const bool Flushed = FlushFileBuffers(File) != 0;
+    const bool Flushed = ApplyPatches(File, Patches) && FlushFileBuffers(File) != 0;
     const DWORD Error = GetLastError();
     CloseHandle(File);
     SetLastError(Error);
@@ -298,7 +323,7 @@ class TWindowsFileSystem : public TFileSystem {
                 Folder + TemporaryCopyPrefix + std::to_string(NextTemporary++) + PartialCopySuffix);
             // Never over another copy's temporary file.
             if (CopyFileW(From.c_str(), Temporary.c_str(), TRUE)) {
-                if (MakeStaged(Temporary) &&
+                if (MakeStaged(Temporary, Request.Patches) &&
                     MoveFileExW(Temporary.c_str(), To.c_str(),
                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
                     return {true, {}};

@@ -17,8 +17,10 @@ struct TLogFile::TFile {
 
 TLogFile::TLogFile(const std::string& Path, const std::string& OldPath, std::size_t RotateAt)
     : File_(std::make_unique<TFile>()) {
-    const std::size_t Slash = Path.find_last_of('/');
-    if (Slash != std::string::npos && Slash > 0) ::mkdir(Path.substr(0, Slash).c_str(), 0700);
+    // Its folder and those above it, where missing: the user's own, as the store's are.
+    for (std::size_t Slash = Path.find('/', 1); Slash != std::string::npos;
+         Slash = Path.find('/', Slash + 1))
+        ::mkdir(Path.substr(0, Slash).c_str(), 0700);
     struct stat Info;
     if (::lstat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode) &&
         static_cast<std::size_t>(Info.st_size) > RotateAt)

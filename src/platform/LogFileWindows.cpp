@@ -10,8 +10,9 @@ struct TLogFile::TFile {
 
 TLogFile::TLogFile(const std::string& Path, const std::string& OldPath, std::size_t RotateAt)
     : File_(std::make_unique<TFile>()) {
-    const std::size_t Cut = Path.find_last_of("\\/");
-    if (Cut != std::string::npos && Cut > 0)
+    // Its folder and those above it, where missing.
+    for (std::size_t Cut = Path.find_first_of("\\/", 3); Cut != std::string::npos;
+         Cut = Path.find_first_of("\\/", Cut + 1))
         CreateDirectoryW(LongPath(Path.substr(0, Cut)).c_str(), nullptr);
     WIN32_FILE_ATTRIBUTE_DATA Data;
     if (GetFileAttributesExW(LongPath(Path).c_str(), GetFileExInfoStandard, &Data) &&

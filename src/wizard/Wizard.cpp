@@ -202,6 +202,7 @@ void TWizard::DriveBoxChange(TFolderSide Side, const std::string& Root) {
 
 void TWizard::LoadPackages() {
     const TFlagSetter Filling(FillingList_);
+    Unarchived_.clear();        // it points into the packages the scan frees
     View_.ShowPackageRows({});  // no row may outlive the packages the scan frees
     {
         const auto Progress = View_.StartProgress(LookingForPackagesText, false);
@@ -232,12 +233,15 @@ void TWizard::ButtonNextClick() {
             if (!StagingFolderAccepted()) return;
             LoadPackages();
             break;
-        case PackagePage:
+        case PackagePage: {
             View_.ShowTransferText(TransferText(Packages_));
-            View_.ShowDeleteList(BuildDeleteList(Packages_));
-            View_.ShowNoArchiveList(
-                BuildNoArchiveList(SourceFolderList_.Directory(), Packages_, Files_));
+            TVariableListsBuilt Lists =
+                BuildVariableLists(SourceFolderList_.Directory(), Packages_, Files_);
+            View_.ShowDeleteList(Lists.Delete);
+            View_.ShowNoArchiveList(Lists.NoArchive.Lines);
+            Unarchived_ = std::move(Lists.NoArchive.Unarchived);
             break;
+        }
         case TransferPage:
             TransferAndClose();
             return;
@@ -275,6 +279,7 @@ void TWizard::TransferAndClose() {
     Request.Link = {Machine_.LinkProgram, LinkChoice_};
     Request.RememberSendChoice = Machine_.LinkProgram.has_value();
     Request.LogFile = Machine_.LogFile;
+    Request.Unarchived = Unarchived_;
     TWindowInstallFace Face(View_, Request.Destination);
     const TInstallResult Result = Install(Request, Packages_, Store_, Files_, Face);
     if (Result.End == ieDeclined) return;

@@ -10,6 +10,7 @@
 #include "catalogue/Package.h"
 #include "catalogue/Progress.h"
 #include "catalogue/Store.h"
+#include "catalogue/VariableLists.h"
 #include "link/LinkProgram.h"
 #include "link/Send.h"
 #include "platform/FileSystem.h"
@@ -190,6 +191,8 @@ class TWizard {
     platform::TFileSystem& Files_;
     TStore Store_;
     TPackages Packages_;
+    /// The archive marks the staged copies clear: what the no-archive list names.
+    std::vector<TUnarchived> Unarchived_;
     TFolderList SourceFolderList_;
     TFolderList DestinationFolderList_;
     std::string NextCaption_;

@@ -4,6 +4,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/VariableLists.h"
+#include "support/CalculatorFiles.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 
@@ -29,10 +30,11 @@ TEST(DistributionGenerator, WritesADistributionTheCatalogueReadsWhole) {
     ASSERT_EQ(Packages.size(), 120u);
     EXPECT_EQ(Packages.front()->Name, "g0_0\\g1_0\\p0");
     EXPECT_TRUE(Packages.front()->Required);
-    EXPECT_EQ(SelectedBytes(Packages), 360 * 7);
+    EXPECT_EQ(SelectedBytes(Packages),
+              360 * static_cast<int>(test::CalculatorFileBytes("v0", "").size()));
     EXPECT_TRUE(Files->FileExists(Folder / "Readme.txt"));
     // Every line names a variable of the distribution, in one of the spellings allowed.
-    const auto NoArchive = BuildNoArchiveList(Folder.Path(), Packages, *Files);
+    const auto NoArchive = BuildVariableLists(Folder.Path(), Packages, *Files).NoArchive.Lines;
     ASSERT_EQ(NoArchive.size(), 30u);
     EXPECT_EQ(NoArchive[0], "v0");
     EXPECT_EQ(NoArchive[1], "v1.89p");

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "catalogue/CalculatorFile.h"
+#include "support/CalculatorFiles.h"
 #include "support/TempFolder.h"
 
 namespace marrowgate {
@@ -28,7 +29,7 @@ struct TWrittenVariable {
 constexpr std::ptrdiff_t NoData = -1;
 
 /// What a reader made of a file: validity and the variables, in a comparable order.
-using TVariableTuple = std::tuple<std::string, std::string, int, std::uint32_t>;
+using TVariableTuple = std::tuple<std::string, std::string, int, std::uint32_t, int>;
 struct TReading {
     bool Valid = false;
     std::vector<TVariableTuple> Variables;
@@ -75,12 +76,15 @@ class TiFiles {
         const int Error = tifiles_file_read_regular(Path.c_str(), Content);
         // libtifiles2 reads a file whose entry table is empty without complaint; a file
         // without a variable is of no use to a calculator, and ours calls it broken.
-        Reading.Valid = Error == 0 && Content->model == CALC_TI89 && Content->num_entries > 0 &&
-                        Content->checksum == Content->stored_checksum;
+        // A TI-89 takes a file of the TI-92 Plus's signature: the same format.
+        Reading.Valid = Error == 0 &&
+                        (Content->model == CALC_TI89 || Content->model == CALC_TI92P) &&
+                        Content->num_entries > 0 && Content->checksum == Content->stored_checksum;
         if (Reading.Valid) {
             for (unsigned I = 0; I < Content->num_entries; ++I) {
                 const VarEntry& Entry = *Content->entries[I];
-                Reading.Variables.emplace_back(Entry.folder, Entry.name, Entry.type, Entry.size);
+                Reading.Variables.emplace_back(Entry.folder, Entry.name, Entry.type, Entry.size,
+                                               Entry.attr);
             }
         }
         // A failed read may leave the entries half made; only a whole content is freed.
@@ -95,7 +99,7 @@ TReading OurReading(const std::string& Bytes) {
     Reading.Valid = File.Valid();
     if (Reading.Valid) {
         for (const TCalculatorVariable& V : File.Variables)
-            Reading.Variables.emplace_back(V.Folder, V.Name, V.Type, V.Size);
+            Reading.Variables.emplace_back(V.Folder, V.Name, V.Type, V.Size, V.Attribute);
     }
     return Reading;
 }
@@ -145,6 +149,43 @@ TEST(CalculatorFileCrossCheckTest, AgreesWithLibTiFilesOnWrittenAndDamagedFiles)
             const TReading Ours = OurReading(Copy);
             EXPECT_EQ(Ours.Valid, Theirs.Valid) << Name << ", " << Damage;
             EXPECT_EQ(Ours.Variables, Theirs.Variables) << Name << ", " << Damage;
+        }
+    }
+}
+
+TEST(CalculatorFileCrossCheckTest, AgreesOnTheShapesOfTheFieldsOwnFiles) {
+    const TiFiles Library;
+    const test::TempFolder Folder;
+    using test::TWrittenVariable;
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } Files[] = {
+        {"archived.89p", test::VariableFileBytes({{"main", "isprm", "\x01\x02", 0x12, 3}})},
+        {"locked.89s", test::VariableFileBytes({{"games", "hiscore", "abc", 0x0C, 1}})},
+        {"export.89p", test::VariableFileBytes({{"main", "prog", "abc"}}, test::Ti92PlusSignature)},
+        {"dungeon.89g", test::VariableFileBytes({{"main", "fatlib", "lib", 0x12, 3},
+                                                 {"main", "fatdtx", "dtx"},
+                                                 {"games", "fatddung", "dung", 0x0C, 1}})},
+        {"group.89g",
+         test::VariableFileBytes({{"main", "a"}, {"main", "b"}}, test::Ti92PlusSignature)},
+    };
+    for (const auto& File : Files) {
+        const std::string Path = Folder.WriteFile(File.Name, File.Bytes);
+        const TReading Theirs = TiFiles::Read(Path);
+        ASSERT_TRUE(Theirs.Valid) << File.Name;
+        EXPECT_EQ(OurReading(File.Bytes).Valid, true) << File.Name;
+        EXPECT_EQ(OurReading(File.Bytes).Variables, Theirs.Variables) << File.Name;
+        const TCalculatorFile Head = ReadCalculatorHead(
+            File.Bytes.substr(0, CalculatorHeadSize(File.Bytes)), File.Bytes.size());
+        ASSERT_EQ(Head.Kind, TCalculatorFile::TKind::Variables) << File.Name;
+        ASSERT_EQ(Head.Variables.size(), Theirs.Variables.size()) << File.Name;
+        for (std::size_t I = 0; I < Head.Variables.size(); ++I) {
+            EXPECT_EQ(Head.Variables[I].Name, std::get<1>(Theirs.Variables[I])) << File.Name;
+            EXPECT_EQ(Head.Variables[I].Attribute, std::get<4>(Theirs.Variables[I])) << File.Name;
+            EXPECT_EQ(static_cast<unsigned char>(File.Bytes[Head.Variables[I].AttributeAt]),
+                      Head.Variables[I].Attribute)
+                << File.Name;
         }
     }
 }

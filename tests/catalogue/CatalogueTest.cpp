@@ -282,7 +282,7 @@ TEST_F(CatalogueTest, LinksLeadingOutOfTheSourceAreNotFollowed) {
         FileNames.push_back(Find("Pkg").Items(I).FileName());
     EXPECT_EQ(FileNames, (std::vector<std::string>{"alias.89p", "own.89p"}));
     EXPECT_EQ(Find("Pkg").Size, 6);
-    EXPECT_TRUE(BuildNoArchiveList(Folder.Path(), Packages, *Files).empty());
+    EXPECT_TRUE(BuildVariableLists(Folder.Path(), Packages, *Files).NoArchive.Lines.empty());
 }
 #endif
 

@@ -139,18 +139,63 @@ TEST(DistributionCheckTest, FindsEachKindOfMistake) {
              T.Write("Additional Packages/Tools/tool.89p", Bytes);
          },
          {{S::Error, "checksum", "Additional Packages/Tools/tool.89p"}}},
-        {"a file named otherwise than its variable",
+        {"files named otherwise than their variables",
          [](auto& T) {
              T.Write("Additional Packages/Tools/keep.89p", CalculatorFileBytes("kept"));
-         },
-         {{S::Warning, "name-mismatch", "Additional Packages/Tools/keep.89p"}}},
-        {"names the calculator refuses",
-         [](auto& T) {
+             // The lists name the variable inside: a long file name is no variable's.
              T.Write("Additional Packages/Tools/longprogram.89p", CalculatorFileBytes("longprog"));
+         },
+         // keep.89p's name names no variable now, as NoArchive.txt's line "keep" does.
+         {{S::Warning, "name-mismatch", "Additional Packages/Tools/keep.89p"},
+          {S::Warning, "name-mismatch", "Additional Packages/Tools/longprogram.89p"},
+          {S::Warning, "noarchive-unknown", "NoArchive.txt"}}},
+        {"names the calculator refuses, inside the files",
+         [](auto& T) {
              T.Write("Additional Packages/Tools/1ab.89p", CalculatorFileBytes("1ab"));
+             T.Write("Additional Packages/Tools/group.89g",
+                     test::VariableFileBytes({{"main", "fine"}, {"main", "no-go"}}));
          },
          {{S::Error, "bad-variable-name", "Additional Packages/Tools/1ab.89p"},
-          {S::Error, "bad-variable-name", "Additional Packages/Tools/longprogram.89p"}}},
+          {S::Error, "bad-variable-name", "Additional Packages/Tools/group.89g"}}},
+        {"the shapes of the field's own files, sound",
+         [](auto& T) {
+             // As the link program names what it receives, a TI-92 Plus signature, a group.
+             T.Write("Additional Packages/Tools/main.isprm.89p", CalculatorFileBytes("isprm"));
+             T.Write("Additional Packages/Tools/export.89p",
+                     test::VariableFileBytes({{"main", "export"}}, test::Ti92PlusSignature));
+             T.Write("Additional Packages/Games/Dungeon/dungeon.89g",
+                     test::VariableFileBytes(
+                         {{"main", "fatlib"}, {"main", "fatdtx"}, {"games", "fatddung"}}));
+             T.Write("NoArchive.txt",
+                     "Keep these\r\n\r\nkeep\r\nfatlib\r\nmain.fatdtx\r\ngames\\fatddung.89p\r\n"
+                     "main.isprm\r\n");
+         },
+         {{S::Note, "ti92plus-signature", "Additional Packages/Tools/export.89p"},
+          {S::Note, "tilp-name", "Additional Packages/Tools/main.isprm.89p"}}},
+        {"variables archived and locked in their files",
+         [](auto& T) {
+             // keep is named in NoArchive.txt: its staged copy is unmarked.
+             T.Write("Additional Packages/Tools/keep.89p",
+                     test::VariableFileBytes({{"main", "keep", "0", 0x0C, 3}}));
+             T.Write("Additional Packages/Tools/tool.89p",
+                     test::VariableFileBytes({{"main", "tool", "\x01\x02", 0x12, 3}}));
+             T.Write("Required Packages/Base/base.89p",
+                     test::VariableFileBytes({{"main", "base", "\x01\x02", 0x12, 1}}));
+         },
+         {{S::Note, "archived", "Additional Packages/Tools/keep.89p"},
+          {S::Warning, "archived", "Additional Packages/Tools/tool.89p"},
+          {S::Note, "locked", "Required Packages/Base/base.89p"}}},
+        {"one variable in two groups, and in a group and a file of one package",
+         [](auto& T) {
+             T.Write("Additional Packages/Games/A/a.89g",
+                     test::VariableFileBytes({{"main", "fatlib"}, {"main", "fatload"}}));
+             T.Write("Additional Packages/Games/B/b.89g",
+                     test::VariableFileBytes({{"main", "fatlib"}, {"main", "other"}}));
+             T.Write("Additional Packages/Tools/both.89g",
+                     test::VariableFileBytes({{"main", "tool"}, {"main", "extra"}}));
+         },
+         {{S::Warning, "variable-clash", "Additional Packages/Games/B/b.89g"},
+          {S::Warning, "variable-clash", "Additional Packages/Tools/tool.89p"}}},
         {"NoArchive.txt with LF line ends",
          [](auto& T) { T.Write("NoArchive.txt", "Keep these\n\nkeep\n"); },
          {{S::Error, "noarchive-lf", "NoArchive.txt"}}},

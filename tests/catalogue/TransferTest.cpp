@@ -13,9 +13,11 @@
 #include <system_error>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/VariableLists.h"
 #include "platform/AsciiText.h"
 #include "platform/Errors.h"
 #include "support/BrokenFileSystems.h"
+#include "support/CalculatorFiles.h"
 #include "support/FailingRegistry.h"
 #include "support/ForwardingFileSystem.h"
 #include "support/TempFolder.h"
@@ -462,6 +464,34 @@ TEST_F(TransferTest, AFailedRecordLeavesTheCatalogueAsScanned) {
     Find("Beta").Selected = true;  // the user ticks it again and presses Finish once more
     Transfer();
     EXPECT_EQ(Stamp("Beta"), "45292.5") << "a package that was copied is recorded as installed";
+}
+
+TEST_F(TransferTest, WhatMustNotBeArchivedIsStagedUnmarkedAndAllElseByteForByte) {
+    using test::VariableFileBytes;
+    const std::string Group = VariableFileBytes(
+        {{"main", "fatlib", "lib", 0x12, 3}, {"main", "fatload", "load", 0x12, 3}});
+    const std::string Locked = VariableFileBytes({{"main", "locked", "x", 0x0C, 1}});
+    const std::string Other = VariableFileBytes({{"main", "other", "abc", 0x12, 3}});
+    AddFile("Games", "dungeon.89g", Group);
+    AddFile("Games", "locked.89s", Locked);
+    AddFile("Games", "other.89p", Other);
+    Folder.WriteFile("src/NoArchive.txt", "Heading\r\n\r\nfatlib\r\nlocked\r\n");
+    Scan();
+    const TNoArchiveList List = BuildVariableLists(Source(), Packages, *Files).NoArchive;
+    ASSERT_EQ(List.Unarchived.size(), 1u);
+    TransferFiles(PlanTransfer(Packages, Source(), Destination(), false, *Files, List.Unarchived),
+                  Packages, Source(), Destination(), *Files, Store);
+
+    std::string Unmarked = Group;
+    Unmarked[60 + 16 + 13] = '\0';  // fatlib's entry, after the folder's
+    EXPECT_EQ(ReadText(Folder / "dst/dungeon.89g"), Unmarked) << "only fatlib's mark cleared";
+    EXPECT_EQ(ReadText(Folder / "dst/locked.89s"), Locked) << "locked is no archive mark";
+    EXPECT_EQ(ReadText(Folder / "dst/other.89p"), Other) << "not named: as its author made it";
+    EXPECT_EQ(Files->FindEntries(Folder / "dst/dungeon.89g", 0).front().LastWriteTime,
+              Files->FindEntries(Folder / "src/Additional Packages/Games/dungeon.89g", 0)
+                  .front()
+                  .LastWriteTime)
+        << "the copy keeps its original's time";
 }
 
 }  // namespace

@@ -9,8 +9,12 @@
 #include <sys/stat.h>
 #endif
 
+#include "catalogue/Catalogue.h"
+#include "platform/AsciiText.h"
+#include "support/CalculatorFiles.h"
 #include "support/InMemoryPackages.h"
 #include "support/TempFolder.h"
+#include "support/TestRegistry.h"
 
 namespace marrowgate {
 namespace {
@@ -96,12 +100,15 @@ class VariableListsTest : public ::testing::Test {
   protected:
     Strings NoArchive(const std::string& Lines) {
         Folder.WriteFile("NoArchive.txt", "Heading\r\n\r\n" + Lines);
-        return BuildNoArchiveList(Folder.Path(), Packages, *Files);
+        return BuildNoArchiveList(Folder.Path(), Packages, *Files, NothingRead).Lines;
     }
 
     std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
     test::TempFolder Folder;
     TPackages Packages;
+    /// The in-memory packages' files hold nothing that could be read: the lists name them by
+    /// their files' names.
+    TFileContents NothingRead{*Files};
 };
 
 TEST_F(VariableListsTest, DeleteListHoldsTheVariablesOfUntickedInstalledPackages) {
@@ -110,7 +117,7 @@ TEST_F(VariableListsTest, DeleteListHoldsTheVariablesOfUntickedInstalledPackages
     Packages.push_back(MakePackage(*Files, "Never", false, false, {"never.89p"}));
     Packages.push_back(MakePackage(*Files, "New", false, true, {"new.89p"}));
     Packages.push_back(MakePackage(*Files, "Also", true, false, {"prog.89p"}));
-    EXPECT_EQ(BuildDeleteList(Packages), (Strings{"prog", "data", "prog"}));
+    EXPECT_EQ(BuildDeleteList(Packages, NothingRead), (Strings{"prog", "data", "prog"}));
 }
 
 TEST_F(VariableListsTest, NoArchiveListKeepsLinesNamingVariablesOfSelectedPackages) {
@@ -146,7 +153,8 @@ TEST_F(VariableListsTest, RunsOfEmptyLinesCountLineByLine) {
     // A file named ".89p" is the variable with the empty name, which an empty line names.
     Packages.push_back(MakePackage(*Files, "Odd", false, true, {".89p", "a.89p"}));
     Folder.WriteFile("NoArchive.txt", "\r\r\n\r\r\na\r\n\r\r");
-    EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files), (Strings{"", "a"}))
+    EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files, NothingRead).Lines,
+              (Strings{"", "a"}))
         << "the first two empty lines are the heading; each variable once";
 }
 
@@ -154,7 +162,7 @@ TEST_F(VariableListsTest, RunsOfEmptyLinesCountLineByLine) {
 TEST_F(VariableListsTest, APipeNamedNoArchiveIsNotWaitedOn) {
     Packages.push_back(MakePackage(*Files, "Ticked", false, true, {"prog.89z"}));
     ASSERT_EQ(::mkfifo((Folder / "NoArchive.txt").c_str(), 0666), 0);
-    EXPECT_TRUE(BuildNoArchiveList(Folder.Path(), Packages, *Files).empty());
+    EXPECT_TRUE(BuildNoArchiveList(Folder.Path(), Packages, *Files, NothingRead).Lines.empty());
 }
 #endif
 
@@ -167,12 +175,102 @@ TEST_F(VariableListsTest, NoArchiveListReadsTheFileAsItStands) {
     EXPECT_EQ(NoArchive("a\x1a\r\nb\r\n"), (Strings{"a"}));
 
     Folder.WriteFile("NoArchive.txt", "a\r\nb\r\n");
-    EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files), Strings{})
+    EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files, NothingRead).Lines, Strings{})
         << "the first two lines are never variables";
     std::filesystem::remove(Folder / "NoArchive.txt");
     Folder.WriteFile("NOARCHIVE.TXT", "x\r\ny\r\nA.89P\r\n");
-    EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files), (Strings{"a.89p"}));
-    EXPECT_EQ(BuildNoArchiveList(Folder / "missing", Packages, *Files), Strings{});
+    EXPECT_EQ(BuildNoArchiveList(Folder.Path(), Packages, *Files, NothingRead).Lines,
+              (Strings{"a.89p"}));
+    EXPECT_EQ(BuildNoArchiveList(Folder / "missing", Packages, *Files, NothingRead).Lines,
+              Strings{});
+}
+
+/// A distribution of files in the shapes the field makes them, scanned as the wizard scans it.
+class FieldFilesTest : public ::testing::Test {
+  protected:
+    FieldFilesTest() {
+        using test::VariableFileBytes;
+        Write("Games/blocks.89p", VariableFileBytes({{"games", "blocks"}}));
+        Write("Games/main.isprm.89p", VariableFileBytes({{"main", "isprm"}}));
+        Write("Games/dungeon.89g", VariableFileBytes({{"main", "fatlib", "lib", 0x12, 3},
+                                                      {"main", "fatdtx"},
+                                                      {"games", "fatddung", "x", 0x0C, 1}}));
+        Write("Games/asteroids.89z", VariableFileBytes({{"main", "asteroid"}}));
+        Write("Games/main.srchnrep.89f", VariableFileBytes({{"modsim", "srchnrep"}}));
+        Write("Games/phi.89p", VariableFileBytes({{"main", "p\x91"}}, test::Ti92PlusSignature));
+        Write("Games/p\xCF\x86.89s", VariableFileBytes({{"main", "p\x91", "x", 0x0C, 3}}));
+        Write("Games/notes.89t", "notes, not a calculator file");
+        Write("Games/app.89k", test::FlashFileBytes("app", test::fkApplication, "\x81\x0F"));
+        Folder.WriteFile("Readme.txt", "");
+        const auto Registry = test::MakeTestRegistry(Folder);
+        TStore Store(*Registry, '.');
+        ScanPackages(Packages, Folder.Path(), *Files, Store);
+    }
+
+    void Write(const std::string& Relative, const std::string& Bytes) {
+        Folder.WriteFile("Additional Packages/" + Relative, Bytes);
+    }
+
+    std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
+    test::TempFolder Folder;
+    TPackages Packages;
+};
+
+TEST_F(FieldFilesTest, TheListsNameWhatTheCalculatorWillHold) {
+    Packages.front()->Installed = true;
+    Packages.front()->Selected = false;
+    Strings Deleted = BuildVariableLists(Folder.Path(), Packages, *Files).Delete;
+    std::sort(Deleted.begin(), Deleted.end());
+    EXPECT_EQ(Deleted, (Strings{"app", "blocks", "games\\fatddung", "main\\asteroid",
+                                "main\\fatdtx", "main\\fatlib", "main\\isprm", "main\\p\xCF\x86",
+                                "modsim\\srchnrep", "notes", "p\xCF\x86"}))
+        << "a group's, a renamed file's variables; a file named after its variable by name";
+}
+
+TEST_F(FieldFilesTest, NoArchiveLinesNameVariablesInsideAndTheirMarksAreCleared) {
+    static const struct {
+        const char* Line;
+        bool Shown;
+    } Cases[] = {
+        {"fatlib", true},
+        {"main\\fatdtx", true},
+        {"MAIN.ISPRM", true},
+        {"main.isprm.89p", true},
+        {"games\\fatddung.89g", true},
+        {"dungeon", false},
+        {"asteroid", true},
+        {"asteroids.89z", false},
+        {"modsim\\srchnrep", true},
+        {"modsim.srchnrep", true},
+        {"main\\nothing", false},
+        {"games\\fatlib", false},
+        {"fat", false},
+        {"main.", false},
+        {"notes", true},
+    };
+    // A group's or a renamed file's name names no variable the calculator will hold.
+    for (const auto& C : Cases) {
+        Folder.WriteFile("NoArchive.txt", std::string("Heading\r\n\r\n") + C.Line + "\r\n");
+        const TNoArchiveList List = BuildVariableLists(Folder.Path(), Packages, *Files).NoArchive;
+        EXPECT_EQ(List.Lines, C.Shown ? Strings{platform::AsciiLower(C.Line)} : Strings{})
+            << C.Line;
+    }
+
+    // What the lines name that the files mark archived: the marks the copies clear (a locked
+    // variable stays locked).
+    Folder.WriteFile("NoArchive.txt",
+                     "Heading\r\n\r\nfatlib\r\nmain\\fatlib\r\nfatddung\r\n"
+                     "fatdtx\r\np\xCF\x86.89s\r\n");
+    const TNoArchiveList List = BuildVariableLists(Folder.Path(), Packages, *Files).NoArchive;
+    EXPECT_EQ(List.Lines, (Strings{"fatlib", "fatddung", "fatdtx", "p\xCF\x86.89s"}))
+        << "each variable once";
+    std::vector<std::pair<std::string, std::uint32_t>> Marks;
+    for (const TUnarchived& Mark : List.Unarchived)
+        Marks.emplace_back(Mark.File->FileName(), Mark.AttributeAt);
+    std::sort(Marks.begin(), Marks.end());
+    EXPECT_EQ(Marks,
+              (std::vector<std::pair<std::string, std::uint32_t>>{
+                  {"dungeon.89g", 60 + 16 + 13}, {"p\xCF\x86.89s", test::SingleAttributeAt}}));
 }
 
 }  // namespace

@@ -277,12 +277,12 @@ TEST_F(CommandLineTest, CheckFindsTheMistakesOfTheBrokenExampleAndFailsOnThem) {
                                             "noarchive-lf", "not-calculator-file", "shared-stamp",
                                             "variable-clash"}));
     EXPECT_EQ(Answer["packages"], 5);
-    EXPECT_EQ(Answer["files"], 7);
+    EXPECT_EQ(Answer["files"], 8);
 
     const Outcome Text = Run({"check", Broken});
     EXPECT_EQ(Text.Status, ExitFailure);
     EXPECT_NE(Text.Out.find("tetris.89p: error: the stored checksum"), std::string::npos);
-    EXPECT_TRUE(Text.Out.ends_with("5 packages, 7 files: 4 errors, 5 warnings, 1 note\n"))
+    EXPECT_TRUE(Text.Out.ends_with("5 packages, 8 files: 4 errors, 6 warnings, 1 note\n"))
         << Text.Out;
 }
 

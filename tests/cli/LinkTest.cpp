@@ -167,6 +167,47 @@ INSTANTIATE_TEST_SUITE_P(FakeTi89, SendKindsTest,
                                            KindsCase{"ApplicationAndSystem", false, true, true}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+TEST(FieldFilesLinkTest, AGroupArrivesAsItsVariablesAndWhatMustNotBeArchivedUnarchived) {
+    TempFolder Folder;
+    ScopedEnvironment Home("HOME", Folder.MakeFolder("home"));
+    const auto Files = platform::CreateFileSystem();
+    const auto Registry = MakeTestRegistry(Folder);
+    const std::vector<TWrittenVariable> Group = {{"main", "fatlib", "lib", 0x12, 3},
+                                                 {"main", "fatdtx", "dtx", 0x12, 0},
+                                                 {"games", "fatddung", "dung", 0x0C, 0}};
+    const TWrittenVariable Archived = {"main", "kept", "arch", 0x12, 3};
+    Folder.WriteFile("dist/Readme.txt", "");
+    Folder.WriteFile("dist/NoArchive.txt", "Keep out of the archive\r\n\r\nfatlib\r\n");
+    Folder.WriteFile("dist/Additional Packages/Dungeon/dungeon.89g", VariableFileBytes(Group));
+    Folder.WriteFile("dist/Additional Packages/Dungeon/main.kept.89p",
+                     VariableFileBytes({Archived}));
+    const std::string Stage = Folder.MakeFolder("stage");
+    TFakeTi89 Calculator;
+    std::ostringstream Out, Err;
+    TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, std::nullopt};
+    ASSERT_EQ(RunCommandLine(
+                  {"install", Folder / "dist", Stage, "--send", "--cable", "TiEmu", "--port", "2"},
+                  Context),
+              ExitSuccess)
+        << Err.str();
+    const auto Sum = [](const TWrittenVariable& V) {
+        std::uint16_t Total = static_cast<std::uint16_t>(V.Payload.size() >> 8) +
+                              static_cast<std::uint16_t>(V.Payload.size() & 0xFF);
+        for (const char Byte : V.Payload)
+            Total = static_cast<std::uint16_t>(Total + static_cast<unsigned char>(Byte));
+        return Total;
+    };
+    // The link program sends an archived variable with the type 0x27; fatlib, which
+    // NoArchive.txt names, arrives unarchived, kept (not named) as its file has it.
+    Variables Expected;
+    for (const TWrittenVariable& V : Group) {
+        Expected.push_back(
+            {V.Folder, V.Name, V.Type, static_cast<std::uint32_t>(V.Payload.size() + 2), Sum(V)});
+    }
+    Expected.push_back({"main", "kept", 0x27, 6, Sum(Archived)});
+    EXPECT_EQ(Sorted(Calculator.Received()), Sorted(Expected)) << Err.str();
+}
+
 // Where the emulator is installed; MARROWGATE_EMULATOR_TESTS=0 leaves it out.
 TEST(EmulatorTest, PedroMListsTheDemoSentToIt) {
     if (!TEmulatedTi89::Installed()) GTEST_SKIP() << "tiemu, Xvfb or xdotool is not installed";

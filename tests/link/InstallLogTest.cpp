@@ -17,7 +17,7 @@ class InstallLogTest : public ::testing::Test {
   protected:
     std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
     test::TempFolder Folder;
-    std::string Path = Folder / "logs/Marrowgate.log";
+    std::string Path = Folder / "config/logs/Marrowgate.log";
 };
 
 TEST_F(InstallLogTest, ARecordAFactALineAndTheLastOneReadsBack) {
@@ -79,9 +79,9 @@ TEST_F(InstallLogTest, DetailsAreBoundedAndTheFactsStay) {
 }
 
 TEST_F(InstallLogTest, ALongLogIsBegunAnewAndItsOlderPartKeptOnce) {
-    EXPECT_EQ(OlderLogPath(Path), Folder / "logs/Marrowgate.old.log");
-    Folder.WriteFile("logs/Marrowgate.old.log", "the part before");
-    Folder.WriteFile("logs/Marrowgate.log", std::string((4 << 20) + 1, 'o'));
+    EXPECT_EQ(OlderLogPath(Path), Folder / "config/logs/Marrowgate.old.log");
+    Folder.WriteFile("config/logs/Marrowgate.old.log", "the part before");
+    Folder.WriteFile("config/logs/Marrowgate.log", std::string((4 << 20) + 1, 'o'));
     { TInstallLog Log(Path, "install"); }
     EXPECT_EQ(std::filesystem::file_size(OlderLogPath(Path)), (4u << 20) + 1);
     EXPECT_EQ(ReadText(Path).rfind("=== ", 0), 0u) << "a log of its record alone";
@@ -95,7 +95,7 @@ TEST_F(InstallLogTest, TheLogIsItsOwnersAlone) {
     { TInstallLog Log(Path, "install"); }
     EXPECT_EQ(std::filesystem::status(Path).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_EQ(std::filesystem::status(Folder / "logs").permissions(),
+    EXPECT_EQ(std::filesystem::status(Folder / "config").permissions(),
               std::filesystem::perms::owner_all);
 }
 #endif

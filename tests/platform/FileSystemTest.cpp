@@ -32,5 +32,29 @@ TEST(FileSystemTest, ManyFilesAreDeletedSideBySideEachOneReported) {
     EXPECT_TRUE(Files->DeleteFiles({}).empty());
 }
 
+TEST(FileSystemTest, ACopyHoldsItsPatchesAndTheOriginalsOtherBytes) {
+    const auto Files = platform::CreateFileSystem();
+    test::TempFolder Folder;
+    const std::string From = Folder.WriteFile("from.89g", "0123456789");
+    Folder.WriteFile("to/taken.89g", "old");
+    const std::vector<platform::TBytePatch> Patches = {{3, 'x'}, {9, 'y'}};
+    const auto Outcomes =
+        Files->CopyFiles(Folder / "to", {{From, nullptr, "free.89g", true, Patches},
+                                         {From, nullptr, "taken.89g", false, Patches},
+                                         {From, nullptr, "past.89g", true, {{10, 'z'}}},
+                                         {From, nullptr, "plain.89g", true}});
+    ASSERT_EQ(Outcomes.size(), 4u);
+    for (const char* Name : {"free.89g", "taken.89g"}) {
+        EXPECT_TRUE(Outcomes[0]) << Name;
+        EXPECT_EQ(test::ReadText(Folder / ("to/" + std::string(Name))), "012x45678y") << Name;
+    }
+    EXPECT_FALSE(Outcomes[2]) << "a patch past the end would lengthen the file";
+    EXPECT_FALSE(Files->EntryExists(Folder / "to/past.89g"));
+    EXPECT_EQ(test::ReadText(Folder / "to/plain.89g"), "0123456789");
+    EXPECT_EQ(test::ReadText(From), "0123456789") << "the original untouched";
+    EXPECT_EQ(Files->FindEntries(Folder / "to/free.89g", 0).front().LastWriteTime,
+              Files->FindEntries(From, 0).front().LastWriteTime);
+}
+
 }  // namespace
 }  // namespace marrowgate

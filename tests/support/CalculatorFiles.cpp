@@ -1,3 +1,4 @@
+// The bytes of calculator files in the shapes the field makes them, for tests and benchmarks.
 #include "support/CalculatorFiles.h"
 
 #include <algorithm>
@@ -19,26 +20,65 @@ std::string Field(const std::string& Text, std::size_t Size) {
 
 }  // namespace
 
+std::string VariableFileBytes(const std::vector<TWrittenVariable>& Variables,
+                              const std::string& Signature) {
+    // The entries: in a group, each folder's entry before its variables.
+    struct TEntry {
+        std::string Name;
+        std::uint8_t Type, Attribute;
+        std::uint16_t Count;
+        const TWrittenVariable* Variable;
+    };
+    std::vector<TEntry> Entries;
+    const bool Group = Variables.size() > 1;
+    for (const TWrittenVariable& V : Variables) {
+        if (Group && (Entries.empty() || Entries.back().Variable == nullptr ||
+                      Entries.back().Variable->Folder != V.Folder))
+            Entries.push_back({V.Folder, 0x1F, 0, 0, nullptr});
+        if (Group) {
+            for (auto Folder = Entries.rbegin(); Folder != Entries.rend(); ++Folder) {
+                if (Folder->Variable == nullptr) {
+                    ++Folder->Count;
+                    break;
+                }
+            }
+        }
+        Entries.push_back({V.Name, V.Type, V.Attribute, 0, &V});
+    }
+    const auto TableEnd = static_cast<std::uint32_t>(60 + 16 * Entries.size() + 6);
+    std::string Data;
+    std::vector<std::uint32_t> Offsets;
+    for (const TEntry& Entry : Entries) {
+        Offsets.push_back(TableEnd + static_cast<std::uint32_t>(Data.size()));
+        if (Entry.Variable == nullptr) continue;
+        const std::string& Payload = Entry.Variable->Payload;
+        std::string Body;
+        Body += static_cast<char>((Payload.size() >> 8) & 0xFF);
+        Body += static_cast<char>(Payload.size() & 0xFF);
+        Body += Payload;
+        std::uint32_t Sum = 0;
+        for (const char Byte : Body)
+            Sum += static_cast<unsigned char>(Byte);
+        Data += std::string(4, '\0') + Body;
+        PutLittleEndian(Data, Sum & 0xFFFF, 2);
+    }
+    std::string File = Signature.substr(0, 8);
+    File += std::string("\x01\x00", 2) + Field(Variables.front().Folder, 8) + Field("test", 40);
+    PutLittleEndian(File, static_cast<std::uint32_t>(Entries.size()), 2);
+    for (std::size_t I = 0; I < Entries.size(); ++I) {
+        PutLittleEndian(File, Offsets[I], 4);
+        // The name field holds eight bytes: a longer name is cut, as the format cuts it.
+        File += Field(Entries[I].Name, 8) + static_cast<char>(Entries[I].Type) +
+                static_cast<char>(Entries[I].Attribute);
+        PutLittleEndian(File, Entries[I].Count, 2);
+    }
+    PutLittleEndian(File, static_cast<std::uint32_t>(TableEnd + Data.size()), 4);
+    return File + "\xA5\x5A" + Data;
+}
+
 std::string CalculatorFileBytes(const std::string& Name, const std::string& Payload,
                                 std::uint8_t Type, const std::string& Folder) {
-    std::string Data;
-    Data += static_cast<char>((Payload.size() >> 8) & 0xFF);
-    Data += static_cast<char>(Payload.size() & 0xFF);
-    Data += Payload;
-    constexpr std::uint32_t DataOffset = 60 + 16 + 6;
-    std::string File = "**TI89**";
-    File += std::string("\x01\x00", 2) + Field(Folder, 8) + Field("test", 40);
-    PutLittleEndian(File, 1, 2);
-    PutLittleEndian(File, DataOffset, 4);
-    // The name field holds eight bytes: a longer name is cut, as the format cuts it.
-    File += Field(Name, 8) + static_cast<char>(Type) + std::string(3, '\0');
-    PutLittleEndian(File, static_cast<std::uint32_t>(DataOffset + 4 + Data.size() + 2), 4);
-    File += "\xA5\x5A" + std::string(4, '\0') + Data;
-    std::uint32_t Sum = 0;
-    for (const char Byte : Data)
-        Sum += static_cast<unsigned char>(Byte);
-    PutLittleEndian(File, Sum & 0xFFFF, 2);
-    return File;
+    return VariableFileBytes({{Folder, Name, Payload, Type}});
 }
 
 std::string FlashFileBytes(const std::string& Name, TFlashKind Kind, const std::string& Data) {

@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/Process.h"
 #include "platform/ProgramPlaces.h"
+#include "support/CalculatorFiles.h"
 #include "support/FailingRegistry.h"
 #include "support/RecordingView.h"
 #include "support/ScopedEnvironment.h"
@@ -501,6 +502,21 @@ TEST_F(WizardTest, FinishTransfersAndCloses) {
     Registry->OpenKeyReadOnly(PackagesKey);
     EXPECT_EQ(Registry->ReadString("Alpha"), "0");
     Registry->CloseKey();
+}
+
+TEST_F(WizardTest, FinishStagesWhatTheNoArchiveListNamesUnarchived) {
+    // Zeta's file marks its variable archived; "NoArchive.txt" names it.
+    const std::string Archived = test::VariableFileBytes({{"main", "zeta", "z", 0x12, 3}});
+    Folder.WriteFile("dist/Required Packages/Zeta/zeta.89p", Archived);
+    StoreFolders(Dist(), Dst());
+    TWizard& W = Start();
+    W.ButtonNextClick();
+    EXPECT_EQ(View.NoArchiveList, (Strings{"beta.89p", "zeta"}));
+    W.ButtonNextClick();
+    EXPECT_EQ(View.Closed, true);
+    std::string Unarchived = Archived;
+    Unarchived[test::SingleAttributeAt] = '\0';
+    EXPECT_EQ(test::ReadText(Folder / "dst/zeta.89p"), Unarchived);
 }
 
 TEST_F(WizardTest, FilesThatCouldNotBeCopiedAreShownInOneWarningBeforeClosing) {
