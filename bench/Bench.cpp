@@ -313,8 +313,8 @@ int main(int argc, char** argv) {
     Register("transfer/project", [&](benchmark::State& State) {
         FreshDestination(State);
         const std::string Into = Destination.string();
-        TransferFiles(PlanTransfer(Catalogue, LargeSource, Into, false, *W.Files), Catalogue,
-                      LargeSource, Into, *W.Files, *W.Store);
+        TransferFiles(PlanTransfer(Catalogue, Into, false, *W.Files), Catalogue, LargeSource, Into,
+                      *W.Files, *W.Store);
     });
     // The transfer puts its copies on the disk before it records them: so does the baseline.
     const std::string CopyAll = "find " + Quoted(LargeSource) + " -name '*.89?' -exec cp -t " +
@@ -355,8 +355,8 @@ int main(int argc, char** argv) {
     Register("rerun-full/project", [&](benchmark::State& State) {
         FullDestination(State);
         const std::string Into = Destination.string();
-        TransferFiles(PlanTransfer(Unchanged, LargeSource, Into, false, *W.Files), Unchanged,
-                      LargeSource, Into, *W.Files, *W.Store);
+        TransferFiles(PlanTransfer(Unchanged, Into, false, *W.Files), Unchanged, LargeSource, Into,
+                      *W.Files, *W.Store);
     });
     Register("rerun-full/baseline", [&](benchmark::State& State) {
         FullDestination(State);

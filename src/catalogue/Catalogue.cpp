@@ -3,6 +3,7 @@
 
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -21,6 +22,9 @@ struct TScanContext {
     TProgress* Progress;
     /// The source folder's CanonicalFolder: links that lead out of it are not followed.
     std::optional<std::string> SourceInside;
+    /// The package trees' CanonicalFolders: a link to a folder in them is not followed (that
+    /// folder is scanned under its own name, and a link to a folder above it is a loop).
+    std::vector<std::optional<std::string>> Trees;
     /// Folders already entered, by identity, so that links cannot make the scan loop.
     std::unordered_set<std::string> Visited;
     int FoldersEntered = 0;
@@ -43,6 +47,14 @@ struct TScanContext {
     void DropLinksOut(TFileReferences& List) const {
         for (int I = List.Count() - 1; I >= 0; --I) {
             if (!Followed(List.Items(I))) List.Delete(I);
+        }
+    }
+
+    /// Drops the subfolders of `List` that are links leading out of the source or into the
+    /// package trees.
+    void DropFolderLinks(TFileReferences& List) const {
+        for (int I = List.Count() - 1; I >= 0; --I) {
+            if (!Followed(List.Items(I)) || IntoTrees(Files, List.Items(I), Trees)) List.Delete(I);
         }
     }
 };
@@ -105,7 +117,7 @@ void ScanFolders(TFileReferences& Pending, bool RequiredFlag, TScanContext& Scan
         auto P = std::make_unique<TFilePackage>(Scan.Files);
         P->FindFilesIn(Entries, AddBackslash(Folder),
                        AllFileAttributes + TFileAttributes{atDirectory});
-        Scan.DropLinksOut(*P);
+        Scan.DropFolderLinks(*P);
         if (P->Count() > 0) {
             for (int S = 0; S < P->Count(); ++S) {
                 platform::TSearchRec Record = P->Items(S).RecData();
@@ -129,7 +141,7 @@ void ScanTree(const std::string& Tree, bool RequiredFlag, TScanContext& Scan) {
     Scan.FirstVisit(Tree);
     TFileReferences Pending(Scan.Files);
     Pending.FindSubFolders(Tree, AllFileAttributes);
-    Scan.DropLinksOut(Pending);
+    Scan.DropFolderLinks(Pending);
     ScanFolders(Pending, RequiredFlag, Scan);
 }
 
@@ -152,6 +164,15 @@ std::uint32_t SumSizes(const TPackages& Packages, Condition Counts) {
 
 }  // namespace
 
+bool IntoTrees(platform::TFileSystem& Files, const TFileReference& Entry,
+               const std::vector<std::optional<std::string>>& Trees) {
+    if (!Entry.RecData().IsLink || (Entry.RecData().Attr & platform::faDirectory) == 0)
+        return false;
+    return std::any_of(Trees.begin(), Trees.end(), [&](const std::optional<std::string>& Tree) {
+        return LiesWithin(Files, Entry.FullName(), Tree);
+    });
+}
+
 bool IsDistributionFolder(platform::TFileSystem& Files, const std::string& Folder) {
     return Files.FileExists(PathOfFixedName(Files, Folder, ReadmeFileName));
 }
@@ -160,9 +181,18 @@ void ScanPackages(TPackages& Packages, const std::string& Source, platform::TFil
                   TStore& Store, TProgress* Progress) {
     while (!Packages.empty())
         Packages.pop_back();
-    TScanContext Scan{Packages, Files, Store, Progress, CanonicalFolder(Files, Source), {}, 0};
-    ScanTree(PathOfFixedName(Files, Source, RequiredPackagesFolder), true, Scan);
-    ScanTree(PathOfFixedName(Files, Source, AdditionalPackagesFolder), false, Scan);
+    const std::string Required = PathOfFixedName(Files, Source, RequiredPackagesFolder);
+    const std::string Additional = PathOfFixedName(Files, Source, AdditionalPackagesFolder);
+    TScanContext Scan{Packages,
+                      Files,
+                      Store,
+                      Progress,
+                      CanonicalFolder(Files, Source),
+                      {CanonicalFolder(Files, Required), CanonicalFolder(Files, Additional)},
+                      {},
+                      0};
+    ScanTree(Required, true, Scan);
+    ScanTree(Additional, false, Scan);
 }
 
 bool NeedsInstall(const TFilePackage& P) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/Package.h"
 #include "catalogue/Progress.h"
@@ -21,12 +23,18 @@ inline constexpr const char* CalculatorFilePattern = "*.89?";
 /// True when `Folder` holds "Readme.txt" (spelt in any case): a distribution to install from.
 bool IsDistributionFolder(platform::TFileSystem& Files, const std::string& Folder);
 
+/// Whether `Entry` is a link to a folder that lies in one of `Trees` (package trees, as
+/// CanonicalFolder gives them): the scan does not follow it, as that folder is scanned under its
+/// own name, and a link to a folder above it would be a loop.
+bool IntoTrees(platform::TFileSystem& Files, const TFileReference& Entry,
+               const std::vector<std::optional<std::string>>& Trees);
+
 /// Rebuilds `Packages` from the two package trees of `Source`: every package of "Required
 /// Packages", then every package of "Additional Packages", each tree breadth first. A folder
-/// with subfolders is a group, one without is a package. A folder reached again through a link
-/// is not entered a second time. The state of each package comes from its stamp in `Store`.
-/// An error that escapes (none is expected) leaves the packages found so far. `Progress`, when
-/// given, is told of every folder entered.
+/// with subfolders is a group, one without is a package. A link to a folder in the trees is not
+/// followed (IntoTrees), nor one leading out of the distribution. The state of each package comes
+/// from its stamp in `Store`. An error that escapes (none is expected) leaves the packages found so
+/// far. `Progress`, when given, is told of every folder entered.
 void ScanPackages(TPackages& Packages, const std::string& Source, platform::TFileSystem& Files,
                   TStore& Store, TProgress* Progress = nullptr);
 

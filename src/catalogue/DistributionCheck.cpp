@@ -43,7 +43,12 @@ class TEmptyRegistry : public platform::TRegistry {
 class TChecker {
   public:
     TChecker(const std::string& Source, platform::TFileSystem& Files)
-        : Source_(Source), Files_(Files), Inside_(CanonicalFolder(Files, Source)) {}
+        : Source_(Source),
+          Files_(Files),
+          Inside_(CanonicalFolder(Files, Source)),
+          Trees_{CanonicalFolder(Files, PathOfFixedName(Files, Source, RequiredPackagesFolder)),
+                 CanonicalFolder(Files, PathOfFixedName(Files, Source, AdditionalPackagesFolder))} {
+    }
 
     TCheckReport Run();
 
@@ -84,6 +89,8 @@ class TChecker {
     const std::string& Source_;
     platform::TFileSystem& Files_;
     const std::optional<std::string> Inside_;
+    /// The package trees, as CanonicalFolder gives them.
+    const std::vector<std::optional<std::string>> Trees_;
     TPackages Packages_;
     /// What the calculator files hold, as the whole files read.
     TFileContents Contents_{Files_};
@@ -259,12 +266,25 @@ void TChecker::CheckWindowsName(const std::string& Path, const std::string& Name
 
 void TChecker::CheckLinksOut(const std::string& Folder,
                              const std::vector<platform::TSearchRec>& Listing) {
+    TFileReferences Entries(Files_);
+    Entries.FindFilesIn(Listing, AddBackslash(Folder),
+                        AllFileAttributes + TFileAttributes{atDirectory});
     for (const platform::TSearchRec& Entry : Listing) {
         const std::string Path = AddBackslash(Folder) + Entry.Name;
         if (Entry.IsLink && !LiesWithin(Files_, Path, Inside_)) {
             Add(TSeverity::Warning, "link-out", Path,
                 "a link that leads out of the distribution: the wizard does not follow it");
         }
+    }
+    for (int I = 0; I < Entries.Count(); ++I) {
+        if (!IntoTrees(Files_, Entries.Items(I), Trees_)) continue;
+        const std::string Path = Entries.Items(I).FullName();
+        const bool Loop = LiesWithin(Files_, Folder, CanonicalFolder(Files_, Path));
+        Add(TSeverity::Warning, "folder-link", Path,
+            Loop ? "a link to its own folder or one above it, a loop: the wizard does not follow "
+                   "it"
+                 : "a link to another folder of the package trees: the wizard does not follow "
+                   "it (that folder is installed under its own name)");
     }
 }
 

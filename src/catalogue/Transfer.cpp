@@ -1,6 +1,7 @@
 // The transfer: the staging folder emptied of calculator files, the packages' files copied in.
 #include "catalogue/Transfer.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,33 +12,20 @@ namespace marrowgate {
 
 namespace {
 
-/// The package folders of the catalogue, as canonical paths.
-std::unordered_set<std::string> PackageFolders(const TPackages& Packages,
-                                               platform::TFileSystem& Files) {
-    std::unordered_set<std::string> Folders;
-    for (const auto& P : Packages) {
-        if (std::optional<std::string> Folder = Files.CanonicalPath(P->Directory()))
-            Folders.insert(std::move(*Folder));
-    }
-    return Folders;
-}
-
 /// Whether the folder `Destination` is a package folder of the catalogue or lies inside one,
-/// compared as canonical paths. Package folders lie inside the source (the scan follows no link
-/// out of it), so only a destination inside the source needs the packages' paths resolved.
-bool InsidePackageFolder(const TPackages& Packages, const std::string& Source,
-                         const std::string& Destination, platform::TFileSystem& Files) {
-    const std::optional<std::string> Canonical = Files.CanonicalPath(Destination);
-    if (!Canonical || !LiesWithin(Files, *Canonical, CanonicalFolder(Files, Source))) return false;
-    std::string Folder = *Canonical;
-    const std::unordered_set<std::string> Packaged = PackageFolders(Packages, Files);
-    while (!Folder.empty()) {
-        if (Packaged.count(Folder) != 0) return true;
-        const std::size_t Cut = Folder.find_last_of(platform::PathDelimiter);
-        if (Cut == std::string::npos) return false;
-        Folder.resize(Cut);
+/// the folders compared as the file system sees them (by identity: a bind mount, a link or
+/// another case of a name reach the same folder, and a bind mount of a package tree lies
+/// nowhere in the source's own path).
+bool InsidePackageFolder(const TPackages& Packages, const std::string& Destination,
+                         platform::TFileSystem& Files) {
+    std::unordered_set<std::string> Packaged;
+    for (const auto& P : Packages) {
+        if (std::optional<std::string> Identity = Files.FolderIdentity(P->Directory()))
+            Packaged.insert(std::move(*Identity));
     }
-    return false;
+    const std::vector<std::string> Chain = FolderChain(Files, Destination);
+    return std::any_of(Chain.begin(), Chain.end(),
+                       [&](const std::string& Folder) { return Packaged.count(Folder) != 0; });
 }
 
 /// Adds the full names of the destination's entries that `Pattern` matches among `Listing`.
@@ -156,13 +144,12 @@ bool RecordsStamp(const TFilePackage& P) {
     return !P.Unreadable;
 }
 
-TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
-                           const std::string& Destination, bool Reinstall,
-                           platform::TFileSystem& Files,
+TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destination,
+                           bool Reinstall, platform::TFileSystem& Files,
                            const std::vector<TUnarchived>& Unarchived) {
     TTransferPlan Plan;
     const std::string Target = AddBackslash(Destination);
-    Plan.IntoPackageFolder = InsidePackageFolder(Packages, Source, Destination, Files);
+    Plan.IntoPackageFolder = InsidePackageFolder(Packages, Destination, Files);
     if (!Plan.IntoPackageFolder) {
         // One listing of the destination serves every search of it.
         Plan.Listing = Files.FindEntries(

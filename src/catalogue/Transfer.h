@@ -81,12 +81,11 @@ struct TTransferPlan {
 bool StagingInPackageTrees(platform::TFileSystem& Files, const std::string& Source,
                            const std::string& Destination);
 
-/// What TransferFiles would delete and copy, from the catalogue of `Source`; changes nothing.
+/// What TransferFiles would delete and copy into `Destination`; changes nothing.
 /// The copies of the files of `Unarchived` clear those marks; every other file is copied byte
 /// for byte.
-TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Source,
-                           const std::string& Destination, bool Reinstall,
-                           platform::TFileSystem& Files,
+TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destination,
+                           bool Reinstall, platform::TFileSystem& Files,
                            const std::vector<TUnarchived>& Unarchived = {});
 
 /// Whether a transfer records a stamp for `P`: not when its folder could not be listed (what it

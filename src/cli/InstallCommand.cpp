@@ -97,8 +97,8 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
     const TVariableLists Lists = BuildLists(In, Context.Files);
     if (Parsed.DryRun) {
         PrintInstallPlan(Parsed, Context, In, Lists,
-                         PlanTransfer(In.Packages, In.Source, In.Destination, Parsed.Reinstall,
-                                      Context.Files, Lists.Unarchived));
+                         PlanTransfer(In.Packages, In.Destination, Parsed.Reinstall, Context.Files,
+                                      Lists.Unarchived));
         return ExitSuccess;
     }
     TInstallRequest Request;

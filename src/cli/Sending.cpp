@@ -80,7 +80,7 @@ void WriteSendJson(TJsonWriter& Json, const TSendReport& Report) {
     for (const TUnsentFile& File : Report.NotSent) {
         Json.BeginObject();
         Json.Field("name", File.Name);
-        Json.Field("reason", NotSentReason(File.Reason));
+        Json.Field("reason", NotSentReason(File));
         Json.EndObject();
     }
     Json.EndArray();
@@ -104,8 +104,8 @@ void PrintSendText(const TOptions& Parsed, TCommandLineContext& Context, const T
     std::ostream& Err = Context.Err;
     for (const TUnsentFile& File : Report.NotSent) {
         if (File.Reason != nrSendFailed)
-            Err << "marrowgate: not sent: " << Printable(File.Name) << ": "
-                << NotSentReason(File.Reason) << "\n";
+            Err << "marrowgate: not sent: " << Printable(File.Name) << ": " << NotSentReason(File)
+                << "\n";
     }
     if (!Report.Failure) return;
     Err << "marrowgate: the files could not be sent to the calculator: "

@@ -21,6 +21,8 @@ const char* NotSentWord(TNotSentReason Reason) {
             return "an operating system";
         case nrNameNotPassable:
             return "no name the link program opens";
+        case nrDamaged:
+            return "no sound calculator file";
         case nrSendFailed:
             break;
     }
@@ -40,6 +42,8 @@ std::string FailureWords(const TSendFailure& Failure) {
             return "timed out";
         case sfStopped:
             return "stopped by the user";
+        case sfReportedError:
+            return "exit status 0, but it said it failed";
     }
     return {};
 }
@@ -73,7 +77,8 @@ TSendReport SendAndLog(const std::string& Folder, const std::vector<std::string>
     for (const std::string& Name : Report.Sent)
         Log.Detail(LogTag::Sent, Name);
     for (const TUnsentFile& File : Report.NotSent)
-        Log.Detail(LogTag::NotSent, File.Name + ": " + NotSentWord(File.Reason));
+        Log.Detail(LogTag::NotSent, File.Name + ": " + NotSentWord(File.Reason) +
+                                        (File.Detail.empty() ? "" : " (" + File.Detail + ")"));
     if (Report.Failure) {
         Log.Fact(LogTag::SendFailed, FailureWords(*Report.Failure));
         for (const std::string& Line : Report.CauseLines)
@@ -176,7 +181,7 @@ TInstallResult Install(const TInstallRequest& Request, const TPackages& Packages
         }
         Lock.emplace(Files, Request.Destination);
         // Planned once the folder is ours: another install may have changed it meanwhile.
-        Plan = PlanTransfer(Packages, Request.Source, Request.Destination, Request.Reinstall, Files,
+        Plan = PlanTransfer(Packages, Request.Destination, Request.Reinstall, Files,
                             Request.Unarchived);
         // Only what the user was asked about is deleted: a file that comes later stays.
         if (!Plan.Foreign.empty() && !Face.ConfirmForeignDeletions(Plan.Foreign)) {

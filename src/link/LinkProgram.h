@@ -48,6 +48,9 @@ class TLinkOutputReader {
     /// What it said of a failure: the lines of its first error message, else its last lines
     /// that say something; each line decoded to UTF-8 on its own, without its line end.
     virtual std::vector<std::string> CauseLines() const = 0;
+    /// Whether it said that something failed (an error box, a library's error), whatever
+    /// status it ends with.
+    virtual bool ReportedError() const = 0;
 };
 
 /// What the program needs to know of one link program.
@@ -64,9 +67,10 @@ class TLinkTool {
     /// and a port.
     virtual std::optional<TLinkChoice> ParseSettings(std::string_view Text) const = 0;
     /// Its arguments to send `Paths` to the calculator of `Choice` without a window or a
-    /// question.
+    /// question, waiting up to `Timeout` for each answer of the calculator.
     virtual std::vector<std::string> SendArguments(const TLinkChoice& Choice,
-                                                   const std::vector<std::string>& Paths) const = 0;
+                                                   const std::vector<std::string>& Paths,
+                                                   std::chrono::milliseconds Timeout) const = 0;
     /// A reader of its output that keeps its last `LastLines` lines at most.
     virtual std::unique_ptr<TLinkOutputReader> OutputReader(std::size_t LastLines = 8) const = 0;
 };

@@ -18,11 +18,12 @@ namespace {
 /// The command line of one run holds this many characters of file names at most: Windows takes
 /// 32767 in all.
 constexpr std::size_t ArgumentsPerRun = 24000;
-/// One run of the link program: its files' arguments and names, and their bytes.
+/// One run of the link program: its files' arguments and names, their bytes, and the largest.
 struct TRun {
     std::vector<std::string> Arguments;
     std::vector<std::string> Names;
     std::uint64_t Bytes = 0;
+    std::uint64_t Largest = 0;
 };
 
 /// The runs that send `Names` (all of one kind): as few as the command line holds.
@@ -37,16 +38,20 @@ void AddRuns(const std::vector<std::pair<std::string, std::string>>& Files,
         Runs.back().Arguments.push_back(Argument);
         Runs.back().Names.push_back(Name);
         const auto Size = Sizes.find(Name);
-        Runs.back().Bytes += Size == Sizes.end() ? 0 : Size->second;
+        const std::uint64_t Bytes = Size == Sizes.end() ? 0 : Size->second;
+        Runs.back().Bytes += Bytes;
+        Runs.back().Largest = std::max(Runs.back().Largest, Bytes);
         Length += Argument.size() + 3;
     }
 }
 
-std::optional<TSendFailure> FailureOf(const platform::TProgramOutcome& Outcome) {
+std::optional<TSendFailure> FailureOf(const platform::TProgramOutcome& Outcome,
+                                      bool ReportedError) {
     switch (Outcome.End) {
         case platform::peExited:
-            if (Outcome.ExitStatus == 0) return std::nullopt;
-            return TSendFailure{sfExitStatus, Outcome.ExitStatus, {}};
+            if (Outcome.ExitStatus != 0) return TSendFailure{sfExitStatus, Outcome.ExitStatus, {}};
+            if (ReportedError) return TSendFailure{sfReportedError, 0, {}};
+            return std::nullopt;
         case platform::peTimedOut:
             return TSendFailure{sfTimedOut, 0, {}};
         case platform::peStopped:
@@ -71,6 +76,32 @@ std::vector<std::string> VisibleCalculatorFiles(platform::TFileSystem& Files,
 std::chrono::milliseconds SendTimeLimit(std::uint64_t Bytes) {
     return std::chrono::seconds(60) +
            std::chrono::milliseconds(std::min(Bytes, CalculatorMemoryBytes));
+}
+
+std::chrono::milliseconds LinkTimeout(std::uint64_t Bytes) {
+    const auto Wait = std::chrono::milliseconds(2000 + std::min(Bytes, CalculatorMemoryBytes) / 5);
+    return std::min<std::chrono::milliseconds>(Wait, std::chrono::seconds(60));
+}
+
+std::string SoundnessFault(platform::TFileSystem& Files, const std::string& Path) {
+    std::string Bytes;
+    try {
+        Files.ReadFileInPieces(Path, [&Bytes](std::string_view Piece) {
+            Bytes += Piece;
+            return Bytes.size() <= CalculatorMemoryBytes;
+        });
+    } catch (const std::exception& Error) {
+        return Error.what();
+    }
+    if (Bytes.size() > CalculatorMemoryBytes) return "larger than a calculator holds";
+    const TCalculatorFile File = ReadCalculatorFile(Bytes);
+    const bool Flash = SendKindOf(Path) != skVariable;
+    if (File.Kind == TCalculatorFile::TKind::Broken) return File.Fault;
+    if (Flash != (File.Kind == TCalculatorFile::TKind::Flash))
+        return Flash ? "named as a Flash file, but a variable file"
+                     : "named as a variable file, but a Flash file";
+    if (!File.Valid() && !Flash) return "a stored checksum does not match its data: it is damaged";
+    return {};
 }
 
 std::vector<std::string> StagedNames(const TTransferReport& Staged) {
@@ -121,6 +152,9 @@ TSendReport SendToCalculator(platform::TFileSystem& Files,
             Report.NotSent.push_back({Name, nrOperatingSystem});
         } else if (!Argument) {
             Report.NotSent.push_back({Name, nrNameNotPassable});
+        } else if (std::string Fault = SoundnessFault(Files, AddBackslash(Request.Folder) + Name);
+                   !Fault.empty()) {
+            Report.NotSent.push_back({Name, nrDamaged, std::move(Fault)});
         } else {
             (Kind == skApplication ? Applications : Variables).emplace_back(Name, *Argument);
         }
@@ -139,13 +173,13 @@ TSendReport SendToCalculator(platform::TFileSystem& Files,
     };
     for (const TRun& Run : Runs) {
         if (!Report.Failure) {
-            const std::vector<std::string> Arguments =
-                Program->Tool->SendArguments(Request.Choice, Run.Arguments);
+            const std::vector<std::string> Arguments = Program->Tool->SendArguments(
+                Request.Choice, Run.Arguments, LinkTimeout(Run.Largest));
             if (Watch.Starting) Watch.Starting(Program->Path, Arguments);
             const platform::TProgramOutcome Outcome =
                 platform::RunProgram({Program->Path, Arguments, SendTimeLimit(Run.Bytes), Output,
                                       Watch.GoOn, Working.value_or("")});
-            Report.Failure = FailureOf(Outcome);
+            Report.Failure = FailureOf(Outcome, Cause->ReportedError());
             if (!Report.Failure) {
                 Report.Sent.insert(Report.Sent.end(), Run.Names.begin(), Run.Names.end());
                 continue;

@@ -23,11 +23,14 @@ enum TNotSentReason {
     nrOperatingSystem,  ///< an operating system is installed with the link program by hand
     nrNameNotPassable,  ///< the link program cannot be given a name that opens it
     nrSendFailed,       ///< its run failed, or never took place after one that failed
+    nrDamaged,          ///< it is no sound calculator file (its Detail says why): never handed over
 };
 
 struct TUnsentFile {
     std::string Name;
     TNotSentReason Reason;
+    /// nrDamaged: what is wrong with it.
+    std::string Detail = {};
     bool operator==(const TUnsentFile&) const = default;
 };
 
@@ -38,6 +41,8 @@ enum TSendFailureKind {
     sfExitStatus,     ///< it ended with a status other than 0
     sfTimedOut,       ///< it ran past its time limit and was stopped
     sfStopped,        ///< the user stopped it
+    sfReportedError,  ///< it ended with status 0, but said it failed (an error box, a library's
+                      ///< error)
 };
 
 struct TSendFailure {
@@ -92,9 +97,12 @@ std::vector<std::string> VisibleCalculatorFiles(platform::TFileSystem& Files,
 
 /// Sends the files of `Request` with the link program: the variables in as few runs as the
 /// command line holds, then the applications in runs of their own, each run with a time limit
-/// its bytes allow; an operating system is never handed over. Stops at the first run that
-/// fails. Sending nothing succeeds; without a link program, or with one that cannot be started,
-/// nothing is sent and the report says why.
+/// its bytes allow and a link time-out that its largest file allows; an operating system is
+/// never handed over, nor a file that the program's own reader does not find sound (a cut
+/// file, say, which the link program would skip and still end with 0). A run fails when the
+/// link program ends with another status than 0, or says it failed though it ends with 0.
+/// Stops at the first run that fails. Sending nothing succeeds; without a link program, or with
+/// one that cannot be started, nothing is sent and the report says why.
 TSendReport SendToCalculator(platform::TFileSystem& Files,
                              const std::optional<TLinkProgram>& Program,
                              const TSendRequest& Request, const TSendWatch& Watch = {});
@@ -112,5 +120,15 @@ std::unordered_set<const TFilePackage*> PackagesNotDelivered(const TTransferRepo
 /// How long the link program may take for `Bytes`: a minute, and a second for each kilobyte
 /// (the slowest cables manage about that), for at most what a calculator holds.
 std::chrono::milliseconds SendTimeLimit(std::uint64_t Bytes);
+
+/// How long the link program waits for the calculator's answer after a file of `Bytes`: two
+/// seconds, and a fifth of a second for each kilobyte (a calculator takes its time to store a
+/// large variable before it answers), for at most a minute.
+std::chrono::milliseconds LinkTimeout(std::uint64_t Bytes);
+
+/// Why the file at `Path` is no sound calculator file, by the program's own reader (a variable
+/// file whose checksums all match, or a Flash file, and no larger than a calculator holds);
+/// empty when it is sound.
+std::string SoundnessFault(platform::TFileSystem& Files, const std::string& Path);
 
 }  // namespace marrowgate

@@ -65,6 +65,8 @@ class TTiLPOutputReader : public TLinkOutputReader {
         }
     }
 
+    bool ReportedError() const override { return Reported_; }
+
     std::vector<std::string> CauseLines() const override {
         TTiLPOutputReader Whole = *this;
         if (!Whole.Partial_.empty()) Whole.TakeLine(Whole.Partial_);
@@ -76,6 +78,12 @@ class TTiLPOutputReader : public TLinkOutputReader {
         if (!Raw.empty() && Raw.back() == '\r') Raw.remove_suffix(1);
         std::string Line = CutAt(platform::DocumentText(Raw), LongestLine);
         if (Blank(Line)) return;
+        // Its file library's and its calculator library's errors; the cable library's
+        // complaints about a cable already let go of come after every run, sent or not.
+        for (const char* Said : {"[Error]", "tifiles-CRITICAL", "tifiles-ERROR", "ticalcs-ERROR",
+                                 "ticalcs-CRITICAL"}) {
+            if (Line.find(Said) != std::string::npos) Reported_ = true;
+        }
         if (!ErrorDone_) TakeErrorBoxLine(Line);
         Last_.push_back(std::move(Line));
         if (Last_.size() > Count_) Last_.erase(Last_.begin());
@@ -111,6 +119,7 @@ class TTiLPOutputReader : public TLinkOutputReader {
     std::vector<std::string> Error_;
     bool InError_ = false;
     bool ErrorDone_ = false;
+    bool Reported_ = false;
 };
 
 class TTiLP : public TLinkTool {
@@ -158,11 +167,16 @@ class TTiLP : public TLinkTool {
     }
 
     std::vector<std::string> SendArguments(const TLinkChoice& Choice,
-                                           const std::vector<std::string>& Paths) const override {
-        // Our names of cables and calculators are TiLP's own.
-        std::vector<std::string> Arguments = {"--no-gui", "--silent", "--calc=" + Choice.Calculator,
+                                           const std::vector<std::string>& Paths,
+                                           std::chrono::milliseconds Timeout) const override {
+        // Our names of cables and calculators are TiLP's own; its time-out is in tenths of a
+        // second.
+        std::vector<std::string> Arguments = {"--no-gui",
+                                              "--silent",
+                                              "--calc=" + Choice.Calculator,
                                               "--cable=" + Choice.Cable,
-                                              "--port=" + std::to_string(Choice.Port)};
+                                              "--port=" + std::to_string(Choice.Port),
+                                              "--timeout=" + std::to_string(Timeout.count() / 100)};
         // Full paths: none begins with "-", so none is taken for an option.
         Arguments.insert(Arguments.end(), Paths.begin(), Paths.end());
         return Arguments;

@@ -1,6 +1,8 @@
 // Directory searches as objects, and the path, attribute and time helpers.
 #include "utils/UtilsDos.h"
 
+#include <algorithm>
+
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/WildCard.h"
@@ -133,7 +135,26 @@ bool LiesWithin(platform::TFileSystem& Files, const std::string& Path,
                 const std::optional<std::string>& Inside) {
     if (!Inside) return false;
     const std::optional<std::string> Canonical = Files.CanonicalPath(Path);
-    return Canonical && AddBackslash(*Canonical).starts_with(*Inside);
+    if (!Canonical) return false;
+    if (AddBackslash(*Canonical).starts_with(*Inside)) return true;
+    // Reached by another path than the folder's own: compare the folders themselves.
+    const std::optional<std::string> Folder = Files.FolderIdentity(*Inside);
+    if (!Folder) return false;
+    const std::vector<std::string> Chain = FolderChain(Files, Path);
+    return std::find(Chain.begin(), Chain.end(), *Folder) != Chain.end();
+}
+
+std::vector<std::string> FolderChain(platform::TFileSystem& Files, const std::string& Path) {
+    std::vector<std::string> Chain;
+    const std::optional<std::string> Canonical = Files.CanonicalPath(Path);
+    if (!Canonical) return Chain;
+    for (std::string Above = *Canonical;;) {
+        if (std::optional<std::string> Identity = Files.FolderIdentity(Above))
+            Chain.push_back(std::move(*Identity));
+        const std::size_t Cut = Above.find_last_of(platform::PathDelimiter);
+        if (Cut == std::string::npos || IsRoot(Above)) return Chain;
+        Above = Above.substr(0, IsRoot(Above.substr(0, Cut + 1)) ? Cut + 1 : Cut);
+    }
 }
 
 bool SameFolder(platform::TFileSystem& Files, const std::string& A, const std::string& B) {

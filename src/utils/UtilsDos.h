@@ -84,11 +84,17 @@ std::string NormalFolderPath(platform::TFileSystem& Files, const std::string& Pa
 std::optional<std::string> CanonicalFolder(platform::TFileSystem& Files, const std::string& Folder);
 
 /// Whether `Path`, every link on its way followed, is the folder whose CanonicalFolder is
-/// `Inside` or lies inside it; the root holds everything. False when either cannot be reached. A
-/// distribution is outside input: a link in it may lead anywhere, and only what lies inside it
-/// is read.
+/// `Inside` or lies inside it; the root holds everything. Folders are compared as the file
+/// system sees them: where the paths differ (a bind mount, a link, another case of a name where
+/// the file system ignores case), by the identity of the folders above `Path`. False when
+/// either cannot be reached. A distribution is outside input: a link in it may lead anywhere,
+/// and only what lies inside it is read.
 bool LiesWithin(platform::TFileSystem& Files, const std::string& Path,
                 const std::optional<std::string>& Inside);
+
+/// The identities (TFileSystem::FolderIdentity) of `Path`, every link on its way followed, and
+/// of each folder above it up to the root, in that order; empty when it cannot be reached.
+std::vector<std::string> FolderChain(platform::TFileSystem& Files, const std::string& Path);
 
 /// Whether `A` and `B` name one folder: the same folder where both can be reached, else the same
 /// path as a folder list shows it.

@@ -51,6 +51,8 @@ constexpr const char* OperatingSystem =
     "an operating system is installed with the link program by hand";
 constexpr const char* NameNotPassable = "its name cannot be handed to the link program";
 constexpr const char* SendFailed = "sending failed";
+constexpr const char* Damaged = "it is no sound calculator file (%1), so it was not handed over";
+constexpr const char* ReportedError = "the link program said that it failed";
 constexpr const char* OneFileSent = "The file was sent to the calculator.";
 constexpr const char* FilesSent = "%1 files were sent to the calculator.";
 constexpr const char* NothingStaged =
@@ -225,18 +227,22 @@ std::string SendFailureReason(const TSendFailure& Failure) {
             return Sentence::TimedOut;
         case sfStopped:
             return Sentence::Stopped;
+        case sfReportedError:
+            return Sentence::ReportedError;
     }
     return {};
 }
 
-std::string NotSentReason(TNotSentReason Reason) {
-    switch (Reason) {
+std::string NotSentReason(const TUnsentFile& File) {
+    switch (File.Reason) {
         case nrOperatingSystem:
             return Sentence::OperatingSystem;
         case nrNameNotPassable:
             return Sentence::NameNotPassable;
         case nrSendFailed:
             return Sentence::SendFailed;
+        case nrDamaged:
+            return Filled(Sentence::Damaged, {File.Detail});
     }
     return {};
 }
@@ -254,8 +260,7 @@ std::string SendReportText(const TSendReport& Report, const std::string& Folder,
     std::vector<std::string> Unsent;
     for (const TUnsentFile& File : Report.NotSent) {
         if (File.Reason != nrSendFailed)
-            Unsent.push_back(
-                Filled(Sentence::NotSentLine, {File.Name, NotSentReason(File.Reason)}));
+            Unsent.push_back(Filled(Sentence::NotSentLine, {File.Name, NotSentReason(File)}));
     }
     if (!Unsent.empty())
         Text += (Text.empty() ? "" : "\n\n") + Filled(Sentence::NotSent, {FirstLines(Unsent)});

@@ -93,7 +93,7 @@ std::string InvalidPathText(const std::string& Path);
 std::string SendFailureReason(const TSendFailure& Failure);
 
 /// Why a file was not sent ("an operating system is installed with the link program by hand").
-std::string NotSentReason(TNotSentReason Reason);
+std::string NotSentReason(const TUnsentFile& File);
 
 /// The one message after sending: how many files were sent and which were not, with why; when
 /// it failed, what the link program said of the cause, what to check, that the staged packages

@@ -308,6 +308,23 @@ TEST(DistributionCheckTest, LinksLeadingOutOfTheDistributionAreWarnedOf) {
                         {TSeverity::Warning, "link-out", "Additional Packages/Tools/p.89p"},
                         {TSeverity::Warning, "link-out", "NoArchive.txt.link"}}));
 }
+
+TEST(DistributionCheckTest, FolderLinksInsideThePackageTreesAreWarnedOfNotFollowed) {
+    FixtureDistribution Fixture;
+    const auto Link = [&](const std::string& Target, const std::string& Name) {
+        ASSERT_EQ(::symlink(Target.c_str(), (Fixture.Folder / ("dist/" + Name)).c_str()), 0);
+    };
+    Link(".", "Additional Packages/Tools/self");
+    Link("../../Additional Packages/Tools", "Required Packages/Base/tools");
+    const auto Files = platform::CreateFileSystem();
+    EXPECT_EQ(
+        Fixture.Check(*Files),
+        (std::vector<TSeen>{{TSeverity::Warning, "folder-link", "Additional Packages/Tools/self"},
+                            {TSeverity::Warning, "folder-link", "Required Packages/Base/tools"}}));
+    EXPECT_EQ(Fixture.Report.Packages, 2u) << "both packages, with their files";
+    EXPECT_EQ(Fixture.Report.Files, 3u);
+    EXPECT_NE(Fixture.Report.Findings.front().Message.find("a loop"), std::string::npos);
+}
 #endif
 
 TEST(DistributionCheckTest, AFileThatCannotBeReadIsAnError) {

@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -56,8 +57,8 @@ class TransferTest : public ::testing::Test {
         throw std::runtime_error("no package " + Name);
     }
     TTransferReport Transfer(bool Reinstall = false) {
-        return TransferFiles(PlanTransfer(Packages, Source(), Destination(), Reinstall, *Files),
-                             Packages, Source(), Destination(), *Files, Store);
+        return TransferFiles(PlanTransfer(Packages, Destination(), Reinstall, *Files), Packages,
+                             Source(), Destination(), *Files, Store);
     }
     Strings DestinationFiles() const {
         Strings Names;
@@ -116,8 +117,8 @@ TEST_F(TransferTest, ReportsProgressForEveryFileItDeletesAndCopies) {
         EXPECT_EQ(Total, 0) << "a scan cannot know";
     Folder.WriteFile("dst/old.89p", "");
     Folder.WriteFile("dst/older.89p", "");
-    TransferFiles(PlanTransfer(Packages, Source(), Destination(), false, *Files), Packages,
-                  Source(), Destination(), *Files, Store, &Copying);
+    TransferFiles(PlanTransfer(Packages, Destination(), false, *Files), Packages, Source(),
+                  Destination(), *Files, Store, &Copying);
     EXPECT_EQ(Copying.Calls,
               (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
 }
@@ -166,8 +167,8 @@ TEST_F(TransferTest, APackageWhoseFolderCannotBeListedKeepsTheStampItHad) {
     ScanPackages(Packages, Source(), Locked, Store);
     for (const char* Name : {"Alpha", "Beta"})
         EXPECT_TRUE(Find(Name).Unreadable) << Name;
-    TransferFiles(PlanTransfer(Packages, Source(), Destination(), false, Locked), Packages,
-                  Source(), Destination(), Locked, Store);
+    TransferFiles(PlanTransfer(Packages, Destination(), false, Locked), Packages, Source(),
+                  Destination(), Locked, Store);
     EXPECT_EQ(Stamp("Alpha"), "") << "never recorded as declined";
     EXPECT_EQ(Stamp("Beta"), "45000");
 
@@ -215,8 +216,8 @@ TEST_F(TransferTest, AStoppedTransferStillCountsWhatItDeleted) {
     Scan();
     CopiesFail Failing;
     try {
-        TransferFiles(PlanTransfer(Packages, Source(), Destination(), false, Failing), Packages,
-                      Source(), Destination(), Failing, Store);
+        TransferFiles(PlanTransfer(Packages, Destination(), false, Failing), Packages, Source(),
+                      Destination(), Failing, Store);
         ADD_FAILURE() << "the transfer went on";
     } catch (const ETransferStopped& Stopped) {
         EXPECT_EQ(Stopped.Report.Deleted,
@@ -324,8 +325,8 @@ TEST_F(TransferTest, APackageWhoseFilesDidNotAllCopyKeepsItsStampAndTheFailureIs
         C.Break();
 
         const TTransferReport Report =
-            TransferFiles(PlanTransfer(Packages, Source(), Destination(), false, *Files), Packages,
-                          Source(), Destination(), *Files, Fresh);
+            TransferFiles(PlanTransfer(Packages, Destination(), false, *Files), Packages, Source(),
+                          Destination(), *Files, Fresh);
         auto FailedFor = [&](const char* Name) {
             return std::any_of(Report.Failed.begin(), Report.Failed.end(), [&](const auto& F) {
                 return F.To == In(Destination(), Name) && !F.Reason.empty();
@@ -346,9 +347,8 @@ TEST_F(TransferTest, NothingInsideAPackageFolderIsEverDeletedOrOverwritten) {
     std::filesystem::remove(AlphaFile);
     Folder.WriteFile("src/Additional Packages/Alpha/a.89p", "alpha again");
     const std::string Inside = Folder / "src/Additional Packages/Alpha";
-    const TTransferReport Report =
-        TransferFiles(PlanTransfer(Packages, Source(), Inside, false, *Files), Packages, Source(),
-                      Inside, *Files, Store);
+    const TTransferReport Report = TransferFiles(PlanTransfer(Packages, Inside, false, *Files),
+                                                 Packages, Source(), Inside, *Files, Store);
 
     EXPECT_EQ(ReadText(In(Inside, "a.89p")), "alpha again");
     EXPECT_TRUE(Report.Copied.empty());
@@ -452,8 +452,8 @@ TEST_F(TransferTest, AFailedRecordLeavesTheCatalogueAsScanned) {
     test::FailingRegistry Failing(*Registry, 4);  // the folders, "Alpha", then "Beta" fails
     TStore FailingStore(Failing, '.');
     try {
-        TransferFiles(PlanTransfer(Packages, Source(), Destination(), false, *Files), Packages,
-                      Source(), Destination(), *Files, FailingStore);
+        TransferFiles(PlanTransfer(Packages, Destination(), false, *Files), Packages, Source(),
+                      Destination(), *Files, FailingStore);
         ADD_FAILURE() << "the failed write must stop the transfer";
     } catch (const ETransferStopped& Stopped) {
         EXPECT_EQ(Stopped.Report.CopiedPaths(), Strings{In(Destination(), "a.89p")})
@@ -479,8 +479,8 @@ TEST_F(TransferTest, WhatMustNotBeArchivedIsStagedUnmarkedAndAllElseByteForByte)
     Scan();
     const TNoArchiveList List = BuildVariableLists(Source(), Packages, *Files).NoArchive;
     ASSERT_EQ(List.Unarchived.size(), 1u);
-    TransferFiles(PlanTransfer(Packages, Source(), Destination(), false, *Files, List.Unarchived),
-                  Packages, Source(), Destination(), *Files, Store);
+    TransferFiles(PlanTransfer(Packages, Destination(), false, *Files, List.Unarchived), Packages,
+                  Source(), Destination(), *Files, Store);
 
     std::string Unmarked = Group;
     Unmarked[60 + 16 + 13] = '\0';  // fatlib's entry, after the folder's
@@ -492,6 +492,83 @@ TEST_F(TransferTest, WhatMustNotBeArchivedIsStagedUnmarkedAndAllElseByteForByte)
                   .front()
                   .LastWriteTime)
         << "the copy keeps its original's time";
+}
+
+/// A bind mount of one folder at another, undone when it goes out of scope; nothing where the
+/// system lets no one but an administrator mount (the case that needs it is then skipped).
+class TBindMount {
+  public:
+    TBindMount(const std::string& Folder, const std::string& At) : At_(At) {
+#ifndef _WIN32
+        std::filesystem::create_directories(At);
+        Mounted_ =
+            ::geteuid() == 0 &&
+            std::system(("mount --bind '" + Folder + "' '" + At + "' 2>/dev/null").c_str()) == 0;
+#else
+        (void)Folder;
+#endif
+    }
+    ~TBindMount() {
+        if (Mounted_) std::system(("umount '" + At_ + "'").c_str());
+    }
+    TBindMount(const TBindMount&) = delete;
+    TBindMount& operator=(const TBindMount&) = delete;
+    bool Mounted() const {
+        return Mounted_;
+    }
+
+  private:
+    std::string At_;
+    bool Mounted_ = false;
+};
+
+TEST_F(TransferTest, APackageTreeReachedByAnotherPathIsStillRefusedAsTheStagingFolder) {
+    AddFile("MathLib", "mlcore.89p", "core");
+    Folder.WriteFile("src/Required Packages/Core/core.89p", "core");
+    Folder.MakeFolder("src/Other");
+    Scan();
+    TBindMount Trees(Folder / "src/Additional Packages", Folder / "mnt/trees");
+    TBindMount Whole(Folder / "src", Folder / "mnt/whole");
+#ifndef _WIN32
+    ::symlink((Folder / "src/Additional Packages/MathLib").c_str(), (Folder / "link").c_str());
+#endif
+    const struct {
+        std::string Destination;
+        bool InTrees, InPackage;
+        bool Reachable;
+    } Cases[] = {
+        {Folder / "src/Additional Packages/MathLib", true, true, true},
+        {Folder / "src/Additional Packages/MathLib/../MathLib", true, true, true},
+        {Folder / "src/Additional Packages", true, false, true},
+        {Folder / "src/Required Packages/Core", true, true, true},
+#ifdef _WIN32
+        // Another case of the names, where the file system ignores case.
+        {Folder / "src/additional packages/MATHLIB", true, true, true},
+#else
+        {Folder / "link", true, true, true},
+#endif
+        {Folder / "mnt/trees/MathLib", true, true, Trees.Mounted()},
+        {Folder / "mnt/whole/Additional Packages/MathLib", true, true, Whole.Mounted()},
+        {Folder / "src", false, false, true},
+        {Folder / "src/Other", false, false, true},
+        {Folder / "mnt/whole/Other", false, false, Whole.Mounted()},
+    };
+    for (const auto& C : Cases) {
+        if (!C.Reachable) continue;  // no bind mount without an administrator
+        EXPECT_EQ(StagingInPackageTrees(*Files, Source(), C.Destination), C.InTrees)
+            << C.Destination;
+        EXPECT_EQ(PlanTransfer(Packages, C.Destination, false, *Files).IntoPackageFolder,
+                  C.InPackage)
+            << C.Destination;
+    }
+    // Through the bind mount the distribution keeps every file.
+    if (Trees.Mounted()) {
+        TransferFiles(PlanTransfer(Packages, Folder / "mnt/trees/MathLib", false, *Files), Packages,
+                      Source(), Folder / "mnt/trees/MathLib", *Files, Store);
+        EXPECT_EQ(ReadText(Folder / "src/Additional Packages/MathLib/mlcore.89p"), "core");
+        EXPECT_FALSE(std::filesystem::exists(Folder / "src/Additional Packages/MathLib/core.89p"))
+            << "no other package's file copied into it";
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "link/LinkChoice.h"
 #include "platform/Process.h"
 #include "support/BrokenFileSystems.h"
+#include "support/CalculatorFiles.h"
 #include "support/FailingRegistry.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInLink.h"
@@ -46,9 +47,12 @@ class CommandLineTest : public ::testing::Test {
     CommandLineTest() {
         Folder.WriteFile("src/Readme.txt", "");
         Folder.WriteFile("src/NoArchive.txt", "Variables\r\n\r\nkeep.89p\r\ntool\r\n");
-        Folder.WriteFile("src/Required Packages/Base/base.89p", "base");
-        Folder.WriteFile("src/Additional Packages/Extras/Tools/tool.89p", "tool");
-        Folder.WriteFile("src/Additional Packages/Extras/Tools/keep.89p", "keep");
+        for (const char* File :
+             {"Required Packages/Base/base.89p", "Additional Packages/Extras/Tools/tool.89p",
+              "Additional Packages/Extras/Tools/keep.89p"}) {
+            const std::string Path = File;
+            Folder.WriteFile("src/" + Path, test::FileBytesFor(Path.substr(Path.rfind('/') + 1)));
+        }
         Folder.MakeFolder("dst");
     }
 
@@ -302,10 +306,10 @@ TEST_F(CommandLineTest, ScanPrintsAlignedColumnsInCatalogueOrder) {
     EXPECT_EQ(Result.Status, ExitSuccess) << Result.Err;
     EXPECT_EQ(Result.Out,
               "PACKAGE       REQUIRED  STATE      SIZE\n"
-              "Base          yes       new           4\n"
-              "Extras\\Tools  no        new           8\n"
-              "12 Bytes Selected\n"
-              "12 Bytes Additional Space Needed\n");
+              "Base          yes       new         106\n"
+              "Extras\\Tools  no        new         212\n"
+              "318 Bytes Selected\n"
+              "318 Bytes Additional Space Needed\n");
 }
 
 TEST_F(CommandLineTest, ListsFollowTheSelectionOptions) {
@@ -522,8 +526,8 @@ class SendCommandTest : public CommandLineTest {
 };
 
 TEST_F(SendCommandTest, SendsTheStagingFoldersCalculatorFilesThroughTheChosenCable) {
-    Folder.WriteFile("dst/b.89p", "b");
-    Folder.WriteFile("dst/a.89z", "a");
+    Folder.WriteFile("dst/b.89p", test::FileBytesFor("b.89p"));
+    Folder.WriteFile("dst/a.89z", test::FileBytesFor("a.89z"));
     Folder.WriteFile("dst/readme.txt", "");
     Folder.WriteFile(std::string("stand-in-home/") +
 #ifdef _WIN32
@@ -540,7 +544,8 @@ TEST_F(SendCommandTest, SendsTheStagingFoldersCalculatorFilesThroughTheChosenCab
     EXPECT_EQ(Result.Err, "") << "what the link program says only with --verbose";
     EXPECT_EQ(StandIn.Recorded(),
               (Strings{"stdin: end", "--no-gui", "--silent", "--calc=ti89t", "--cable=DirectLink",
-                       "--port=3", Given("a.89z"), Given("b.89p")}));
+                       "--port=3", "--timeout=20", Given("a.89z"), Given("b.89p")}))
+        << "two seconds, and a fifth of a second a kilobyte, for the calculator to answer";
 
     // The options before them.
     StandIn.Forget();
@@ -560,9 +565,9 @@ TEST_F(SendCommandTest, SendsTheStagingFoldersCalculatorFilesThroughTheChosenCab
 }
 
 TEST_F(SendCommandTest, AnOperatingSystemIsNeverHandedOverAndTheReportSaysSo) {
-    Folder.WriteFile("dst/a.89p", "a");
-    Folder.WriteFile("dst/app.89k", "k");
-    Folder.WriteFile("dst/ams.89u", "u");
+    Folder.WriteFile("dst/a.89p", test::FileBytesFor("a.89p"));
+    Folder.WriteFile("dst/app.89k", test::FileBytesFor("app.89k"));
+    Folder.WriteFile("dst/ams.89u", test::FileBytesFor("ams.89u"));
     const Outcome Text = Run({"send", Destination()});
     EXPECT_EQ(Text.Status, ExitSendFailed) << "not everything was sent";
     EXPECT_EQ(Text.Out, "Sent:\n  a.89p\n  app.89k\n2 files sent to the calculator\n");
@@ -646,7 +651,7 @@ TEST_F(SendCommandTest, WithoutALinkProgramNothingIsSentAndTheExitIsFour) {
 
 #ifndef _WIN32
 TEST_F(SendCommandTest, StoppingUsStopsTheLinkProgramAndWeEndAsAsked) {
-    Folder.WriteFile("dst/a.89p", "a");
+    Folder.WriteFile("dst/a.89p", test::FileBytesFor("a.89p"));
     StandIn.SleepFor(60);
     for (const int Signal : {SIGTERM, SIGINT, SIGHUP}) {
         StandIn.Forget();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "catalogue/CalculatorFile.h"
+#include "catalogue/Store.h"
 #include "cli/CommandLine.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
@@ -206,6 +207,42 @@ TEST(FieldFilesLinkTest, AGroupArrivesAsItsVariablesAndWhatMustNotBeArchivedUnar
     }
     Expected.push_back({"main", "kept", 0x27, 6, Sum(Archived)});
     EXPECT_EQ(Sorted(Calculator.Received()), Sorted(Expected)) << Err.str();
+}
+
+TEST(FieldFilesLinkTest, ACutFileIsNeverHandedOverAndItsPackageNotRecorded) {
+    TempFolder Folder;
+    ScopedEnvironment Home("HOME", Folder.MakeFolder("home"));
+    const auto Files = platform::CreateFileSystem();
+    const auto Registry = MakeTestRegistry(Folder);
+    Folder.WriteFile("dist/Readme.txt", "");
+    Folder.WriteFile("dist/Additional Packages/Good/one.89p",
+                     CalculatorFileBytes("one", "\x01\x02\x03"));
+    Folder.WriteFile("dist/Additional Packages/Good/two.89s",
+                     CalculatorFileBytes("two", "text", 0x2D));
+    Folder.WriteFile("dist/Additional Packages/Cut/fine.89p", CalculatorFileBytes("fine", "\x04"));
+    Folder.WriteFile("dist/Additional Packages/Cut/cut.89p",
+                     CalculatorFileBytes("cut", std::string(200, 'c')).substr(0, 40));
+    const std::string Stage = Folder.MakeFolder("stage");
+    TFakeTi89 Calculator;
+    std::ostringstream Out, Err;
+    TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, std::nullopt};
+    EXPECT_EQ(RunCommandLine({"install", Folder / "dist", Stage, "--send", "--cable", "TiEmu",
+                              "--port", "2", "--json"},
+                             Context),
+              ExitSendFailed)
+        << Err.str();
+    Variables Arrived = Sorted(Calculator.Received());
+    ASSERT_EQ(Arrived.size(), 3u) << "the variables of every sound file";
+    EXPECT_EQ(Arrived[0].Name, "fine");
+    const Json Report = Json::parse(Out.str());
+    ASSERT_EQ(Report["send"]["not_sent"].size(), 1u);
+    EXPECT_EQ(Report["send"]["not_sent"][0]["name"], "cut.89p");
+    const std::string Why = Report["send"]["not_sent"][0]["reason"];
+    EXPECT_NE(Why.find("no sound calculator file"), std::string::npos) << Why;
+    Registry->OpenKeyReadOnly(PackagesKey);
+    EXPECT_NE(Registry->ReadString("Good"), "") << "its files arrived";
+    EXPECT_EQ(Registry->ReadString("Cut"), "") << "not recorded: the next run sends it again";
+    Registry->CloseKey();
 }
 
 // Where the emulator is installed; MARROWGATE_EMULATOR_TESTS=0 leaves it out.

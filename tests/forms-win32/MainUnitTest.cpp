@@ -242,10 +242,10 @@ TEST_F(MainFormTest, AWholeRunStagesTheFilesAndTheNextRunOpensOnThePackages) {
 
     Click(IdButtonNext);
     EXPECT_EQ(PageShown(), PackagePage);
-    EXPECT_EQ(Rows(), (Strings{"Alpha | 20 Bytes | ticked", "Group\\Beta | 30 Bytes | ticked",
-                               "Zeta (Required) | 10 Bytes | ticked"}));
-    EXPECT_EQ(WindowText(Control(IdLabelTotal)), "60 Bytes Selected");
-    EXPECT_EQ(WindowText(Control(IdLabelAdditional)), "60 Bytes Additional Space Needed");
+    EXPECT_EQ(Rows(), (Strings{"Alpha | 200 Bytes | ticked", "Group\\Beta | 300 Bytes | ticked",
+                               "Zeta (Required) | 100 Bytes | ticked"}));
+    EXPECT_EQ(WindowText(Control(IdLabelTotal)), "600 Bytes Selected");
+    EXPECT_EQ(WindowText(Control(IdLabelAdditional)), "600 Bytes Additional Space Needed");
 
     Click(IdButtonNext);
     EXPECT_EQ(PageShown(), TransferPage);
@@ -278,7 +278,7 @@ TEST_F(MainFormTest, UntickingAnInstalledPackagePutsItsVariablesOnTheDeleteList)
     Start();
     ListView_SetCheckState(Control(IdPackageListBox), RowOf("Alpha"), FALSE);
     Pump();
-    EXPECT_EQ(WindowText(Control(IdLabelTotal)), "40 Bytes Selected");
+    EXPECT_EQ(WindowText(Control(IdLabelTotal)), "400 Bytes Selected");
     Click(IdButtonNext);
     EXPECT_EQ(Items(IdDeleteBox), Strings{"alpha"});
     Click(IdButtonBack);
@@ -492,10 +492,10 @@ TEST_F(MainFormTest, ScreenReadersHearEveryControlByItsNameAndEveryRowWithItsTic
     for (const auto& [Id, Said] : Names)
         EXPECT_EQ(Heard(Control(Id)).Name, Said) << Id;
     const int Alpha = RowOf("Alpha") + 1;  // children count from 1
-    EXPECT_EQ(Heard(Control(IdPackageListBox), Alpha).Name, "Alpha, ticked, 20 Bytes");
+    EXPECT_EQ(Heard(Control(IdPackageListBox), Alpha).Name, "Alpha, ticked, 200 Bytes");
     EXPECT_TRUE(Heard(Control(IdPackageListBox), Alpha).Ticked);
     ListView_SetCheckState(Control(IdPackageListBox), Alpha - 1, FALSE);
-    EXPECT_EQ(Heard(Control(IdPackageListBox), Alpha).Name, "Alpha, not ticked, 20 Bytes");
+    EXPECT_EQ(Heard(Control(IdPackageListBox), Alpha).Name, "Alpha, not ticked, 200 Bytes");
     EXPECT_FALSE(Heard(Control(IdPackageListBox), Alpha).Ticked);
     Click(IdButtonNext);
     EXPECT_EQ(Heard(Control(IdButtonNext)).Name, "Finish");

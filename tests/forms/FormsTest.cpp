@@ -342,10 +342,10 @@ class FormsTest : public QObject {
             QCOMPARE(Find<QWidget>(*Form, Name)->accessibleName(), Said);
         QTreeWidgetItem* Alpha = Row(*Form, QStringLiteral("Alpha"));
         QCOMPARE(Alpha->data(0, Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("Alpha, ticked, 20 Bytes"));
+                 QStringLiteral("Alpha, ticked, 200 Bytes"));
         Alpha->setCheckState(0, Qt::Unchecked);
         QCOMPARE(Alpha->data(0, Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("Alpha, not ticked, 20 Bytes"));
+                 QStringLiteral("Alpha, not ticked, 200 Bytes"));
         Click(*Form, "ButtonNext");
         QCOMPARE(Find<QWidget>(*Form, "ButtonNext")->accessibleName(), QStringLiteral("Finish"));
     }
@@ -442,12 +442,12 @@ class FormsTest : public QObject {
         const auto Form = RestoredForm();
         auto* Total = Find<QLabel>(*Form, "LabelTotal");
         auto* Additional = Find<QLabel>(*Form, "LabelAdditional");
-        QCOMPARE(Total->text(), QStringLiteral("60 Bytes Selected"));
-        QCOMPARE(Additional->text(), QStringLiteral("60 Bytes Additional Space Needed"));
+        QCOMPARE(Total->text(), QStringLiteral("600 Bytes Selected"));
+        QCOMPARE(Additional->text(), QStringLiteral("600 Bytes Additional Space Needed"));
 
         Row(*Form, QStringLiteral("Zeta (Required)"))->setCheckState(0, Qt::Unchecked);
-        QCOMPARE(Total->text(), QStringLiteral("50 Bytes Selected"));
-        QCOMPARE(Additional->text(), QStringLiteral("50 Bytes Additional Space Needed"));
+        QCOMPARE(Total->text(), QStringLiteral("500 Bytes Selected"));
+        QCOMPARE(Additional->text(), QStringLiteral("500 Bytes Additional Space Needed"));
         Row(*Form, QStringLiteral("Alpha"))->setCheckState(0, Qt::Unchecked);
         Row(*Form, QStringLiteral("Group\\Beta"))->setCheckState(0, Qt::Unchecked);
         QCOMPARE(Total->text(), QStringLiteral("0 Bytes Selected"));
@@ -459,7 +459,7 @@ class FormsTest : public QObject {
         const auto Form = RestoredForm();
         QCOMPARE(Captions(*Find<QTreeWidget>(*Form, "PackageListBox")),
                  (QStringList{"Alpha", "Group\\Beta", "Zeta (Required)"}));
-        QCOMPARE(Row(*Form, QStringLiteral("Alpha"))->text(1), QStringLiteral("20 Bytes"));
+        QCOMPARE(Row(*Form, QStringLiteral("Alpha"))->text(1), QStringLiteral("200 Bytes"));
         QCOMPARE(Form->Wizard().Packages().front()->Name, "Zeta");
     }
 

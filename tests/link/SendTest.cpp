@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/Process.h"
+#include "support/CalculatorFiles.h"
 #include "support/InMemoryPackages.h"
 #include "support/LinkPrinters.h"
 #include "support/StandInLink.h"
@@ -29,7 +30,7 @@ class SendTest : public ::testing::Test {
 
     void Put(const Strings& Names) {
         for (const std::string& Name : Names)
-            Folder.WriteFile("stage/" + Name, "data of " + Name);
+            Folder.WriteFile("stage/" + Name, test::FileBytesFor(Name));
     }
     TSendReport Send(const Strings& Names, const TSendWatch& Watch = {}) {
         return SendToCalculator(*Files, Program, {Stage, Names, Choice}, Watch);
@@ -89,7 +90,8 @@ TEST_F(SendTest, TheLinkProgramRunsInTheStagingFolderAndOpensEveryFileItIsGiven)
     ASSERT_EQ(Opened.size(), Names.size());
     for (std::size_t I = 0; I < Names.size(); ++I) {
         EXPECT_EQ(Opened[I].first, *platform::FileArgument(Stage, Names[I]));
-        EXPECT_EQ(Opened[I].second, static_cast<long>(("data of " + Names[I]).size())) << Names[I];
+        EXPECT_EQ(Opened[I].second, static_cast<long>(test::FileBytesFor(Names[I]).size()))
+            << Names[I];
         EXPECT_NE(Opened[I].first.front(), '-') << "never taken for an option";
     }
     const Strings Said = StandIn.Recorded();
@@ -106,14 +108,14 @@ TEST_F(SendTest, WindowsNamesReachTheLinkProgramAsNamesItOpens) {
     const Strings Names = {"aux.89p", "con.89p", "com1.89p", "plain.89p",
                            "\xD0\x9F\xD0\xB0\xD0\xBA\xD0\xB5\xD1\x82.89p"};
     for (const std::string& Name : Names)
-        Folder.WriteFile("stage dot./" + Name, "data of " + Name);
+        Folder.WriteFile("stage dot./" + Name, test::FileBytesFor(Name));
     StandIn.OpenTheFiles();
     const TSendReport Report = SendToCalculator(*Files, Program, {Odd, Names, Choice}, {});
     EXPECT_TRUE(Report.Succeeded()) << Report.NotSent.size();
     const auto Opened = StandIn.Opened();
     ASSERT_EQ(Opened.size(), Names.size());
     for (std::size_t I = 0; I < Names.size(); ++I)
-        EXPECT_EQ(Opened[I].second, static_cast<long>(("data of " + Names[I]).size()))
+        EXPECT_EQ(Opened[I].second, static_cast<long>(test::FileBytesFor(Names[I]).size()))
             << Names[I] << " given as " << Opened[I].first;
 }
 #endif
@@ -169,8 +171,61 @@ TEST_F(SendTest, AFailedRunSendsNothingMoreAndSaysWhatTheLinkProgramSaid) {
     EXPECT_EQ(StandIn.Runs().size(), 1u) << "the application's run never took place";
     EXPECT_EQ(Passed, "tilp-INFO: sending\nMsg: Variable is locked.\n");
     EXPECT_EQ(Report.CauseLines, (Strings{"tilp-INFO: sending", "Msg: Variable is locked."}));
-    EXPECT_EQ(Started, (Strings{test::TStandInLink::Path() + " 7"}))
-        << "each run told as it starts, with its five options and two files";
+    EXPECT_EQ(Started, (Strings{test::TStandInLink::Path() + " 8"}))
+        << "each run told as it starts, with its six options and two files";
+}
+
+TEST_F(SendTest, AFileOurReaderFindsUnsoundIsNeverHandedOver) {
+    Put({"a.89p", "b.89p", "app.89k"});
+    const std::string Whole = test::FileBytesFor("cut.89p");
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        const char* Why;  // the start of the reason
+    } Damaged[] = {
+        {"cut.89p", Whole.substr(0, 40), "it ends inside its header"},
+        {"sum.89s", Whole.substr(0, Whole.size() - 1) + "?", "a stored checksum"},
+        {"text.89t", "notes, not a calculator file", "it does not begin with the signature"},
+        {"flash.89p", test::FileBytesFor("flash.89k"), "named as a variable file"},
+        {"var.89k", Whole, "named as a Flash file"},
+    };
+    Strings Names = {"a.89p", "b.89p", "app.89k"};
+    for (const auto& D : Damaged) {
+        Folder.WriteFile("stage/" + std::string(D.Name), D.Bytes);
+        Names.push_back(D.Name);
+    }
+    const TSendReport Report = Send(Names);
+    EXPECT_EQ(Report.Sent, (Strings{"a.89p", "b.89p", "app.89k"}));
+    ASSERT_EQ(Report.NotSent.size(), std::size(Damaged));
+    for (std::size_t I = 0; I < std::size(Damaged); ++I) {
+        EXPECT_EQ(Report.NotSent[I].Name, Damaged[I].Name);
+        EXPECT_EQ(Report.NotSent[I].Reason, nrDamaged) << Damaged[I].Name;
+        EXPECT_TRUE(Report.NotSent[I].Detail.starts_with(Damaged[I].Why))
+            << Damaged[I].Name << ": " << Report.NotSent[I].Detail;
+    }
+    for (const Strings& Run : StandIn.Runs()) {
+        for (const auto& D : Damaged)
+            EXPECT_EQ(std::count(Run.begin(), Run.end(), *platform::FileArgument(Stage, D.Name)), 0)
+                << D.Name << " handed over";
+    }
+    EXPECT_FALSE(Report.Succeeded());
+}
+
+TEST_F(SendTest, AnErrorTheLinkProgramReportsFailsTheRunThoughItEndsWithZero) {
+    Put({"a.89p"});
+    for (const char* Said :
+         {"tilp-INFO: msg_box1: [Error] [Msg: The calculator is busy.]\n",
+          "(tilp:1): tifiles-CRITICAL **: 04:48:36.567: tifiles_file_read_regular: error reading\n",
+          "(tilp:1): ticalcs-ERROR **: lost the link\n"}) {
+        StandIn.Answer(0, Said);
+        const TSendReport Report = Send({"a.89p"});
+        EXPECT_EQ(Report.Failure, (TSendFailure{sfReportedError, 0, {}})) << Said;
+        EXPECT_TRUE(Report.Sent.empty()) << Said;
+        EXPECT_EQ(Report.NotSent, (std::vector<TUnsentFile>{{"a.89p", nrSendFailed}})) << Said;
+    }
+    // What it says of a cable it let go of, after every run: no failure.
+    StandIn.Answer(0, "(tilp:1): ticables-CRITICAL **: ticables_get_model(NULL)\n");
+    EXPECT_TRUE(Send({"a.89p"}).Succeeded());
 }
 
 TEST_F(SendTest, WithoutALinkProgramOrOneThatCannotStartNothingIsSent) {

@@ -1,6 +1,8 @@
 // TiLP's settings file and its output as this program reads them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "link/LinkProgram.h"
 #include "support/LinkPrinters.h"
 
@@ -82,9 +84,10 @@ TEST(TiLPOutputTest, ItsFirstErrorBoxElseItsLastLines) {
 }
 
 TEST(TiLPArgumentsTest, NoWindowNoQuestionTheChoiceThenTheFiles) {
-    EXPECT_EQ(TiLP().SendArguments({"TiEmu", 2, "ti89t"}, {"/s/a.89p", "/s/b.89z"}),
+    EXPECT_EQ(TiLP().SendArguments({"TiEmu", 2, "ti89t"}, {"/s/a.89p", "/s/b.89z"},
+                                   std::chrono::milliseconds(10400)),
               (Strings{"--no-gui", "--silent", "--calc=ti89t", "--cable=TiEmu", "--port=2",
-                       "/s/a.89p", "/s/b.89z"}));
+                       "--timeout=104", "/s/a.89p", "/s/b.89z"}));
 }
 
 }  // namespace

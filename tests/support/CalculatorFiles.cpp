@@ -94,4 +94,17 @@ std::string FlashFileBytes(const std::string& Name, TFlashKind Kind, const std::
     return File + Data;
 }
 
+std::string FileBytesFor(const std::string& FileName) {
+    std::string Name = FileName.substr(0, FileName.rfind('.'));
+    for (char& C : Name)
+        C = static_cast<char>(C >= 'A' && C <= 'Z' ? C - 'A' + 'a' : C);
+    Name = Name.substr(0, 8);
+    std::string Extension = FileName.substr(FileName.rfind('.') + 1);
+    for (char& C : Extension)
+        C = static_cast<char>(C >= 'A' && C <= 'Z' ? C - 'A' + 'a' : C);
+    if (Extension == "89k") return FlashFileBytes(Name, fkApplication, "\x81\x0F" + Name);
+    if (Extension == "89u") return FlashFileBytes("basecode", fkOperatingSystem, "\x80\x0F" + Name);
+    return CalculatorFileBytes(Name, "data of " + FileName);
+}
+
 }  // namespace marrowgate::test

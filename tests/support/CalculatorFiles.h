@@ -45,6 +45,11 @@ enum TFlashKind : std::uint8_t { fkOperatingSystem = 0x23, fkApplication = 0x24 
 /// `Data`: the link library's format, an application's or an operating system's.
 std::string FlashFileBytes(const std::string& Name, TFlashKind Kind, const std::string& Data);
 
+/// The bytes of a sound calculator file for the file name `FileName`, by its extension: a Flash
+/// application for "*.89k", an operating system for "*.89u", else a variable file holding the
+/// variable its name names (the first eight characters, lower case).
+std::string FileBytesFor(const std::string& FileName);
+
 /// Where in CalculatorFileBytes' result the variable's checksum begins: the last two bytes.
 inline std::size_t ChecksumAt(const std::string& File) {
     return File.size() - 2;

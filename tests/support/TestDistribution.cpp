@@ -1,14 +1,20 @@
 #include "support/TestDistribution.h"
 
+#include "support/CalculatorFiles.h"
+
 namespace marrowgate::test {
 
 TestDistribution::TestDistribution() {
     Folder.WriteFile("dist/Readme.txt", "");
     Folder.WriteFile("dist/NoArchive.txt", "No archive\r\n\r\nbeta.89p\r\nzeta\r\n");
-    Folder.WriteFile("dist/Required Packages/Zeta/zeta.89p", std::string(10, 'z'));
-    Folder.WriteFile("dist/Additional Packages/Alpha/alpha.89p", std::string(20, 'a'));
+    // Calculator files of 100, 200 and 300 bytes.
+    Folder.WriteFile("dist/Required Packages/Zeta/zeta.89p",
+                     CalculatorFileBytes("zeta", std::string(10, 'z')));
+    Folder.WriteFile("dist/Additional Packages/Alpha/alpha.89p",
+                     CalculatorFileBytes("alpha", std::string(110, 'a')));
     Folder.WriteFile("dist/Additional Packages/Alpha/Index.txt", "About Alpha");
-    Folder.WriteFile("dist/Additional Packages/Group/Beta/beta.89p", std::string(30, 'b'));
+    Folder.WriteFile("dist/Additional Packages/Group/Beta/beta.89p",
+                     CalculatorFileBytes("beta", std::string(210, 'b')));
     Folder.MakeFolder("dst");
     Folder.MakeFolder("elsewhere");
     std::filesystem::current_path(Dist());

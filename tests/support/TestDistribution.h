@@ -12,10 +12,10 @@
 namespace marrowgate::test {
 
 /// What the wizard's tests start from, in a folder of their own: a distribution "dist" (a
-/// required package Zeta, optional packages Alpha, with an "Index.txt", and Group\Beta, and a
-/// "NoArchive.txt" naming beta.89p and zeta), an empty staging folder "dst", a folder
-/// "elsewhere", and an empty store. The process runs in "dist" while it lives and returns to
-/// where it was afterwards.
+/// required package Zeta, optional packages Alpha, with an "Index.txt", and Group\Beta, each one
+/// calculator file of 100, 200 and 300 bytes, and a "NoArchive.txt" naming beta.89p and zeta), an
+/// empty staging folder "dst", a folder "elsewhere", and an empty store. The process runs in "dist"
+/// while it lives and returns to where it was afterwards.
 class TestDistribution {
   public:
     TestDistribution();

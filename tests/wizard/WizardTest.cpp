@@ -137,8 +137,8 @@ TEST_F(WizardTest, ASecondRunOpensOnThePackagePage) {
     ASSERT_EQ(View.Rows.size(), 3u);
     for (const auto& P : W.Packages())
         EXPECT_TRUE(P->Selected) << P->Name << ": the list's fill events are not check marks";
-    EXPECT_EQ(View.Total, "60 Bytes Selected");
-    EXPECT_EQ(View.Additional, "60 Bytes Additional Space Needed");
+    EXPECT_EQ(View.Total, "600 Bytes Selected");
+    EXPECT_EQ(View.Additional, "600 Bytes Additional Space Needed");
 }
 
 TEST_F(WizardTest, StartedInAnotherDistributionItOpensThereOnTheFirstPage) {
@@ -373,7 +373,7 @@ TEST_F(WizardTest, RowsShowEachPackageAndTicksUpdateBothTotals) {
     TWizard& W = Start();
     ASSERT_EQ(View.Rows.size(), 3u);
     EXPECT_EQ(View.Rows[0].Caption, "Zeta (Required)") << "catalogue order: the list sorts";
-    EXPECT_EQ(View.Rows[0].SizeText, "10 Bytes");
+    EXPECT_EQ(View.Rows[0].SizeText, "100 Bytes");
     EXPECT_EQ(View.Rows[1].Caption, "Alpha");
     EXPECT_EQ(View.Rows[2].Caption, "Group\\Beta");
     EXPECT_TRUE(View.Rows[2].Checked);
@@ -381,8 +381,8 @@ TEST_F(WizardTest, RowsShowEachPackageAndTicksUpdateBothTotals) {
 
     W.PackageListBoxChange(IndexOf("Zeta"), false);
     EXPECT_FALSE(W.Packages()[0]->Selected) << "a required package can be unticked";
-    EXPECT_EQ(View.Total, "50 Bytes Selected");
-    EXPECT_EQ(View.Additional, "50 Bytes Additional Space Needed");
+    EXPECT_EQ(View.Total, "500 Bytes Selected");
+    EXPECT_EQ(View.Additional, "500 Bytes Additional Space Needed");
     W.PackageListBoxChange(IndexOf("Alpha"), false);
     W.PackageListBoxChange(IndexOf("Group\\Beta"), false);
     EXPECT_EQ(View.Total, "0 Bytes Selected");
@@ -395,7 +395,7 @@ TEST_F(WizardTest, TheAdditionalSpaceLabelIsEmptyWhenNothingMoreIsNeeded) {
     TWizard& W = Start();
     W.PackageListBoxChange(IndexOf("Zeta"), false);
     W.PackageListBoxChange(IndexOf("Group\\Beta"), false);
-    EXPECT_EQ(View.Total, "20 Bytes Selected");
+    EXPECT_EQ(View.Total, "200 Bytes Selected");
     EXPECT_EQ(View.Additional, "") << "0 bytes";
     W.PackageListBoxChange(IndexOf("Alpha"), false);
     EXPECT_EQ(View.Additional, "") << "-20 bytes";
@@ -589,9 +589,9 @@ TEST(AccessibleText, SaysCaptionsAndRowsWithoutTheirDecorations) {
         {"C&able:", "Cable"},           {"Ca&lculator:", "Calculator"}};
     for (const auto& C : Captions)
         EXPECT_EQ(AccessibleCaption(C.Caption), C.Said) << C.Caption;
-    const TPackageRow Row{"Alpha (Required)", "20 Bytes", "", true, 0};
-    EXPECT_EQ(PackageRowAccessibleText(Row, true), "Alpha (Required), ticked, 20 Bytes");
-    EXPECT_EQ(PackageRowAccessibleText(Row, false), "Alpha (Required), not ticked, 20 Bytes");
+    const TPackageRow Row{"Alpha (Required)", "200 Bytes", "", true, 0};
+    EXPECT_EQ(PackageRowAccessibleText(Row, true), "Alpha (Required), ticked, 200 Bytes");
+    EXPECT_EQ(PackageRowAccessibleText(Row, false), "Alpha (Required), not ticked, 200 Bytes");
 }
 
 }  // namespace
