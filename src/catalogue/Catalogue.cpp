@@ -213,6 +213,17 @@ bool NeedsRemoval(const TFilePackage& P) {
     return P.Installed && !P.Selected;
 }
 
+bool NeedsSending(const TFilePackage& P) {
+    if (!P.Selected || P.Count() == 0) return false;
+    if (!P.SentTime) return true;
+    const auto Sent = Thousandths(*P.SentTime), Now = Thousandths(InstallStamp(P));
+    return !Sent || !Now || *Sent != *Now;
+}
+
+bool Staged(const TFilePackage& P, bool Reinstall, bool Sending) {
+    return Reinstall || NeedsInstall(P) || (Sending && NeedsSending(P));
+}
+
 bool AllTickedUnchanged(const TPackages& Packages) {
     bool AnyTicked = false;
     for (const auto& P : Packages) {

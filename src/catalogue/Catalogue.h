@@ -43,6 +43,12 @@ void ScanPackages(TPackages& Packages, const std::string& Source, platform::TFil
 bool NeedsInstall(const TFilePackage& P);
 /// Installed and no longer selected.
 bool NeedsRemoval(const TFilePackage& P);
+/// Selected, with files, and what its files are now (the stamp a transfer records for it) did
+/// not reach the calculator from here: no sent stamp, or one in another thousandth of a day.
+bool NeedsSending(const TFilePackage& P);
+/// What Finish stages: every package with `Reinstall`, else those that need installing, and
+/// when sending, those that need sending.
+bool Staged(const TFilePackage& P, bool Reinstall, bool Sending);
 /// Packages are ticked, and none of them needs installing: a transfer copies nothing (unless
 /// asked to reinstall).
 bool AllTickedUnchanged(const TPackages& Packages);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct TPackageState {
     TDateTime NewestTime = 0;
     /// Its folder could not be listed: it shows no files, but what it holds is not known.
     bool Unreadable = false;
+    /// The stamp whose files last reached the calculator, where the store has one (read when
+    /// sending is asked for, not by the scan).
+    std::optional<TDateTime> SentTime;
 };
 
 /// A package: a folder of calculator files (its entries) and its state in the catalogue.

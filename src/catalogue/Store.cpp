@@ -4,6 +4,8 @@
 #include "catalogue/NumberText.h"
 #include "platform/Errors.h"
 
+#include <exception>
+
 namespace marrowgate {
 
 namespace {
@@ -58,12 +60,23 @@ void TStore::WriteAll(const std::string& Source, const std::string& Destination,
     Registry_.CloseKey();
 }
 
+void TStore::WriteSent(const std::vector<std::pair<std::string, TDateTime>>& Stamps) {
+    platform::TKeyCloser Closer(Registry_);
+    Registry_.OpenKey(SentKey);
+    std::string Stamp;
+    for (const auto& [Name, Time] : Stamps) {
+        FloatToStr(Time, DecimalSeparator_, Stamp);
+        Registry_.WriteString(Name, Stamp);
+    }
+}
+
 void TStore::CheckWritable() {
     Registry_.CheckWritable(MainKey);
 }
 
-TStampReader::TStampReader(TStore& Store) : Store_(Store), Closer_(Store.Registry()) {
-    Store_.Registry().OpenKeyReadOnly(PackagesKey);
+TStampReader::TStampReader(TStore& Store, const char* Key)
+    : Store_(Store), Closer_(Store.Registry()) {
+    Store_.Registry().OpenKeyReadOnly(Key);
 }
 
 TDateTime TStampReader::ReadStamp(std::string_view Name) {
@@ -73,6 +86,17 @@ TDateTime TStampReader::ReadStamp(std::string_view Name) {
     const std::size_t Separator = Text_.find_first_of(".,");
     return StrToFloat(
         Text_, Separator == std::string::npos ? Store_.DecimalSeparator() : Text_[Separator]);
+}
+
+void ReadSentStamps(TStore& Store, TPackages& Packages) {
+    TStampReader Stamps(Store, SentKey);
+    for (auto& P : Packages) {
+        try {
+            P->SentTime = Stamps.ReadStamp(P->Name);
+        } catch (const std::exception&) {
+            P->SentTime.reset();  // never sent from here
+        }
+    }
 }
 
 }  // namespace marrowgate

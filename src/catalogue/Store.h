@@ -17,6 +17,8 @@ namespace marrowgate {
 inline constexpr const char* MainKey = "\\Software\\Brindlewick\\Marrowgate";
 /// Where the store keeps one install stamp per package name.
 inline constexpr const char* PackagesKey = "\\Software\\Brindlewick\\Marrowgate\\Packages";
+/// Where the store keeps, per package name, the stamp whose files last reached the calculator.
+inline constexpr const char* SentKey = "\\Software\\Brindlewick\\Marrowgate\\Sent";
 inline constexpr const char* SourceFolderValue = "Source Folder";
 inline constexpr const char* DestinationFolderValue = "Destination Folder";
 
@@ -49,6 +51,10 @@ class TStore {
                   const TPackages& Packages,
                   const std::unordered_set<const TFilePackage*>& Unrecorded = {});
 
+    /// Records `Stamps` (package name, stamp) under SentKey: what reached the calculator. The
+    /// first failure throws; what was written before it stays.
+    void WriteSent(const std::vector<std::pair<std::string, TDateTime>>& Stamps);
+
     /// Throws ERegistryException, saying why, when WriteAll could not store what it writes.
     void CheckWritable();
 
@@ -60,10 +66,10 @@ class TStore {
     char DecimalSeparator_;
 };
 
-/// Reads install stamps while it lives: the "Packages" key stays open read-only.
+/// Reads install stamps while it lives: the "Packages" key (or `Key`) stays open read-only.
 class TStampReader {
   public:
-    explicit TStampReader(TStore& Store);
+    explicit TStampReader(TStore& Store, const char* Key = PackagesKey);
 
     /// The stamp stored for `Name`, with "." or "," as its separator, whichever the locale that
     /// wrote it had. Throws EConvertError when it is missing or not a number,
@@ -75,5 +81,9 @@ class TStampReader {
     platform::TKeyCloser Closer_;
     std::string Text_;  // one buffer for every stamp read
 };
+
+/// Sets each package's SentTime from the stamps under SentKey (nothing where none is stored or
+/// it cannot be read).
+void ReadSentStamps(TStore& Store, TPackages& Packages);
 
 }  // namespace marrowgate

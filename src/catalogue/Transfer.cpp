@@ -146,7 +146,7 @@ bool RecordsStamp(const TFilePackage& P) {
 
 TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destination,
                            bool Reinstall, platform::TFileSystem& Files,
-                           const std::vector<TUnarchived>& Unarchived) {
+                           const std::vector<TUnarchived>& Unarchived, bool Sending) {
     TTransferPlan Plan;
     const std::string Target = AddBackslash(Destination);
     Plan.IntoPackageFolder = InsidePackageFolder(Packages, Destination, Files);
@@ -174,7 +174,7 @@ TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destina
     for (const TUnarchived& Mark : Unarchived)
         Patches[Mark.File].push_back({Mark.AttributeAt, static_cast<char>(vaNone)});
     for (const auto& P : Packages) {
-        if (!Reinstall && !NeedsInstall(*P)) continue;
+        if (!Staged(*P, Reinstall, Sending)) continue;
         for (int I = 0; I < P->Count(); ++I) {
             const TFileReference& File = P->Items(I);
             const auto Marks = Patches.find(&File);

@@ -81,12 +81,12 @@ struct TTransferPlan {
 bool StagingInPackageTrees(platform::TFileSystem& Files, const std::string& Source,
                            const std::string& Destination);
 
-/// What TransferFiles would delete and copy into `Destination`; changes nothing.
-/// The copies of the files of `Unarchived` clear those marks; every other file is copied byte
-/// for byte.
+/// What TransferFiles would delete and copy into `Destination`; changes nothing. It copies the
+/// files of the packages Staged(P, Reinstall, Sending) picks. The copies of the files of
+/// `Unarchived` clear those marks; every other file is copied byte for byte.
 TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destination,
                            bool Reinstall, platform::TFileSystem& Files,
-                           const std::vector<TUnarchived>& Unarchived = {});
+                           const std::vector<TUnarchived>& Unarchived = {}, bool Sending = false);
 
 /// Whether a transfer records a stamp for `P`: not when its folder could not be listed (what it
 /// holds is not known).

@@ -2,6 +2,7 @@
 #include "cli/SendCommand.h"
 
 #include "cli/Sending.h"
+#include "cli/TextOutput.h"
 #include "utils/UtilsDos.h"
 
 namespace marrowgate {
@@ -15,15 +16,20 @@ int RunSend(const TOptions& Parsed, TCommandLineContext& Context) {
     TCommandLineFace Face(Parsed, Context);
     // The explicit step sends what the folder shows: whatever is staged there.
     const TFolderSendResult Result =
-        SendStagingFolder(Folder, Link, Context.LogFile, Context.Files, Face);
+        SendStagingFolder(Folder, Link, Context.LogFile, Store, Context.Files, Face);
+    // Another install or send into the folder: nothing was done, try again later.
+    if (Result.Busy) throw EUsageError(*Result.Busy);
     if (Parsed.Json) {
         TJsonWriter Json(Context.Out);
         WriteSendJson(Json, Result.Sent);
     } else {
         PrintSendText(Parsed, Context, Result.Sent, Folder, Link.Choice, false);
     }
-    PrintLogNotes(Context, Result.LogFile, Result.LogFault, !Result.Sent.Succeeded());
-    return Result.Sent.Succeeded() ? ExitSuccess : ExitSendFailed;
+    if (!Result.StoreNotice.empty())
+        Context.Err << "marrowgate: " << Printable(Result.StoreNotice) << "\n";
+    const bool Sent = Result.Sent.Succeeded() && !Result.Sent.NothingToSend();
+    PrintLogNotes(Context, Result.LogFile, Result.LogFault, !Sent);
+    return Sent ? ExitSuccess : ExitSendFailed;
 }
 
 }  // namespace marrowgate

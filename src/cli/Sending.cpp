@@ -74,6 +74,7 @@ void TCommandLineFace::LinkOutput(std::string_view Piece) {
 void WriteSendJson(TJsonWriter& Json, const TSendReport& Report) {
     Json.BeginObject();
     Json.Field("sent", Report.Succeeded());
+    Json.Field("nothing_to_send", Report.NothingToSend());
     Json.Field("files", Report.Sent);
     Json.Key("not_sent");
     Json.BeginArray();
@@ -87,7 +88,9 @@ void WriteSendJson(TJsonWriter& Json, const TSendReport& Report) {
     if (Report.Failure) {
         Json.Field("error", SendFailureReason(*Report.Failure));
         Json.Field("timed_out", Report.Failure->Kind == sfTimedOut);
-        Json.Field("exit_status", Report.Failure->ExitStatus);
+        // A status only where it ended by itself with one.
+        if (Report.Failure->Kind == sfExitStatus)
+            Json.Field("exit_status", Report.Failure->ExitStatus);
         Json.Field("output", Report.CauseLines);
     }
     if (Report.LogFile) Json.Field("log", *Report.LogFile);
@@ -96,6 +99,18 @@ void WriteSendJson(TJsonWriter& Json, const TSendReport& Report) {
 
 void PrintSendText(const TOptions& Parsed, TCommandLineContext& Context, const TSendReport& Report,
                    const std::string& Folder, const TLinkChoice& Choice, bool Staged) {
+    if (Report.NothingToSend()) {
+        // After an install there is nothing to send when everything is on the calculator; a
+        // staging folder without calculator files is a mistake.
+        if (Staged) {
+            if (!Parsed.Quiet)
+                Context.Out << "Nothing to send: every ticked package is on the calculator\n";
+        } else {
+            Context.Err << "marrowgate: nothing was sent: the staging folder holds no calculator "
+                           "files\n";
+        }
+        return;
+    }
     if (!Parsed.Quiet && (!Report.Sent.empty() || Report.Succeeded())) {
         const std::size_t Count = Report.Sent.size();
         PrintListText(Context.Out, "Sent:", Report.Sent);

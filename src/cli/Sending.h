@@ -42,8 +42,8 @@ class TCommandLineFace : public TInstallFace {
     std::unique_ptr<TRelay> Relay_;
 };
 
-/// The report as an object: "sent" (all of it), the files sent and not sent with why, and when
-/// it failed, why, what the link program said of it and where its log is.
+/// The report as an object: "sent" (all of it), "nothing_to_send", the files sent and not sent
+/// with why, and when it failed, why, what the link program said of it and where its log is.
 void WriteSendJson(TJsonWriter& Json, const TSendReport& Report);
 
 /// The files sent (unless quiet); on stderr those not sent, and when it failed why, what the

@@ -8,6 +8,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/NumberText.h"
 #include "link/InstallLog.h"
+#include "platform/CaseFold.h"
 #include "platform/Errors.h"
 
 namespace marrowgate {
@@ -148,6 +149,57 @@ TInstallResult& Finish(TInstallResult& Result, TInstallLog& Log) {
     return Result;
 }
 
+/// The stamps to record as sent: of each package whose files this run staged, all of them
+/// copied and sent (none is in `Unrecorded`), the stamp recorded for it.
+std::vector<std::pair<std::string, TDateTime>> DeliveredStamps(
+    const TTransferReport& Staged, const std::unordered_set<const TFilePackage*>& Unrecorded) {
+    std::vector<std::pair<std::string, TDateTime>> Stamps;
+    std::unordered_set<const TFilePackage*> Done;
+    for (const TCopiedFile& File : Staged.Copied) {
+        if (Unrecorded.count(File.Package) != 0 || !Done.insert(File.Package).second) continue;
+        Stamps.emplace_back(std::string(File.Package->Name), InstallStamp(*File.Package));
+    }
+    return Stamps;
+}
+
+/// The stamps to record as sent after sending the staging folder `Folder`, where it is the
+/// stored staging folder of the stored distribution: of each package installed from there
+/// whose files all arrived, its stored stamp (what was staged). None elsewhere.
+std::vector<std::pair<std::string, TDateTime>> RememberedDelivered(const std::string& Folder,
+                                                                   const TSendReport& Sent,
+                                                                   TStore& Store,
+                                                                   platform::TFileSystem& Files) {
+    const std::string Source = Store.StoredValue(SourceFolderValue);
+    const std::string Destination = Store.StoredValue(DestinationFolderValue);
+    if (Source.empty() || Destination.empty() || !SameFolder(Files, Folder, Destination) ||
+        !IsDistributionFolder(Files, Source))
+        return {};
+    TPackages Packages;
+    ScanPackages(Packages, Source, Files, Store);
+    std::unordered_set<std::string> Arrived;
+    for (const std::string& Name : Sent.Sent)
+        Arrived.insert(platform::FoldCase(Name));
+    std::vector<std::pair<std::string, TDateTime>> Stamps;
+    for (const auto& P : Packages) {
+        if (!P->Installed || P->Count() == 0) continue;
+        bool All = true;
+        for (int I = 0; I < P->Count() && All; ++I)
+            All = Arrived.count(platform::FoldCase(P->Items(I).FileName())) != 0;
+        if (All) Stamps.emplace_back(std::string(P->Name), P->InstalledTime);
+    }
+    return Stamps;
+}
+
+/// Records `Stamps` as what reached the calculator, and logs it.
+void RecordSent(TStore& Store, TInstallLog& Log,
+                const std::vector<std::pair<std::string, TDateTime>>& Stamps) {
+    if (Stamps.empty()) return;
+    Store.WriteSent(Stamps);
+    for (const auto& [Name, Stamp] : Stamps)
+        Log.Detail(LogTag::RecordedSent,
+                   Name + " = " + FloatToStr(Stamp, Store.DecimalSeparator()));
+}
+
 /// Makes the missing staging folder; another install making it at the same moment is no
 /// failure.
 bool MakeStagingFolder(const std::string& Folder, platform::TFileSystem& Files) {
@@ -163,7 +215,7 @@ bool MakeStagingFolder(const std::string& Folder, platform::TFileSystem& Files) 
 
 }  // namespace
 
-TInstallResult Install(const TInstallRequest& Request, const TPackages& Packages, TStore& Store,
+TInstallResult Install(const TInstallRequest& Request, TPackages& Packages, TStore& Store,
                        platform::TFileSystem& Files, TInstallFace& Face) {
     TInstallResult Result;
     TInstallLog Log(Request.LogFile, "install");
@@ -180,9 +232,10 @@ TInstallResult Install(const TInstallRequest& Request, const TPackages& Packages
             Log.Fact(LogTag::MadeFolder, Request.Destination);
         }
         Lock.emplace(Files, Request.Destination);
+        if (Request.Send) ReadSentStamps(Store, Packages);
         // Planned once the folder is ours: another install may have changed it meanwhile.
         Plan = PlanTransfer(Packages, Request.Destination, Request.Reinstall, Files,
-                            Request.Unarchived);
+                            Request.Unarchived, Request.Send);
         // Only what the user was asked about is deleted: a file that comes later stays.
         if (!Plan.Foreign.empty() && !Face.ConfirmForeignDeletions(Plan.Foreign)) {
             Result.End = ieDeclined;
@@ -234,6 +287,7 @@ TInstallResult Install(const TInstallRequest& Request, const TPackages& Packages
         Result.Report.StoreNotice =
             RecordTransfer(Store, Request.Source, Request.Destination, Packages, Unrecorded);
         LogRecorded(Log, Request, Packages, Unrecorded, Store);
+        if (Result.Sent) RecordSent(Store, Log, DeliveredStamps(Result.Report, Unrecorded));
         if (!Result.Report.StoreNotice.empty()) Log.Fact(LogTag::Notice, Result.Report.StoreNotice);
     } catch (const std::exception& Error) {
         Result.End = ieStopped;
@@ -244,12 +298,29 @@ TInstallResult Install(const TInstallRequest& Request, const TPackages& Packages
 }
 
 TFolderSendResult SendStagingFolder(const std::string& Folder, const TSendSettings& Link,
-                                    const std::optional<std::string>& LogFile,
+                                    const std::optional<std::string>& LogFile, TStore& Store,
                                     platform::TFileSystem& Files, TInstallFace& Face) {
     TFolderSendResult Result;
     TInstallLog Log(LogFile, "send");
     Log.Fact(LogTag::Staging, Folder);
+    std::optional<TStagingLock> Lock;
+    try {
+        Lock.emplace(Files, Folder);
+    } catch (const EStagingFolderBusy& Busy) {
+        Result.Busy = Busy.what();
+        Log.Fact(LogTag::Outcome, "stopped: " + *Result.Busy);
+        Log.Close();
+        Result.LogFile = Log.Path();
+        Result.LogFault = Log.Fault();
+        return Result;
+    }
     Result.Sent = SendAndLog(Folder, VisibleCalculatorFiles(Files, Folder), Link, Files, Face, Log);
+    try {
+        if (!Result.Sent.Sent.empty())
+            RecordSent(Store, Log, RememberedDelivered(Folder, Result.Sent, Store, Files));
+    } catch (const std::exception& Error) {
+        Result.StoreNotice = Error.what();
+    }
     Log.Fact(LogTag::Outcome, std::string(Result.Sent.Succeeded() ? "completed: " : "failed: ") +
                                   Counted(Result.Sent.Sent.size(), "sent") + ", " +
                                   Counted(Result.Sent.NotSent.size(), "not sent"));

@@ -96,23 +96,31 @@ struct TInstallResult {
 ///    distribution's (ieDeclined);
 /// 3. makes sure the store can be written, and nothing is done when it cannot;
 /// 4. stages the files (StageFiles);
-/// 5. sends what it staged when asked to, and only after a whole copy;
+/// 5. sends what it staged when asked to, and only after a whole copy; when sending, it also
+///    stages the packages whose files did not reach the calculator from here yet (NeedsSending);
 /// 6. records the folders and the stamps, leaving unrecorded the packages whose files did not
-///    all arrive (not copied; not sent, when sending).
+///    all arrive (not copied; not sent, when sending), and what reached the calculator.
 /// Every step goes into the log's record. Errors end it as ieStopped; it never throws.
-TInstallResult Install(const TInstallRequest& Request, const TPackages& Packages, TStore& Store,
+TInstallResult Install(const TInstallRequest& Request, TPackages& Packages, TStore& Store,
                        platform::TFileSystem& Files, TInstallFace& Face);
 
 /// What sending a staging folder did.
 struct TFolderSendResult {
+    /// Another install or send held the folder: nothing was sent; why, in words for the user.
+    std::optional<std::string> Busy;
     TSendReport Sent;
+    /// What the store had to say, or why it could not record what arrived; empty when nothing.
+    std::string StoreNotice;
     std::optional<std::string> LogFile;
     std::string LogFault;
 };
 
-/// Sends the calculator files a user sees in the staging folder `Folder`, and logs it.
+/// Sends the calculator files a user sees in the staging folder `Folder`, once no install into
+/// it is under way (waiting a few seconds, as Install does), and logs it. Where `Folder` is the
+/// stored staging folder of the stored distribution, records as sent the installed packages of
+/// that distribution whose files all arrived.
 TFolderSendResult SendStagingFolder(const std::string& Folder, const TSendSettings& Link,
-                                    const std::optional<std::string>& LogFile,
+                                    const std::optional<std::string>& LogFile, TStore& Store,
                                     platform::TFileSystem& Files, TInstallFace& Face);
 
 }  // namespace marrowgate

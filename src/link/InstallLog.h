@@ -43,6 +43,8 @@ inline constexpr const char* NotSent = "not sent";
 inline constexpr const char* SendFailed = "send failed";
 /// A value recorded in the store: "NAME = VALUE".
 inline constexpr const char* Recorded = "recorded";
+/// A package recorded as on the calculator: "NAME = STAMP".
+inline constexpr const char* RecordedSent = "recorded sent";
 inline constexpr const char* Notice = "notice";
 inline constexpr const char* Omitted = "left out";
 /// How the run ended, in a few words.

@@ -39,6 +39,14 @@ struct TLinkPlaces {
     std::string SettingsFile;
 };
 
+/// What a failure of the link program comes from, where its output says.
+enum TSendCause {
+    scUnknown,
+    scNoCable,       ///< no cable (or calculator on its own USB port) was found
+    scNoPermission,  ///< the user may not use the cable's device
+    scNoAnswer,      ///< nobody answered on the cable: no calculator, or one not at its home screen
+};
+
 /// Reads what a link program writes while it sends, as it comes, and keeps a bounded amount of
 /// it however much it writes.
 class TLinkOutputReader {
@@ -51,6 +59,11 @@ class TLinkOutputReader {
     /// Whether it said that something failed (an error box, a library's error), whatever
     /// status it ends with.
     virtual bool ReportedError() const = 0;
+    /// What its first error message says the failure comes from.
+    virtual TSendCause Cause() const = 0;
+    /// Its first error message's own words, its first line without a "Msg:" before it; empty
+    /// when it showed none.
+    virtual std::string ErrorMessage() const = 0;
 };
 
 /// What the program needs to know of one link program.

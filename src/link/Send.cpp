@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/VariableLists.h"
 #include "platform/CaseFold.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
@@ -83,7 +84,7 @@ std::chrono::milliseconds LinkTimeout(std::uint64_t Bytes) {
     return std::min<std::chrono::milliseconds>(Wait, std::chrono::seconds(60));
 }
 
-std::string SoundnessFault(platform::TFileSystem& Files, const std::string& Path) {
+TSendableFile ReadSendable(platform::TFileSystem& Files, const std::string& Path) {
     std::string Bytes;
     try {
         Files.ReadFileInPieces(Path, [&Bytes](std::string_view Piece) {
@@ -91,17 +92,20 @@ std::string SoundnessFault(platform::TFileSystem& Files, const std::string& Path
             return Bytes.size() <= CalculatorMemoryBytes;
         });
     } catch (const std::exception& Error) {
-        return Error.what();
+        return {{}, Error.what()};
     }
-    if (Bytes.size() > CalculatorMemoryBytes) return "larger than a calculator holds";
-    const TCalculatorFile File = ReadCalculatorFile(Bytes);
+    if (Bytes.size() > CalculatorMemoryBytes) return {{}, "larger than a calculator holds"};
+    TSendableFile File{ReadCalculatorFile(Bytes), {}};
     const bool Flash = SendKindOf(Path) != skVariable;
-    if (File.Kind == TCalculatorFile::TKind::Broken) return File.Fault;
-    if (Flash != (File.Kind == TCalculatorFile::TKind::Flash))
-        return Flash ? "named as a Flash file, but a variable file"
-                     : "named as a variable file, but a Flash file";
-    if (!File.Valid() && !Flash) return "a stored checksum does not match its data: it is damaged";
-    return {};
+    if (File.Contents.Kind == TCalculatorFile::TKind::Broken) {
+        File.Fault = File.Contents.Fault;
+    } else if (Flash != (File.Contents.Kind == TCalculatorFile::TKind::Flash)) {
+        File.Fault = Flash ? "named as a Flash file, but a variable file"
+                           : "named as a variable file, but a Flash file";
+    } else if (!Flash && !File.Contents.Valid()) {
+        File.Fault = "a stored checksum does not match its data: it is damaged";
+    }
+    return File;
 }
 
 std::vector<std::string> StagedNames(const TTransferReport& Staged) {
@@ -145,6 +149,7 @@ TSendReport SendToCalculator(platform::TFileSystem& Files,
 
     // Variables first, then applications each kind in runs of its own; no operating system.
     std::vector<std::pair<std::string, std::string>> Variables, Applications;
+    std::unordered_map<std::string, std::vector<std::string>> Held;  // each file's variables
     for (const std::string& Name : Request.Names) {
         const TSendKind Kind = SendKindOf(Name);
         const std::optional<std::string> Argument = platform::FileArgument(Request.Folder, Name);
@@ -152,11 +157,13 @@ TSendReport SendToCalculator(platform::TFileSystem& Files,
             Report.NotSent.push_back({Name, nrOperatingSystem});
         } else if (!Argument) {
             Report.NotSent.push_back({Name, nrNameNotPassable});
-        } else if (std::string Fault = SoundnessFault(Files, AddBackslash(Request.Folder) + Name);
-                   !Fault.empty()) {
-            Report.NotSent.push_back({Name, nrDamaged, std::move(Fault)});
+        } else if (TSendableFile File = ReadSendable(Files, AddBackslash(Request.Folder) + Name);
+                   !File.Fault.empty()) {
+            Report.NotSent.push_back({Name, nrDamaged, std::move(File.Fault)});
         } else {
             (Kind == skApplication ? Applications : Variables).emplace_back(Name, *Argument);
+            for (const TCalculatorVariable& Variable : File.Contents.Variables)
+                Held[Name].push_back(VariablePath(Variable));
         }
     }
     std::vector<TRun> Runs;
@@ -182,13 +189,22 @@ TSendReport SendToCalculator(platform::TFileSystem& Files,
             Report.Failure = FailureOf(Outcome, Cause->ReportedError());
             if (!Report.Failure) {
                 Report.Sent.insert(Report.Sent.end(), Run.Names.begin(), Run.Names.end());
+                for (const std::string& Name : Run.Names) {
+                    const std::vector<std::string>& Inside = Held[Name];
+                    Report.Variables.insert(Report.Variables.end(), Inside.begin(), Inside.end());
+                    if (SendKindOf(Name) == skApplication) ++Report.Applications;
+                }
                 continue;
             }
         }
         for (const std::string& Name : Run.Names)
             Report.NotSent.push_back({Name, nrSendFailed});
     }
-    if (Report.Failure && Cause) Report.CauseLines = Cause->CauseLines();
+    if (Report.Failure && Cause) {
+        Report.CauseLines = Cause->CauseLines();
+        Report.Cause = Cause->Cause();
+        Report.ErrorMessage = Cause->ErrorMessage();
+    }
     return Report;
 }
 

@@ -62,6 +62,14 @@ struct TSendReport {
     /// Why the link program failed, when it did; the files of its run and of the runs it
     /// prevented are not sent.
     std::optional<TSendFailure> Failure;
+    /// What the failure comes from, and the link program's own message of it, where its output
+    /// says.
+    TSendCause Cause = scUnknown;
+    std::string ErrorMessage;
+    /// What the calculator now holds of the runs that ended well: each variable as the lists
+    /// name it (folder\\name), each Flash application by its file's name.
+    std::vector<std::string> Variables;
+    std::size_t Applications = 0;
     /// What the link program said of the cause: the lines of its first error, else its last
     /// lines that say something; each line on its own decoded to UTF-8, without its line end.
     std::vector<std::string> CauseLines;
@@ -69,6 +77,8 @@ struct TSendReport {
     std::optional<std::string> LogFile;
 
     bool Succeeded() const { return !Failure && NotSent.empty(); }
+    /// There was nothing to send: no file was asked for.
+    bool NothingToSend() const { return Sent.empty() && NotSent.empty() && !Failure; }
 };
 
 /// What to send, and how.
@@ -126,9 +136,13 @@ std::chrono::milliseconds SendTimeLimit(std::uint64_t Bytes);
 /// large variable before it answers), for at most a minute.
 std::chrono::milliseconds LinkTimeout(std::uint64_t Bytes);
 
-/// Why the file at `Path` is no sound calculator file, by the program's own reader (a variable
-/// file whose checksums all match, or a Flash file, and no larger than a calculator holds);
-/// empty when it is sound.
-std::string SoundnessFault(platform::TFileSystem& Files, const std::string& Path);
+/// A file to send as the program's own reader reads it: what it holds, and why it is no sound
+/// calculator file (not a variable file whose checksums all match, nor a Flash file of its
+/// kind, or larger than a calculator holds); empty when it is sound.
+struct TSendableFile {
+    TCalculatorFile Contents;
+    std::string Fault;
+};
+TSendableFile ReadSendable(platform::TFileSystem& Files, const std::string& Path);
 
 }  // namespace marrowgate

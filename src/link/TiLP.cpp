@@ -67,6 +67,35 @@ class TTiLPOutputReader : public TLinkOutputReader {
 
     bool ReportedError() const override { return Reported_; }
 
+    TSendCause Cause() const override {
+        // Its cable library's messages, which name the cause.
+        static const std::pair<const char*, TSendCause> Causes[] = {
+            {"timeout occurred", scNoAnswer},
+            {"operation not permitted", scNoPermission},
+            {"permission denied", scNoPermission},
+            {"r/w permissions", scNoPermission},
+            {"unable to use usb pseudo file system", scNoPermission},
+            {"failed to open the usb device", scNoCable},
+            {"no such device", scNoCable},
+            {"cable not found", scNoCable},
+            {"no cable", scNoCable},
+        };
+        for (const std::string& Line : CauseLines()) {
+            const std::string Lower = platform::AsciiLower(Line);
+            for (const auto& [Said, Cause] : Causes) {
+                if (Lower.find(Said) != std::string::npos) return Cause;
+            }
+        }
+        return scUnknown;
+    }
+
+    std::string ErrorMessage() const override {
+        if (Error_.empty()) return {};
+        std::string Message = Error_.front();
+        if (Message.starts_with("Msg:")) Message = Trimmed(std::string_view(Message).substr(4));
+        return Message;
+    }
+
     std::vector<std::string> CauseLines() const override {
         TTiLPOutputReader Whole = *this;
         if (!Whole.Partial_.empty()) Whole.TakeLine(Whole.Partial_);

@@ -30,6 +30,9 @@ std::optional<std::string> UserSettingsFile(std::string_view Name);
 /// advice may name the package that brings a program.
 bool HasDebianPackages();
 
+/// Whether devices are given to users by device rules (udev), as on Linux; not on Windows.
+bool HasDeviceRules();
+
 /// Where the system unpacks a file the user opens inside a compressed folder: on Windows the
 /// user's temporary folder, in its long and its short form; nowhere elsewhere (a desktop there
 /// extracts a whole archive, or runs nothing from one).

@@ -40,6 +40,14 @@ std::optional<std::string> UserSettingsFile(std::string_view Name) {
     return Folder + "." + std::string(Name);
 }
 
+bool HasDeviceRules() {
+#ifdef __linux__
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool HasDebianPackages() {
     return ::access("/var/lib/dpkg/status", F_OK) == 0;
 }

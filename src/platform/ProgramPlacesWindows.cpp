@@ -55,6 +55,10 @@ std::optional<std::string> UserSettingsFile(std::string_view Name) {
     return *Profile + (Separated ? "" : "\\") + std::string(Name) + ".ini";
 }
 
+bool HasDeviceRules() {
+    return false;
+}
+
 bool HasDebianPackages() {
     return false;
 }

@@ -1,6 +1,7 @@
 // What the wizard says to the user besides its design's captions, each sentence whole.
 #include "wizard/Texts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
@@ -53,22 +54,51 @@ constexpr const char* NameNotPassable = "its name cannot be handed to the link p
 constexpr const char* SendFailed = "sending failed";
 constexpr const char* Damaged = "it is no sound calculator file (%1), so it was not handed over";
 constexpr const char* ReportedError = "the link program said that it failed";
-constexpr const char* OneFileSent = "The file was sent to the calculator.";
-constexpr const char* FilesSent = "%1 files were sent to the calculator.";
+constexpr const char* OneVariableSent = "1 variable was sent to the calculator:%1";
+constexpr const char* VariablesSent = "%1 variables were sent to the calculator:%2";
+constexpr const char* OneApplicationSent = "A Flash application was sent to the calculator.";
+constexpr const char* ApplicationsSent = "%1 Flash applications were sent to the calculator.";
+constexpr const char* OneApplicationToo = "\n\nA Flash application was sent as well.";
+constexpr const char* ApplicationsToo = "\n\n%1 Flash applications were sent as well.";
 constexpr const char* NothingStaged =
     "The staging folder holds no calculator files: nothing was sent.";
+constexpr const char* NothingToSend =
+    "Every ticked package is on the calculator already: nothing was sent.";
+constexpr const char* DeleteReminder =
+    "\n\nNow delete these variables on the calculator, as the last page listed them:%1";
 constexpr const char* NotSent = "Not sent:%1";
 constexpr const char* NotSentLine = "%1: %2";
-constexpr const char* SendFailure = "The files could not be sent to the calculator: %1.";
-constexpr const char* ItSaid = " It said:\n%1";
+constexpr const char* NoCable = "No cable was found.";
+constexpr const char* NoPermission = "You may not use the cable's device.";
+constexpr const char* NoAnswer = "The calculator did not answer.";
+constexpr const char* YouStopped = "You stopped sending.";
+constexpr const char* LinkProgramMissing = "TiLP, the link program, is not installed%1.";
+constexpr const char* InTilp2 = " (the package tilp2)";
+constexpr const char* NotStartedPlain = "TiLP could not be started: %1. Please reinstall TiLP.";
+constexpr const char* TookTooLong = "TiLP did not finish in time and was stopped.";
+constexpr const char* TilpSaid = "TiLP said: %1";
+constexpr const char* TilpStatus = "TiLP ended with status %1.";
+constexpr const char* TilpFailed = "TiLP said that it failed.";
 constexpr const char* CheckTheCable =
-    "\n\nCheck that the cable is plugged in at both ends and the calculator is on, at its home "
-    "screen; that you may use the cable (a USB cable needs the link library's device rules: "
-    "plug it in again after installing them); and that the cable and port chosen, %1 on %2, are "
-    "the ones in use.";
+    " Check that the cable is plugged in at both ends and the calculator is on, at its home "
+    "screen, and that %1 on %2 is the cable in use.";
+constexpr const char* UsbRules =
+    " A USB cable needs the link library's device rules (the package libticables2-8, which "
+    "tilp2 brings): plug it in again after installing them.";
 constexpr const char* SendByHand =
     "\n\nThe packages staged now are not recorded as installed: the next Finish stages and sends "
     "them again. To send the files now, without Setup:\n\nmarrowgate send \"%1\"";
+constexpr const char* NothingToCopyOrSend =
+    "Every ticked package is installed and on the calculator: Finish copies and sends no file. "
+    "Check the \"Complete Reinstallation\" box below to copy and send all their files again.";
+constexpr const char* OnePackageToSend =
+    "Finish copies the files of 1 package into the folder you chose and sends them to the "
+    "calculator. Check the \"Complete Reinstallation\" box below to copy and send all files, "
+    "for example after a crash.";
+constexpr const char* PackagesToSend =
+    "Finish copies the files of %1 packages into the folder you chose and sends them to the "
+    "calculator. Check the \"Complete Reinstallation\" box below to copy and send all files, "
+    "for example after a crash.";
 constexpr const char* RootDrive = "File System (%1)";
 constexpr const char* HomeDrive = "Home (%1)";
 constexpr const char* Volume = "%1 (%2)";
@@ -144,8 +174,15 @@ std::string FailedCopiesText(const std::vector<TFailedCopy>& Failed) {
     return Filled(Sentence::FailedCopies, {FirstLines(Lines)});
 }
 
-std::string TransferText(const TPackages& Packages) {
-    return AllTickedUnchanged(Packages) ? NothingToCopyText : PageDesign::Label8Caption;
+std::string TransferText(const TPackages& Packages, bool Sending) {
+    if (!Sending)
+        return AllTickedUnchanged(Packages) ? NothingToCopyText : PageDesign::Label8Caption;
+    const auto ToSend = std::count_if(Packages.begin(), Packages.end(), [](const auto& P) {
+        return P->Selected && Staged(*P, false, true);
+    });
+    if (ToSend == 0) return Sentence::NothingToCopyOrSend;
+    return ToSend == 1 ? Sentence::OnePackageToSend
+                       : Filled(Sentence::PackagesToSend, {std::to_string(ToSend)});
 }
 
 std::string StagingInPackageTreeText(const std::string& Source, const std::string& Destination) {
@@ -247,16 +284,74 @@ std::string NotSentReason(const TUnsentFile& File) {
     return {};
 }
 
-std::string SendReportText(const TSendReport& Report, const std::string& Folder,
-                           const TLinkChoice& Choice) {
-    std::string Text;
-    const std::size_t Sent = Report.Sent.size();
-    if (Sent > 0) {
-        Text =
-            Sent == 1 ? Sentence::OneFileSent : Filled(Sentence::FilesSent, {std::to_string(Sent)});
-    } else if (Report.NotSent.empty()) {
-        return Sentence::NothingStaged;
+namespace {
+
+/// What arrived, in a few lines: the variables' names (the first ten, and how many more), and
+/// the Flash applications counted.
+std::string ArrivedText(const TSendReport& Report) {
+    const std::size_t Variables = Report.Variables.size(), Applications = Report.Applications;
+    const std::string Count = std::to_string(Applications);
+    if (Variables == 0)
+        return Applications == 1 ? Sentence::OneApplicationSent
+                                 : Filled(Sentence::ApplicationsSent, {Count});
+    std::string Text = Variables == 1
+                           ? Filled(Sentence::OneVariableSent, {FirstLines(Report.Variables)})
+                           : Filled(Sentence::VariablesSent,
+                                    {std::to_string(Variables), FirstLines(Report.Variables)});
+    if (Applications == 1) Text += Sentence::OneApplicationToo;
+    if (Applications > 1) Text += Filled(Sentence::ApplicationsToo, {Count});
+    return Text;
+}
+
+/// Why sending failed, in one plain sentence, and what to check.
+std::string FailureText(const TSendReport& Report, const TLinkChoice& Choice) {
+    const TSendFailure& Failure = *Report.Failure;
+    switch (Failure.Kind) {
+        case sfNoLinkProgram:
+            return Filled(Sentence::LinkProgramMissing,
+                          {platform::HasDebianPackages() ? Sentence::InTilp2 : ""});
+        case sfNotStarted:
+            return Filled(Sentence::NotStartedPlain, {Failure.SystemText});
+        case sfStopped:
+            return Sentence::YouStopped;
+        default:
+            break;
     }
+    std::string Text;
+    switch (Report.Cause) {
+        case scNoCable:
+            Text = Sentence::NoCable;
+            break;
+        case scNoPermission:
+            Text = Sentence::NoPermission;
+            break;
+        case scNoAnswer:
+            Text = Sentence::NoAnswer;
+            break;
+        case scUnknown:
+            Text = Failure.Kind == sfTimedOut ? Sentence::TookTooLong
+                   : !Report.ErrorMessage.empty()
+                       ? Filled(Sentence::TilpSaid, {Report.ErrorMessage})
+                   : Failure.Kind == sfExitStatus
+                       ? Filled(Sentence::TilpStatus, {std::to_string(Failure.ExitStatus)})
+                       : Sentence::TilpFailed;
+            break;
+    }
+    Text += Filled(Sentence::CheckTheCable, {Choice.Cable, PortCaption(Choice.Port)});
+    // Device rules are a Linux system's own.
+    if (Report.Cause == scNoPermission && platform::HasDeviceRules()) Text += Sentence::UsbRules;
+    return Text;
+}
+
+}  // namespace
+
+std::string SendReportText(const TSendReport& Report, const std::string& Folder,
+                           const TLinkChoice& Choice, const std::vector<std::string>& ToDelete,
+                           bool AfterInstall) {
+    if (Report.NothingToSend())
+        return AfterInstall ? Sentence::NothingToSend : Sentence::NothingStaged;
+    std::string Text;
+    if (!Report.Sent.empty()) Text = ArrivedText(Report);
     std::vector<std::string> Unsent;
     for (const TUnsentFile& File : Report.NotSent) {
         if (File.Reason != nrSendFailed)
@@ -264,15 +359,12 @@ std::string SendReportText(const TSendReport& Report, const std::string& Folder,
     }
     if (!Unsent.empty())
         Text += (Text.empty() ? "" : "\n\n") + Filled(Sentence::NotSent, {FirstLines(Unsent)});
-    if (!Report.Failure) return Text;
-
-    Text += (Text.empty() ? "" : "\n\n") +
-            Filled(Sentence::SendFailure, {SendFailureReason(*Report.Failure)});
-    if (!Report.CauseLines.empty())
-        Text += Filled(Sentence::ItSaid, {FirstLines(Report.CauseLines)});
-    if (Report.Failure->Kind != sfNoLinkProgram && Report.Failure->Kind != sfStopped)
-        Text += Filled(Sentence::CheckTheCable, {Choice.Cable, PortCaption(Choice.Port)});
-    return Text + Filled(Sentence::SendByHand, {Folder});
+    if (Report.Failure) {
+        Text += (Text.empty() ? "" : "\n\n") + FailureText(Report, Choice);
+        return Text + Filled(Sentence::SendByHand, {Folder});
+    }
+    if (!ToDelete.empty()) Text += Filled(Sentence::DeleteReminder, {FirstLines(ToDelete)});
+    return Text;
 }
 
 }  // namespace marrowgate

@@ -53,8 +53,10 @@ std::string AdditionalText(const TPackages& Packages);
 std::string FailedCopiesText(const std::vector<TFailedCopy>& Failed);
 
 /// The text at the top of the transfer page: the design's, or, when packages are ticked and
-/// none of them needs copying, what Finish will do then and how to copy them all again.
-std::string TransferText(const TPackages& Packages);
+/// none of them needs copying, what Finish will do then and how to copy them all again. When
+/// `Sending`, what Finish will copy and send (the packages Staged picks for sending, whose
+/// SentTime must be read), or that everything ticked is on the calculator already.
+std::string TransferText(const TPackages& Packages, bool Sending = false);
 
 /// Why the destination cannot be the staging folder: it is a package tree of the distribution
 /// `Source` or lies inside one; and where to go instead.
@@ -95,10 +97,14 @@ std::string SendFailureReason(const TSendFailure& Failure);
 /// Why a file was not sent ("an operating system is installed with the link program by hand").
 std::string NotSentReason(const TUnsentFile& File);
 
-/// The one message after sending: how many files were sent and which were not, with why; when
-/// it failed, what the link program said of the cause, what to check, that the staged packages
-/// are not recorded as installed, and how to send them from `Folder` by hand.
+/// The one message after sending: what arrived (the variables' names, the first ten and how
+/// many more) and which files were not sent, with why; when it failed, one plain sentence of
+/// cause and what to check (never the link program's own lines), that the staged packages are
+/// not recorded as installed, and how to send them from `Folder` by hand. After a send that went
+/// well, the variables still `ToDelete` on the calculator. Nothing to send is said as it is:
+/// `AfterInstall`, everything is on the calculator already; else the folder holds nothing.
 std::string SendReportText(const TSendReport& Report, const std::string& Folder,
-                           const TLinkChoice& Choice);
+                           const TLinkChoice& Choice, const std::vector<std::string>& ToDelete,
+                           bool AfterInstall);
 
 }  // namespace marrowgate

@@ -234,9 +234,10 @@ void TWizard::ButtonNextClick() {
             LoadPackages();
             break;
         case PackagePage: {
-            View_.ShowTransferText(TransferText(Packages_));
+            ShowTransferText();
             TVariableListsBuilt Lists =
                 BuildVariableLists(SourceFolderList_.Directory(), Packages_, Files_);
+            DeleteList_ = Lists.Delete;
             View_.ShowDeleteList(Lists.Delete);
             View_.ShowNoArchiveList(Lists.NoArchive.Lines);
             Unarchived_ = std::move(Lists.NoArchive.Unarchived);
@@ -262,6 +263,19 @@ bool TWizard::StagingFolderAccepted() {
 void TWizard::SendBoxClick(bool Checked) {
     SendChecked_ = Checked;
     ShowSendChoice();
+    if (PageIndex_ == TransferPage) ShowTransferText();
+}
+
+void TWizard::ShowTransferText() {
+    const bool Sending = Machine_.LinkProgram && SendChecked_;
+    if (Sending) {
+        try {
+            ReadSentStamps(Store_, Packages_);
+        } catch (const std::exception&) {
+            // A record that cannot be read is a record of nothing sent.
+        }
+    }
+    View_.ShowTransferText(TransferText(Packages_, Sending));
 }
 
 void TWizard::LinkChoiceChange(const TLinkChoice& Choice) {
@@ -299,9 +313,10 @@ void TWizard::TransferAndClose() {
         return;
     }
     if (Result.Sent) {
-        ShowMessage(SendReportText(*Result.Sent, Request.Destination, LinkChoice_) +
-                        LogText(Result.LogFile),
-                    SendToCalculatorCaption, Result.Sent->Succeeded() ? mkInformation : mkWarning);
+        ShowMessage(
+            SendReportText(*Result.Sent, Request.Destination, LinkChoice_, DeleteList_, true) +
+                LogText(Result.LogFile),
+            SendToCalculatorCaption, Result.Sent->Succeeded() ? mkInformation : mkWarning);
     }
     if (!Result.Report.StoreNotice.empty())
         ShowMessage(Result.Report.StoreNotice, ApplicationTitle, mkWarning);

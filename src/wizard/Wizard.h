@@ -176,6 +176,8 @@ class TWizard {
     /// The send choice as the store left it: off until the user ticks it once.
     void RestoreSendChoice();
     void ShowSendChoice();
+    /// The text at the top of the transfer page, for the packages and the send box as they are.
+    void ShowTransferText();
     /// A message box with OK (or Yes and No for a question), the first button the default.
     int ShowMessage(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
                     std::int32_t DefaultButton = 0);
@@ -193,6 +195,8 @@ class TWizard {
     TPackages Packages_;
     /// The archive marks the staged copies clear: what the no-archive list names.
     std::vector<TUnarchived> Unarchived_;
+    /// The delete list the transfer page shows.
+    std::vector<std::string> DeleteList_;
     TFolderList SourceFolderList_;
     TFolderList DestinationFolderList_;
     std::string NextCaption_;

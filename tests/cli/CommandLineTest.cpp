@@ -618,6 +618,70 @@ TEST_F(SendCommandTest, AFailedSendExitsWithFourAndRecordsNothingItStaged) {
     EXPECT_EQ(Failed["send"]["output"], Json::parse(R"(["Msg: again."])"));
 }
 
+TEST_F(SendCommandTest, StagedNowSentLaterAndThenNothingIsLeftToSend) {
+    ASSERT_EQ(Run({"install", Source(), Destination()}).Status, ExitSuccess);
+    EXPECT_TRUE(StandIn.Runs().empty());
+    const auto Sent = [this](const char* Name) {
+        Registry->OpenKeyReadOnly(SentKey);
+        std::string Stamp = Registry->ReadString(Name);
+        Registry->CloseKey();
+        return Stamp;
+    };
+    EXPECT_EQ(Sent("Base"), "") << "staged, not sent";
+
+    // Every package installed and unchanged: with --send they are staged and sent all the same.
+    Outcome Result = Run({"install", Source(), Destination(), "--send", "--json"});
+    EXPECT_EQ(Result.Status, ExitSuccess) << Result.Err;
+    ASSERT_EQ(StandIn.Runs().size(), 1u);
+    EXPECT_EQ(StandIn.Runs()[0].size(), 3u);
+    EXPECT_NE(Sent("Base"), "");
+    EXPECT_EQ(Json::parse(Result.Out)["send"]["nothing_to_send"], false);
+
+    // Then there is nothing left to send: said plainly, and no failure.
+    StandIn.Forget();
+    Result = Run({"install", Source(), Destination(), "--send"});
+    EXPECT_EQ(Result.Status, ExitSuccess) << Result.Err;
+    EXPECT_TRUE(StandIn.Runs().empty());
+    EXPECT_NE(Result.Out.find("Nothing to send: every ticked package is on the calculator"),
+              std::string::npos)
+        << Result.Out;
+    Result = Run({"install", Source(), Destination(), "--send", "--json"});
+    const Json Answer = Json::parse(Result.Out);
+    EXPECT_EQ(Answer["send"]["nothing_to_send"], true);
+    EXPECT_EQ(Answer["send"]["sent"], true);
+
+    // send of the remembered staging folder records what arrives; of an empty folder it fails.
+    Registry->OpenKey(SentKey);
+    Registry->WriteString("Base", "0");
+    Registry->CloseKey();
+    ASSERT_EQ(Run({"install", Source(), Destination(), "--reinstall"}).Status, ExitSuccess);
+    ASSERT_EQ(Run({"send", Destination()}).Status, ExitSuccess);
+    EXPECT_EQ(Sent("Base"), [&] {
+        Registry->OpenKeyReadOnly(PackagesKey);
+        std::string Stamp = Registry->ReadString("Base");
+        Registry->CloseKey();
+        return Stamp;
+    }());
+    const std::string Empty = Folder.MakeFolder("empty");
+    Result = Run({"send", Empty, "--json"});
+    EXPECT_EQ(Result.Status, ExitSendFailed);
+    EXPECT_EQ(Json::parse(Result.Out)["nothing_to_send"], true);
+}
+
+#ifndef _WIN32
+TEST_F(SendCommandTest, SendWaitsForAnInstallIntoTheFolderAndThenGivesUp) {
+    const auto Files = platform::CreateFileSystem();
+    const auto Held = Files->LockFolder(Destination(), std::chrono::seconds(1));
+    ASSERT_TRUE(Held);
+    Folder.WriteFile("dst/a.89p", test::FileBytesFor("a.89p"));
+    const Outcome Result = Spawn({"send", Destination()});
+    EXPECT_EQ(Result.Status, ExitUsage) << Result.Err;
+    EXPECT_NE(Result.Err.find("Another installation into the staging folder"), std::string::npos)
+        << Result.Err;
+    EXPECT_TRUE(StandIn.Runs().empty()) << "no second link program on the cable";
+}
+#endif
+
 TEST_F(SendCommandTest, VerbosePassesOnWhatTheLinkProgramSaysLineByLine) {
     StandIn.Answer(0, "tilp-INFO: one\r\ntilp-INFO: \x1b[2Jtwo\n");
     const Outcome Result =

@@ -637,7 +637,8 @@ TEST_F(SendFormTest, TheChoiceIsRememberedAndAFailedSendRecordsNothingItStaged) 
     Click(IdButtonNext);
     ASSERT_TRUE(Seen.has_value());
     EXPECT_EQ(Seen->Title, "Send to Calculator");
-    EXPECT_NE(Seen->Text.find("Msg: no calculator."), std::string::npos) << Seen->Text;
+    EXPECT_NE(Seen->Text.find("TiLP ended with status 255."), std::string::npos) << Seen->Text;
+    EXPECT_EQ(Seen->Text.find("Msg:"), std::string::npos) << "never the link program's lines";
     EXPECT_EQ(Form->Result(), true);
     EXPECT_EQ(StandIn.LinkOptions(),
               (std::vector<std::string>{"--calc=ti89t", "--cable=TiEmu", "--port=2"}));

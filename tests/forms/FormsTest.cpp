@@ -390,7 +390,7 @@ class FormsTest : public QObject {
         QVERIFY(SinceCancel.isValid());
         QVERIFY2(SinceCancel.elapsed() < 1000, "stopped within a second");
         QVERIFY(Seen.has_value());
-        QVERIFY2(Seen->Text.contains(QStringLiteral("sending was stopped")),
+        QVERIFY2(Seen->Text.contains(QStringLiteral("You stopped sending.")),
                  qPrintable(Seen->Text));
         QCOMPARE(StandIn.ProcessNumbers().size(), std::size_t(1));
         QVERIFY2(!test::ProcessRuns(StandIn.ProcessNumbers().front()), "the link program is gone");
@@ -642,7 +642,8 @@ class FormsTest : public QObject {
             QVERIFY(Seen.has_value());
             QCOMPARE(Seen->Title, QStringLiteral("Send to Calculator"));
             QCOMPARE(Seen->Icon, QMessageBox::Warning);
-            QVERIFY2(Seen->Text.contains(QStringLiteral("Msg: no calculator.")),
+            QVERIFY2(Seen->Text.contains(QStringLiteral("TiLP ended with status 255.")) &&
+                         !Seen->Text.contains(QStringLiteral("Msg:")),
                      qPrintable(Seen->Text));
             QCOMPARE(Form->result(), int(QDialog::Accepted));
         }
@@ -656,8 +657,10 @@ class FormsTest : public QObject {
         QCOMPARE(StandIn.LinkOptions(),
                  (std::vector<std::string>{"--calc=ti89", "--cable=TiEmu", "--port=2"}));
         // Nothing arrived, so nothing is recorded as installed: Finish stages them again.
-        QCOMPARE(Find<QLabel>(*Again, "Label8")->text().toStdString(),
-                 std::string(PageDesign::Label8Caption));
+        QVERIFY2(Find<QLabel>(*Again, "Label8")
+                     ->text()
+                     .contains(QStringLiteral("the files of 3 packages")),
+                 qPrintable(Find<QLabel>(*Again, "Label8")->text()));
     }
 
     void FinishTransfersAndCloses() {

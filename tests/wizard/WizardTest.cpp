@@ -656,8 +656,11 @@ TEST_F(SendWizardTest, TheSendBoxShowsOnTheLastPageOffUntilTickedThenRemembered)
     W.ButtonNextClick();
     EXPECT_EQ(View.Closed, true);
     ASSERT_EQ(View.Messages.size(), 1u);
-    EXPECT_EQ(View.Messages[0], "Send to Calculator: 3 files were sent to the calculator." +
-                                    LogText(Folder / "Marrowgate.log") + " (kind 1)");
+    EXPECT_EQ(View.Messages[0],
+              "Send to Calculator: 3 variables were sent to the calculator:\nmain\\zeta\n"
+              "main\\alpha\nmain\\beta" +
+                  LogText(Folder / "Marrowgate.log") + " (kind 1)")
+        << "what arrived, by the variables' names";
     EXPECT_EQ(StandIn.LinkOptions(), (Strings{"--calc=ti89t", "--cable=TiEmu", "--port=2"}));
     ASSERT_EQ(StandIn.Runs().size(), 1u);
     EXPECT_EQ(StandIn.Runs()[0].size(), 3u);
@@ -669,8 +672,9 @@ TEST_F(SendWizardTest, TheSendBoxShowsOnTheLastPageOffUntilTickedThenRemembered)
 
 TEST_F(SendWizardTest, OnlyWhatThisRunStagedIsSent) {
     StoreFolders(Dist(), Dst());
-    // Installed long ago, unchanged since: not copied, so not sent.
+    // Installed long ago, unchanged since, and on the calculator since: not copied, not sent.
     StoreValue(PackagesKey, "Alpha", "45000");
+    StoreValue(SentKey, "Alpha", "45000");
     test::SetModificationTime(Folder / "dist/Additional Packages/Alpha/alpha.89p", 45000);
     Folder.WriteFile("dst/old.89p", "a stale file the clean-up would have deleted");
     test::MakeReadOnly(Folder / "dst/old.89p");
@@ -692,11 +696,11 @@ TEST_F(SendWizardTest, AFailedSendSaysWhyAndRecordsNothingItStagedAsInstalled) {
     EXPECT_EQ(View.Closed, true);
     ASSERT_EQ(View.Messages.size(), 1u);
     const std::string& Shown = View.Messages[0];
-    EXPECT_EQ(Shown.rfind("Send to Calculator: The files could not be sent", 0), 0u) << Shown;
+    EXPECT_EQ(Shown.rfind("Send to Calculator: The calculator did not answer.", 0), 0u) << Shown;
+    EXPECT_EQ(Shown.find("Msg:"), std::string::npos) << "never the link program's own lines";
     for (const std::string& Said :
-         {std::string("Msg: timeout occurred."), std::string("SilverLink on Port 1"),
-          std::string("not recorded as installed"), "marrowgate send \"" + Dst() + "\"",
-          Folder / "Marrowgate.log", std::string("(kind 3)")})
+         {std::string("SilverLink on Port 1"), std::string("not recorded as installed"),
+          "marrowgate send \"" + Dst() + "\"", Folder / "Marrowgate.log", std::string("(kind 3)")})
         EXPECT_NE(Shown.find(Said), std::string::npos) << Said << " in " << Shown;
     for (const char* Name : {"zeta.89p", "alpha.89p", "beta.89p"})
         EXPECT_TRUE(std::filesystem::exists(Folder / ("dst/" + std::string(Name)))) << Name;
@@ -713,6 +717,60 @@ TEST_F(SendWizardTest, AFailedSendSaysWhyAndRecordsNothingItStagedAsInstalled) {
     ExpectInstalled(true);
 }
 
+TEST_F(SendWizardTest, StagedOneDaySentTheNextAndThenNothingIsLeftToSend) {
+    StoreFolders(Dist(), Dst());
+    // Staged without the cable: installed, but not on the calculator.
+    TWizard& First = Start();
+    First.ButtonNextClick();
+    First.ButtonNextClick();
+    ASSERT_EQ(View.Closed, true);
+    EXPECT_TRUE(StandIn.Runs().empty());
+
+    // The next day: every package is installed and unchanged, yet Finish with the box ticked
+    // stages and sends them all, and says so before.
+    View = RecordingView();
+    TWizard& Second = Start();
+    Second.ButtonNextClick();
+    EXPECT_EQ(View.TransferText, NothingToCopyText) << "without sending, nothing to copy";
+    Second.SendBoxClick(true);
+    EXPECT_NE(View.TransferText.find("the files of 3 packages"), std::string::npos)
+        << View.TransferText;
+    Second.ButtonNextClick();
+    ASSERT_EQ(StandIn.Runs().size(), 1u);
+    EXPECT_EQ(StandIn.Runs()[0].size(), 3u);
+    EXPECT_EQ(StoredValue(SentKey, "Zeta"), StoredValue(PackagesKey, "Zeta")) << "recorded as sent";
+
+    // Then nothing is left to send, and the window says so plainly.
+    StandIn.Forget();
+    View = RecordingView();
+    TWizard& Third = Start();
+    Third.ButtonNextClick();
+    Third.SendBoxClick(true);
+    EXPECT_EQ(View.TransferText.rfind("Every ticked package is installed and on the calculator", 0),
+              0u)
+        << View.TransferText;
+    Third.ButtonNextClick();
+    EXPECT_TRUE(StandIn.Runs().empty());
+    EXPECT_EQ(View.Closed, true);
+    ASSERT_EQ(View.Messages.size(), 1u);
+    EXPECT_EQ(View.Messages[0].find("Every ticked package is on the calculator already"),
+              std::string("Send to Calculator: ").size())
+        << View.Messages[0];
+}
+
+TEST_F(SendWizardTest, AfterASendTheVariablesLeftToDeleteAreRecalled) {
+    StoreFolders(Dist(), Dst());
+    StoreValue(PackagesKey, "Alpha", "45000");
+    TWizard& W = Start();
+    W.PackageListBoxChange(IndexOf("Alpha"), false);
+    FinishSending(W, {"SilverLink", 1, "ti89"});
+    ASSERT_EQ(View.Messages.size(), 1u);
+    EXPECT_NE(View.Messages[0].find("Now delete these variables on the calculator, as the last "
+                                    "page listed them:\nalpha"),
+              std::string::npos)
+        << View.Messages[0];
+}
+
 TEST_F(SendWizardTest, CancelStopsTheLinkProgramAndNothingIsRecordedAsInstalled) {
     StoreFolders(Dist(), Dst());
     StandIn.SleepFor(60);
@@ -722,7 +780,7 @@ TEST_F(SendWizardTest, CancelStopsTheLinkProgramAndNothingIsRecordedAsInstalled)
     FinishSending(W, {"SilverLink", 1, "ti89"});
     EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::seconds(10));
     ASSERT_EQ(View.Messages.size(), 1u);
-    EXPECT_NE(View.Messages[0].find("sending was stopped"), std::string::npos) << View.Messages[0];
+    EXPECT_NE(View.Messages[0].find("You stopped sending."), std::string::npos) << View.Messages[0];
     ExpectInstalled(false);
 }
 
