@@ -293,6 +293,12 @@ void TChecker::CheckFolder(const std::string& Folder, bool Group) {
         Files_.FindEntries(AddBackslash(Folder) + "*",
                            platform::faDirectory | platform::faHidden | platform::faSysFile);
     CheckLinksOut(Folder, Listing);
+    for (const std::string& Name :
+         Files_.OtherEntries(AddBackslash(Folder) + CalculatorFilePattern)) {
+        Add(TSeverity::Warning, "not-file", AddBackslash(Folder) + Name,
+            "a pipe, socket or device (or a link to one, or to nothing) named like a calculator "
+            "file: the wizard passes over it");
+    }
     for (const platform::TSearchRec& Entry : Listing) {
         const bool SelfOrParent = Entry.Name == "." || Entry.Name == "..";
         if ((Entry.Attr & platform::faDirectory) != 0 && Entry.Name.starts_with('.') &&

@@ -1,42 +1,11 @@
 // How the command line sends: the link chosen, the link program's output passed on, the report.
 #include "cli/Sending.h"
 
+#include "cli/OutputRelay.h"
 #include "cli/TextOutput.h"
 #include "wizard/Texts.h"
 
 namespace marrowgate {
-
-/// Passes the link program's output on line by line, control characters escaped, a line cut
-/// where it grows past what a terminal shows: however much it writes without a line end, what
-/// is held stays small.
-class TCommandLineFace::TRelay {
-  public:
-    explicit TRelay(std::ostream& Err) : Err_(Err) {}
-    ~TRelay() {
-        if (!Line_.empty()) End();
-    }
-    TRelay(const TRelay&) = delete;
-    TRelay& operator=(const TRelay&) = delete;
-    void Pass(std::string_view Piece) {
-        for (const char C : Piece) {
-            if (C == '\n') {
-                End();
-            } else if (Line_.size() < LongestLine) {
-                Line_ += C;
-            }
-        }
-    }
-
-  private:
-    static constexpr std::size_t LongestLine = 4096;
-    void End() {
-        if (!Line_.empty() && Line_.back() == '\r') Line_.pop_back();
-        Err_ << Printable(Line_) << "\n";
-        Line_.clear();
-    }
-    std::ostream& Err_;
-    std::string Line_;
-};
 
 TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store) {
     TSendSettings Link{FindLinkProgramOfThisMachine(Context.Files), {}};
@@ -50,7 +19,7 @@ TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, T
 TCommandLineFace::TCommandLineFace(const TOptions& Parsed, TCommandLineContext& Context)
     : Parsed_(Parsed),
       Context_(Context),
-      Relay_(Parsed.Verbose ? std::make_unique<TRelay>(Context.Err) : nullptr) {}
+      Relay_(Parsed.Verbose ? std::make_unique<TOutputRelay>(Context.Err) : nullptr) {}
 
 TCommandLineFace::~TCommandLineFace() = default;
 

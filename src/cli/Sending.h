@@ -17,14 +17,16 @@
 
 namespace marrowgate {
 
+class TOutputRelay;
+
 /// The link program and what to send through: the options' cable, port and calculator, else
 /// the wizard's last choice, else the link program's own.
 TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store);
 
 /// The command line's part in an install or a send: it deletes what a script asks it to without
 /// a question, shows progress on a terminal, and with --verbose passes the link program's
-/// output on to stderr line by line, control characters escaped (it names the variables it
-/// sends, and their names come from the distribution).
+/// output on to stderr as TOutputRelay does (it names the variables it sends, and their names
+/// come from the distribution; a stderr nobody reads never holds up the send).
 class TCommandLineFace : public TInstallFace {
   public:
     TCommandLineFace(const TOptions& Parsed, TCommandLineContext& Context);
@@ -36,10 +38,9 @@ class TCommandLineFace : public TInstallFace {
     void LinkOutput(std::string_view Piece) override;
 
   private:
-    class TRelay;
     const TOptions& Parsed_;
     TCommandLineContext& Context_;
-    std::unique_ptr<TRelay> Relay_;
+    std::unique_ptr<TOutputRelay> Relay_;
 };
 
 /// The report as an object: "sent" (all of it), "nothing_to_send", the files sent and not sent

@@ -124,7 +124,11 @@ void TMainForm::FocusFirstControlOf(QWidget& Page) {
     }
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The focus moves while QDialog's destructor takes the widgets down: by then this window is
+    // half destroyed, and its handler must not hear of it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void TMainForm::ApplyScale(const TLayoutScale& Scale) {
     // What the layout holds besides the controls' places.

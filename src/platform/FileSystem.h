@@ -147,6 +147,11 @@ class TFileSystem {
     virtual std::optional<std::vector<TSearchRec>> ListEntries(const std::string& Pattern,
                                                                std::uint32_t Attr) = 0;
 
+    /// The names that `Pattern` matches of what ListEntries passes over for being neither a file
+    /// nor a folder: pipes, sockets, devices, links to them and links that lead nowhere. None
+    /// where the system has no such things.
+    virtual std::vector<std::string> OtherEntries(const std::string& Pattern) = 0;
+
     /// As ListEntries, with no entries where the folder cannot be listed.
     std::vector<TSearchRec> FindEntries(const std::string& Pattern, std::uint32_t Attr) {
         return ListEntries(Pattern, Attr).value_or(std::vector<TSearchRec>());

@@ -128,6 +128,17 @@ bool ApplyPatches(int Out, off_t Size, const std::vector<TBytePatch>& Patches) {
     return true;
 }
 
+/// Whether the open file `In` is still as `Before` found it, in size and last-write time: a file
+/// rewritten while it was copied has a torn copy.
+bool Unchanged(int In, const struct stat& Before) {
+    struct stat After;
+    return ::fstat(In, &After) == 0 && After.st_size == Before.st_size &&
+           After.st_mtim.tv_sec == Before.st_mtim.tv_sec &&
+           After.st_mtim.tv_nsec == Before.st_mtim.tv_nsec;
+}
+
+constexpr const char* ChangedWhileCopied = "it changed while it was copied";
+
 /// Closes a descriptor when it goes out of scope.
 class TDescriptor {
   public:
@@ -280,6 +291,7 @@ std::optional<TCopyOutcome> TFolderCopier::CopyUnnamed(int In, const struct stat
         ::futimens(Out.Get(), Times) != 0) {
         return TCopyOutcome{false, ErrorText(errno)};  // a file without a name leaves nothing
     }
+    if (!Unchanged(In, Source)) return TCopyOutcome{false, ChangedWhileCopied};
     if (::linkat(AT_FDCWD, OpenFilePath(Out.Get()).c_str(), Target_.Get(), Name.c_str(),
                  AT_SYMLINK_FOLLOW) == 0) {
         return TCopyOutcome{true, {}};
@@ -310,6 +322,8 @@ TCopyOutcome TFolderCopier::CopyNamed(int In, const struct stat& Source,
                 ApplyPatches(Out.Get(), Source.st_size, Request.Patches) &&
                 ::futimens(Out.Get(), Times) == 0;
     int Error = Done ? 0 : errno;
+    const bool Torn = Done && !Unchanged(In, Source);
+    Done = Done && !Torn;
     if (::close(Out.Get()) != 0 && Done) {
         Done = false;
         Error = errno;
@@ -321,7 +335,7 @@ TCopyOutcome TFolderCopier::CopyNamed(int In, const struct stat& Source,
     }
     if (Done) return {true, {}};
     ::unlinkat(Target_.Get(), Temporary.c_str(), 0);  // never leave half a file behind
-    return {false, ErrorText(Error)};
+    return {false, Torn ? std::string(ChangedWhileCopied) : ErrorText(Error)};
 }
 
 /// Copies a batch on the calling thread and, when it is large enough to gain from them, on as
@@ -383,6 +397,24 @@ class TPosixFileSystem : public TFileSystem {
         ::closedir(Dir);
         SortByName(Found);
         return Found;
+    }
+
+    std::vector<std::string> OtherEntries(const std::string& Pattern) override {
+        const std::size_t Slash = Pattern.find_last_of('/');
+        const std::string Folder = Slash == std::string::npos ? "." : Pattern.substr(0, Slash + 1);
+        const TWildCardMatcher Matcher(Slash == std::string::npos ? Pattern
+                                                                  : Pattern.substr(Slash + 1));
+        std::vector<std::string> Others;
+        DIR* Dir = ::opendir(Folder.c_str());
+        if (Dir == nullptr) return Others;
+        while (const dirent* Entry = ::readdir(Dir)) {
+            if (!Matcher.Matches(Entry->d_name)) continue;
+            struct statx Info;
+            if (!StatEntry(::dirfd(Dir), Entry->d_name, Info)) Others.emplace_back(Entry->d_name);
+        }
+        ::closedir(Dir);
+        std::sort(Others.begin(), Others.end());
+        return Others;
     }
 
     std::vector<TSearchRec> FindEntriesIn(const std::vector<TSearchRec>& Listing,

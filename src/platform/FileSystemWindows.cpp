@@ -134,6 +134,15 @@ bool ApplyPatches(HANDLE File, const std::vector<TBytePatch>& Patches) {
     return SetFileTime(File, nullptr, nullptr, &Written) != 0;
 }
 
+/// Whether the file at `Path` is still as `Before` found it, in size and last-write time.
+bool Unchanged(const std::wstring& Path, const WIN32_FILE_ATTRIBUTE_DATA& Before) {
+    WIN32_FILE_ATTRIBUTE_DATA After;
+    return GetFileAttributesExW(Path.c_str(), GetFileExInfoStandard, &After) &&
+           After.nFileSizeLow == Before.nFileSizeLow &&
+           After.nFileSizeHigh == Before.nFileSizeHigh &&
+           CompareFileTime(&After.ftLastWriteTime, &Before.ftLastWriteTime) == 0;
+}
+
 /// Makes the copy at `Path` a staged file: neither read-only, hidden nor system, with its
 /// patches applied, and on the disk.
 bool MakeStaged(const std::wstring& Path, const std::vector<TBytePatch>& Patches) {
@@ -173,6 +182,10 @@ class TWindowsFileSystem : public TFileSystem {
         // NTFS lists a folder in this order already; other file systems may not.
         SortByName(Found);
         return Found;
+    }
+
+    std::vector<std::string> OtherEntries(const std::string&) override {
+        return {};  // what Windows lists is a file or a folder
     }
 
     std::vector<TSearchRec> FindEntriesIn(const std::vector<TSearchRec>&,
@@ -318,11 +331,19 @@ class TWindowsFileSystem : public TFileSystem {
                 return {false, "the file there is the file to copy"};
             }
         }
+        WIN32_FILE_ATTRIBUTE_DATA Before;
+        if (!GetFileAttributesExW(From.c_str(), GetFileExInfoStandard, &Before))
+            return {false, LastErrorText()};
         for (;;) {
             const std::wstring Temporary = LongPath(
                 Folder + TemporaryCopyPrefix + std::to_string(NextTemporary++) + PartialCopySuffix);
             // Never over another copy's temporary file.
             if (CopyFileW(From.c_str(), Temporary.c_str(), TRUE)) {
+                // A file rewritten while it was copied has a torn copy.
+                if (!Unchanged(From, Before)) {
+                    DeleteFileW(Temporary.c_str());
+                    return {false, "it changed while it was copied"};
+                }
                 if (MakeStaged(Temporary, Request.Patches) &&
                     MoveFileExW(Temporary.c_str(), To.c_str(),
                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

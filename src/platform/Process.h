@@ -63,7 +63,9 @@ struct TProgramOutcome {
 /// Enter finds none) and waits until it ends, its time limit passes or the caller stops it;
 /// then stops it and whatever it started and left running. Should this program be asked to end
 /// meanwhile (an interrupt, a terminal closed, a termination request), it stops the program and
-/// all it started first, and then ends as it was asked to. Never throws for the program: a
+/// all it started first, and then ends as it was asked to; should it end without being asked
+/// (killed, crashed), the program and all it started end with it (on POSIX systems a watcher
+/// process leads their group, on Windows a job holds them). Never throws for the program: a
 /// program that cannot be started is an outcome like any other.
 TProgramOutcome RunProgram(const TProgramRun& Run);
 

@@ -101,10 +101,56 @@ class TOutputPipe {
     int Error_;
 };
 
-/// Starts the program in a process group of its own (so that stopping it stops what it
-/// started), input from the null device, output and errors into `Pipe`. Returns the child, or
-/// -1 with the reason in `Error`.
-pid_t Spawn(const TProgramRun& Run, const TOutputPipe& Pipe, int& Error) {
+/// A process that leads the process group the program runs in, and ends that group should this
+/// program end without having done so (killed, crashed): it waits on a pipe whose other end
+/// only this program holds, and the system closes that end however this program ends. It runs
+/// no more than async-signal-safe calls, as a copy of a program with threads must.
+class TGroupWatcher {
+  public:
+    TGroupWatcher() {
+        int Ends[2];
+        if (::pipe2(Ends, O_CLOEXEC) != 0) return;
+        const pid_t Pid = ::fork();
+        if (Pid == 0) {
+            ::setpgid(0, 0);
+            ::close(Ends[1]);
+            char Byte;
+            while (::read(Ends[0], &Byte, 1) < 0 && errno == EINTR) {
+            }
+            ::kill(0, SIGKILL);  // its own group: the program, all it started, and itself
+            ::_exit(0);
+        }
+        ::close(Ends[0]);
+        if (Pid < 0) {
+            ::close(Ends[1]);
+            return;
+        }
+        ::setpgid(Pid, Pid);  // before the program joins it, whichever of the two runs first
+        Pid_ = Pid;
+        WriteEnd_ = Ends[1];
+    }
+    ~TGroupWatcher() {
+        if (Pid_ < 0) return;
+        ::kill(Pid_, SIGKILL);
+        ::close(WriteEnd_);
+        while (::waitpid(Pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    TGroupWatcher(const TGroupWatcher&) = delete;
+    TGroupWatcher& operator=(const TGroupWatcher&) = delete;
+
+    /// The group the program is to run in; 0 (a group of its own) where no watcher could start.
+    pid_t Group() const { return Pid_ < 0 ? 0 : Pid_; }
+
+  private:
+    pid_t Pid_ = -1;
+    int WriteEnd_ = -1;
+};
+
+/// Starts the program in the process group `Group` (0: a group of its own), so that stopping the
+/// group stops what it started, input from the null device, output and errors into `Pipe`.
+/// Returns the child, or -1 with the reason in `Error`.
+pid_t Spawn(const TProgramRun& Run, const TOutputPipe& Pipe, pid_t Group, int& Error) {
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -115,7 +161,7 @@ pid_t Spawn(const TProgramRun& Run, const TOutputPipe& Pipe, int& Error) {
     posix_spawnattr_t Attributes;
     posix_spawnattr_init(&Attributes);
     posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&Attributes, 0);
+    posix_spawnattr_setpgroup(&Attributes, Group);
     sigset_t Defaults;
     sigemptyset(&Defaults);
     sigaddset(&Defaults, SIGPIPE);
@@ -145,6 +191,8 @@ int StatusOf(int WaitStatus) {
 
 TProgramOutcome RunProgram(const TProgramRun& Run) {
     TProgramOutcome Outcome;
+    // First, so that it holds none of the descriptors made for the program.
+    const TGroupWatcher Watcher;
     TOutputPipe Pipe;
     if (Pipe.Error() != 0) {
         Outcome.StartError = std::strerror(Pipe.Error());
@@ -153,7 +201,7 @@ TProgramOutcome RunProgram(const TProgramRun& Run) {
     // Noted from before the program starts, so that none is lost in between.
     const TEndSignalsNoted Signals;
     int Error = 0;
-    const pid_t Child = Spawn(Run, Pipe, Error);
+    const pid_t Child = Spawn(Run, Pipe, Watcher.Group(), Error);
     if (Child < 0) {
         Outcome.StartError = std::strerror(Error);
         return Outcome;
@@ -201,7 +249,7 @@ TProgramOutcome RunProgram(const TProgramRun& Run) {
         Left -= std::min<std::size_t>(Left, Count);
     }
     // Nothing it started outlives it holding the cable.
-    ::kill(-Child, SIGKILL);
+    ::kill(-(Watcher.Group() != 0 ? Watcher.Group() : Child), SIGKILL);
     int WaitStatus = 0;
     while (::waitpid(Child, &WaitStatus, 0) < 0 && errno == EINTR) {
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -324,6 +325,23 @@ TEST(DistributionCheckTest, FolderLinksInsideThePackageTreesAreWarnedOfNotFollow
     EXPECT_EQ(Fixture.Report.Packages, 2u) << "both packages, with their files";
     EXPECT_EQ(Fixture.Report.Files, 3u);
     EXPECT_NE(Fixture.Report.Findings.front().Message.find("a loop"), std::string::npos);
+}
+
+TEST(DistributionCheckTest, PipesAndDevicesNamedLikeCalculatorFilesAreWarnedOf) {
+    FixtureDistribution Fixture;
+    ASSERT_EQ(::mkfifo((Fixture.Folder / "dist/Additional Packages/Tools/pipe.89p").c_str(), 0666),
+              0);
+    ASSERT_EQ(::symlink("/dev/zero",
+                        (Fixture.Folder / "dist/Additional Packages/Tools/zero.89p").c_str()),
+              0);
+    ASSERT_EQ(
+        ::symlink("nowhere", (Fixture.Folder / "dist/Required Packages/Base/gone.89p").c_str()), 0);
+    const auto Files = platform::CreateFileSystem();
+    EXPECT_EQ(
+        Fixture.Check(*Files),
+        (std::vector<TSeen>{{TSeverity::Warning, "not-file", "Additional Packages/Tools/pipe.89p"},
+                            {TSeverity::Warning, "not-file", "Additional Packages/Tools/zero.89p"},
+                            {TSeverity::Warning, "not-file", "Required Packages/Base/gone.89p"}}));
 }
 #endif
 

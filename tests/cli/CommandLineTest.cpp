@@ -717,7 +717,8 @@ TEST_F(SendCommandTest, WithoutALinkProgramNothingIsSentAndTheExitIsFour) {
 TEST_F(SendCommandTest, StoppingUsStopsTheLinkProgramAndWeEndAsAsked) {
     Folder.WriteFile("dst/a.89p", test::FileBytesFor("a.89p"));
     StandIn.SleepFor(60);
-    for (const int Signal : {SIGTERM, SIGINT, SIGHUP}) {
+    // Killed, we cannot stop it ourselves: it ends with us all the same.
+    for (const int Signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
         StandIn.Forget();
         const auto Send = Start({"send", Destination()}, {Folder / "stdout", std::nullopt, false});
         const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -726,6 +727,10 @@ TEST_F(SendCommandTest, StoppingUsStopsTheLinkProgramAndWeEndAsAsked) {
         ASSERT_EQ(StandIn.ProcessNumbers().size(), 1u) << "the link program started";
         Send->Signal(Signal);
         EXPECT_EQ(Send->Wait(std::chrono::seconds(10)), 128 + Signal) << Signal;
+        const auto Ended = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (test::ProcessRuns(StandIn.ProcessNumbers().front()) &&
+               std::chrono::steady_clock::now() < Ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_FALSE(test::ProcessRuns(StandIn.ProcessNumbers().front()))
             << "the link program outlived us: " << Signal;
     }

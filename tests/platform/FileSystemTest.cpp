@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fstream>
+#include <thread>
+
 #include "support/TempFolder.h"
 
 namespace marrowgate {
@@ -54,6 +58,29 @@ TEST(FileSystemTest, ACopyHoldsItsPatchesAndTheOriginalsOtherBytes) {
     EXPECT_EQ(test::ReadText(From), "0123456789") << "the original untouched";
     EXPECT_EQ(Files->FindEntries(Folder / "to/free.89g", 0).front().LastWriteTime,
               Files->FindEntries(From, 0).front().LastWriteTime);
+}
+
+TEST(FileSystemTest, AFileRewrittenWhileItIsCopiedIsAFailedCopy) {
+    const auto Files = platform::CreateFileSystem();
+    test::TempFolder Folder;
+    const std::string From = Folder.WriteFile("big.89p", std::string(64 << 20, 'x'));
+    Folder.MakeFolder("to");
+    std::atomic<bool> Copied{false};
+    std::atomic<int> Writes{0};
+    std::thread Writer([&] {
+        while (!Copied) {
+            std::ofstream(test::FileSystemPath(From), std::ios::binary | std::ios::app) << "more";
+            ++Writes;
+        }
+    });
+    while (Writes == 0)
+        std::this_thread::yield();
+    const platform::TCopyOutcome Outcome = Files->CopyFile(From, Folder / "to/big.89p");
+    Copied = true;
+    Writer.join();
+    EXPECT_FALSE(Outcome);
+    EXPECT_EQ(Outcome.Reason, "it changed while it was copied");
+    EXPECT_FALSE(Files->EntryExists(Folder / "to/big.89p")) << "no torn copy left";
 }
 
 }  // namespace

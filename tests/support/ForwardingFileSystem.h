@@ -49,6 +49,9 @@ class ForwardingFileSystem : public platform::TFileSystem {
         return Real_->CopyFiles(ToFolder, Requests, Copied);
     }
     bool DeleteFile(const std::string& Path) override { return Real_->DeleteFile(Path); }
+    std::vector<std::string> OtherEntries(const std::string& Pattern) override {
+        return Real_->OtherEntries(Pattern);
+    }
     platform::TNameFault NameFault(std::string_view Name) override {
         return Real_->NameFault(Name);
     }

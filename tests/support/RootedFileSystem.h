@@ -17,6 +17,9 @@ class RootedFileSystem : public ForwardingFileSystem {
     std::vector<platform::TSearchRec> FindEntriesIn(
         const std::vector<platform::TSearchRec>& Listing, const std::string& Pattern,
         std::uint32_t Attr) override;
+    std::vector<std::string> OtherEntries(const std::string& Pattern) override {
+        return ForwardingFileSystem::OtherEntries(Inside(Pattern));
+    }
     std::string CurrentDirectory() override { return "/"; }
     bool SetCurrentDirectory(const std::string& Path) override;
     bool FileExists(const std::string& Path) override;
