@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when any is missing.
-# Usage: scripts/deps.sh [core|gui|windows|package]...   (gui: also what the wizard needs, the
-# default; windows: the cross compilers, Wine and an invisible display for the Windows build;
-# package: what building and checking the Debian package needs besides; several at once make
-# one installation)
+# Usage: scripts/deps.sh [core|gui|windows|package|fuzz]...   (gui: also what the wizard needs,
+# the default; windows: the cross compilers, Wine and an invisible display for the Windows build;
+# package: what building and checking the Debian package needs besides; fuzz: clang and its
+# libFuzzer; several at once make one installation)
 set -euo pipefail
 
 # libtifiles-dev documents the calculator file format for the tests of our reader; the link
@@ -19,10 +19,11 @@ for kind in "${@:-gui}"; do
     package)
       packages+=(qt6-base-dev xvfb xauth python3 dpkg-dev lintian appstream desktop-file-utils
         xdotool x11-utils imagemagick man-db file) ;;
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
     windows)
       packages+=(googletest g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
         g++-mingw-w64-i686-posix mingw-w64-i686-dev wine64 wine xvfb xauth zip) ;;
-    *) echo "usage: scripts/deps.sh [core|gui|windows|package]..." >&2; exit 2 ;;
+    *) echo "usage: scripts/deps.sh [core|gui|windows|package|fuzz]..." >&2; exit 2 ;;
   esac
 done
 

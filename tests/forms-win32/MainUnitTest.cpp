@@ -651,8 +651,8 @@ TEST_F(SendFormTest, TheChoiceIsRememberedAndAFailedSendRecordsNothingItStaged) 
     EXPECT_EQ(Chosen(IdCableBox), "TiEmu");
     EXPECT_EQ(Chosen(IdPortBox), "Port 2");
     EXPECT_EQ(Chosen(IdCalculatorBox), "TI-89 Titanium");
-    EXPECT_EQ(WindowText(Control(IdLabel8)), PageDesign::Label8Caption)
-        << "nothing arrived, so nothing is recorded as installed";
+    EXPECT_NE(WindowText(Control(IdLabel8)).find("the files of 3 packages"), std::string::npos)
+        << "nothing arrived, so nothing is recorded as installed: all three are to be sent";
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
+// Other programs a test starts and waits for, which end with the test however it ends.
 #include "support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,25 +31,44 @@ std::vector<char*> Pointers(const std::vector<std::string>& Strings) {
 TChildProcess::TChildProcess(const std::vector<std::string>& Command,
                              const std::vector<std::string>& Environment,
                              const TChildOutput& Output) {
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
-    const int Mode = O_WRONLY | O_CREAT | (Output.Append ? O_APPEND : O_TRUNC);
-    if (Output.Output) {
-        posix_spawn_file_actions_addopen(&Actions, 1, Output.Output->c_str(), Mode, 0644);
-    } else {
-        posix_spawn_file_actions_addclose(&Actions, 1);
-    }
-    if (Output.Errors) {
-        posix_spawn_file_actions_addopen(&Actions, 2, Output.Errors->c_str(), Mode, 0644);
-    } else if (Output.Output) {
-        posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-    }
+    // Everything the child needs is made before it is: after fork, a copy of a program with
+    // threads may only make async-signal-safe calls.
     const auto Arguments = Pointers(Command);
     const auto Variables = Pointers(Environment);
-    const int Error = ::posix_spawnp(&Pid_, Command[0].c_str(), &Actions, nullptr, Arguments.data(),
-                                     Variables.data());
-    posix_spawn_file_actions_destroy(&Actions);
+    const int Mode = O_WRONLY | O_CREAT | O_CLOEXEC | (Output.Append ? O_APPEND : O_TRUNC);
+    const pid_t Parent = ::getpid();
+    int Report[2];
+    if (::pipe2(Report, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+    Pid_ = ::fork();
+    if (Pid_ == 0) {
+        // It ends with the test however the test ends: killed by its time limit, say.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != Parent) ::_exit(127);
+        ::close(Report[0]);
+        const int Null = ::open("/dev/null", O_RDONLY);
+        ::dup2(Null, 0);
+        if (Output.Output) {
+            ::dup2(::open(Output.Output->c_str(), Mode, 0644), 1);
+        } else {
+            ::close(1);
+        }
+        if (Output.Errors) {
+            ::dup2(::open(Output.Errors->c_str(), Mode, 0644), 2);
+        } else if (Output.Output) {
+            ::dup2(1, 2);
+        }
+        ::execvpe(Arguments[0], Arguments.data(), Variables.data());
+        const int Error = errno;
+        ::write(Report[1], &Error, sizeof Error);
+        ::_exit(127);
+    }
+    ::close(Report[1]);
+    int Error = Pid_ < 0 ? errno : 0;
+    if (Pid_ > 0 && ::read(Report[0], &Error, sizeof Error) == sizeof Error) {
+        ::waitpid(Pid_, nullptr, 0);
+        Ended_ = true;
+    }
+    ::close(Report[0]);
     if (Error != 0)
         throw std::runtime_error("cannot start " + Command[0] + ": " + std::strerror(Error));
 }

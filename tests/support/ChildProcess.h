@@ -1,3 +1,4 @@
+// Other programs a test starts and waits for, which end with the test however it ends.
 #pragma once
 
 #include <sys/types.h>
@@ -20,7 +21,7 @@ struct TChildOutput {
 
 /// Another program a test starts (looked for on the PATH when its name has no "/"), its input
 /// the null device; stopped and reaped when the object goes out of scope if it has not ended by
-/// then.
+/// then, and killed should the test end first however it ends (killed by its time limit, say).
 class TChildProcess {
   public:
     /// `Environment` is the child's whole environment ("NAME=value"); throws std::runtime_error

@@ -1,9 +1,15 @@
 #include "support/FakeTi89.h"
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
 #include <sys/ipc.h>
+#include <sys/mount.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 // The link library's header is C written for C compilers.
@@ -133,6 +139,28 @@ struct TFakeTi89::TCable {
         return Sent;
     }
 };
+
+void UseAVirtualCableOfOurOwn() {
+    if (::geteuid() == 0 && ::unshare(CLONE_NEWNS | CLONE_NEWIPC) == 0 &&
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        ::mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") == 0)
+        return;
+    if (!HoldTheVirtualCable())
+        std::fprintf(stderr, "another program holds the virtual cable: the link tests may fail\n");
+}
+
+bool HoldTheVirtualCable() {
+    // Held by this process alone (never inherited: an X server it starts must not keep it).
+    static const int Lock =
+        ::open("/tmp/marrowgate-virtual-cable.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (Lock < 0) return false;
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (::flock(Lock, LOCK_EX | LOCK_NB) != 0) {
+        if (std::chrono::steady_clock::now() > Deadline) return false;
+        ::usleep(100000);
+    }
+    return true;
+}
 
 void ClearStaleVirtualCable() {
     const int Segment = ::shmget(::ftok("/tmp", '4'), 0, 0);

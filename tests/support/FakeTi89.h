@@ -70,4 +70,14 @@ class TFakeTi89 {
 /// make the next opening of the cable fail.
 void ClearStaleVirtualCable();
 
+/// Gives this process a virtual cable of its own, so that nothing else on the machine (a
+/// hand-run fake-ti89 or emulator, another checkout's tests) can garble it: as root, a private
+/// /tmp and System V IPC namespace, where the cable's fixed names lie; elsewhere
+/// HoldTheVirtualCable. To be called before any thread starts.
+void UseAVirtualCableOfOurOwn();
+
+/// Waits (two minutes at most; false then) for the machine-wide lock that every user of the
+/// virtual cable here takes, and holds it until this process ends.
+bool HoldTheVirtualCable();
+
 }  // namespace marrowgate::test

@@ -8,6 +8,9 @@
 #include "support/FakeTi89.h"
 
 int main(int Count, char** Arguments) {
+    // Tests on this machine wait for it, unless they have a cable of their own.
+    if (!marrowgate::test::HoldTheVirtualCable())
+        std::fprintf(stderr, "the virtual cable stays in use by tests: answering all the same\n");
     // Blocked before the answering thread starts, so that only sigwait takes them.
     sigset_t Stop;
     sigemptyset(&Stop);
