@@ -33,6 +33,7 @@ void PrintTo(const TListedVariable& V, std::ostream* Out) {
 namespace {
 
 using Variables = std::vector<TReceivedVariable>;
+using Strings = std::vector<std::string>;
 using Json = nlohmann::json;
 
 /// What a calculator should receive from the calculator files of `Folder`: each file's variable
@@ -207,6 +208,33 @@ TEST(FieldFilesLinkTest, AGroupArrivesAsItsVariablesAndWhatMustNotBeArchivedUnar
     }
     Expected.push_back({"main", "kept", 0x27, 6, Sum(Archived)});
     EXPECT_EQ(Sorted(Calculator.Received()), Sorted(Expected)) << Err.str();
+}
+
+TEST(StagedLaterLinkTest, StagedWithoutTheCableThenSentThenNothingLeftToSend) {
+    TempFolder Folder;
+    ScopedEnvironment Home("HOME", Folder.MakeFolder("home"));
+    const auto Files = platform::CreateFileSystem();
+    const auto Registry = MakeTestRegistry(Folder);
+    const std::string Stage = Folder.MakeFolder("stage");
+    std::ostringstream Out, Err;
+    TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, std::nullopt};
+    ASSERT_EQ(RunCommandLine({"install", MARROWGATE_SOURCE_DIR "/demo", Stage}, Context),
+              ExitSuccess);
+    const Strings SendAgain = {
+        "install", MARROWGATE_SOURCE_DIR "/demo", Stage, "--send", "--cable", "TiEmu", "--port",
+        "2"};
+    {
+        TFakeTi89 Calculator;
+        ASSERT_EQ(RunCommandLine(SendAgain, Context), ExitSuccess) << Err.str();
+        EXPECT_EQ(Calculator.Received().size(), 13u) << "installed and unchanged, but not sent";
+    }
+    Out.str("");
+    TFakeTi89 Calculator;
+    ASSERT_EQ(RunCommandLine(SendAgain, Context), ExitSuccess) << Err.str();
+    EXPECT_TRUE(Calculator.Received().empty());
+    EXPECT_NE(Out.str().find("Nothing to send: every ticked package is on the calculator"),
+              std::string::npos)
+        << Out.str();
 }
 
 TEST(FieldFilesLinkTest, ACutFileIsNeverHandedOverAndItsPackageNotRecorded) {
