@@ -4,7 +4,6 @@
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/ipc.h>
-#include <sys/mount.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
@@ -141,10 +140,9 @@ struct TFakeTi89::TCable {
 };
 
 void UseAVirtualCableOfOurOwn() {
-    if (::geteuid() == 0 && ::unshare(CLONE_NEWNS | CLONE_NEWIPC) == 0 &&
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-        ::mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") == 0)
-        return;
+    // The cable is a System V segment keyed on /tmp: an IPC namespace of our own is enough
+    // (a private /tmp would hide a checkout or build that lies there).
+    if (::geteuid() == 0 && ::unshare(CLONE_NEWIPC) == 0) return;
     if (!HoldTheVirtualCable())
         std::fprintf(stderr, "another program holds the virtual cable: the link tests may fail\n");
 }

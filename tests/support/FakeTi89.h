@@ -72,7 +72,7 @@ void ClearStaleVirtualCable();
 
 /// Gives this process a virtual cable of its own, so that nothing else on the machine (a
 /// hand-run fake-ti89 or emulator, another checkout's tests) can garble it: as root, a private
-/// /tmp and System V IPC namespace, where the cable's fixed names lie; elsewhere
+/// System V IPC namespace, where the cable's fixed key lies; elsewhere
 /// HoldTheVirtualCable. To be called before any thread starts.
 void UseAVirtualCableOfOurOwn();
 
