@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the calculator files of the demo distribution: tiny TI-89 programs, functions, text,
-a picture, a list and a matrix, each a single-variable TI-89 file of our own making.
+"""Writes the calculator files of the demo distribution: tiny programs, functions, text, a
+picture, a list and a matrix, each a single-variable file of our own making, for the TI-89
+(".89?") and the TI-92 Plus (".9x?", which the Voyage 200 takes too), and one Voyage 200 file
+of its own (".v2p"), as authors ship a program for all three.
 
 Run from anywhere: python3 scripts/make-demo-files.py. The files are committed; run it again
 only to change them. `marrowgate check demo` must report no error afterwards.
@@ -17,11 +19,11 @@ TEXT_TAG, PIC_TAG, USERDEF_TAG = 0xE0, 0xDF, 0xDC
 SOURCE_FORM = 0x08  # a program in source form, tokenized by the calculator when first run
 
 
-def variable_file(folder, name, var_type, payload):
-    """A single-variable TI-89 file: header, one entry, the data with its length and checksum."""
+def variable_file(folder, name, var_type, payload, signature=b"**TI89**"):
+    """A single-variable file: header, one entry, the data with its length and checksum."""
     data = struct.pack(">H", len(payload)) + payload
     entry_offset = 60 + 16 + 6
-    header = b"**TI89**" + b"\x01\x00" + folder.encode().ljust(8, b"\0")
+    header = signature + b"\x01\x00" + folder.encode().ljust(8, b"\0")
     header += b"Marrowgate demo".ljust(40, b"\0") + struct.pack("<H", 1)
     entry = struct.pack("<I", entry_offset) + name.encode().ljust(8, b"\0")
     entry += bytes([var_type, 0]) + b"\0\0"
@@ -93,7 +95,21 @@ FILES = {
     "Additional Packages/Units/unittab.89m": ("units", MAT, matrix([[1, 12], [12, 144]])),
 }
 
+# The Voyage 200's own build of Blocks, for its wider screen; it takes the rest as TI-92 Plus files.
+VOYAGE_200 = {
+    "Additional Packages/Games/Blocks/blocks.v2p": ("games", PRGM, program(
+        ["Prgm", "ClrIO", "Disp \"Blocks for the Voyage 200\"", "Pause", "EndPrgm"], "blocks()")),
+}
+
+TI92_PLUS = b"**TI92P*"
 for relative, (folder, var_type, payload) in FILES.items():
     path = DEMO / relative
     path.write_bytes(variable_file(folder, path.stem, var_type, payload))
+    print(f"{relative}: {path.stat().st_size} bytes")
+    other = path.with_suffix(".9x" + path.suffix[-1])
+    other.write_bytes(variable_file(folder, path.stem, var_type, payload, TI92_PLUS))
+    print(f"{other.relative_to(DEMO)}: {other.stat().st_size} bytes")
+for relative, (folder, var_type, payload) in VOYAGE_200.items():
+    path = DEMO / relative
+    path.write_bytes(variable_file(folder, path.stem, var_type, payload, TI92_PLUS))
     print(f"{relative}: {path.stat().st_size} bytes")

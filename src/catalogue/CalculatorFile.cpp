@@ -1,6 +1,7 @@
 // Reading a calculator file: what it holds, and whether the calculator takes it.
 #include "catalogue/CalculatorFile.h"
 
+#include "catalogue/CalculatorModel.h"
 #include "platform/AsciiText.h"
 #include "platform/Utf8.h"
 
@@ -130,10 +131,15 @@ bool TCalculatorFile::Valid() const {
 }
 
 TSendKind SendKindOf(std::string_view FileName) {
-    const std::string Name = platform::AsciiLower(FileName);
-    if (Name.ends_with(".89k")) return skApplication;
-    if (Name.ends_with(".89u")) return skOperatingSystem;
-    return skVariable;
+    if (FileFamilyOf(FileName) == 0) return skVariable;
+    switch (platform::AsciiLowerChar(FileName.back())) {
+        case 'k':
+            return skApplication;
+        case 'u':
+            return skOperatingSystem;
+        default:
+            return skVariable;
+    }
 }
 
 std::size_t CalculatorHeadSize(std::string_view Start) {

@@ -11,8 +11,8 @@ namespace marrowgate {
 /// What the link program makes of a calculator file, by its extension as it decides it.
 enum TSendKind {
     skVariable,
-    skApplication,      ///< a Flash application (".89k"): sent in a run of its own
-    skOperatingSystem,  ///< an operating system (".89u"): never sent, installed by hand
+    skApplication,      ///< a Flash application (".89k", ".9xk", ".v2k"): in a run of its own
+    skOperatingSystem,  ///< an operating system (".89u", ".9xu", ".v2u"): never sent
 };
 TSendKind SendKindOf(std::string_view FileName);
 

@@ -1,6 +1,7 @@
 // The package catalogue: a distribution's two trees scanned into packages, and their totals.
 #include "catalogue/Catalogue.h"
 
+#include "platform/CaseFold.h"
 #include "platform/Errors.h"
 
 #include <algorithm>
@@ -28,6 +29,10 @@ struct TScanContext {
     /// Folders already entered, by identity, so that links cannot make the scan loop.
     std::unordered_set<std::string> Visited;
     int FoldersEntered = 0;
+    /// Whose calculator files the packages hold (every model's: nothing), and the families of
+    /// calculator files seen.
+    std::optional<TModel> Model = mdTi89;
+    std::uint8_t Families = 0;
 
     bool FirstVisit(const std::string& Folder, const platform::TSearchRec* Record = nullptr) {
         const std::optional<std::string> Identity =
@@ -77,9 +82,37 @@ void ReadInitialState(TFilePackage& P, TStampReader& Stamps) {
     }
 }
 
+/// The calculator files of the model (for a Voyage 200, a TI-92 Plus file where the package
+/// holds no Voyage 200 file of that variable), or of every model.
+void FindModelFiles(TFilePackage& P, const std::string& Folder,
+                    const std::vector<platform::TSearchRec>& Listing, const TScanContext& Scan) {
+    const std::vector<std::string> Patterns =
+        Scan.Model ? CalculatorFilePatterns(*Scan.Model)
+                   : std::vector<std::string>(std::begin(FamilyPatterns), std::end(FamilyPatterns));
+    // Each pattern searched as the clean-up searches it (on Windows, by the system's own search).
+    P.FindFilesIn(Listing, AddBackslash(Folder) + Patterns.front(), AllFileAttributes);
+    if (Patterns.size() == 1) return;
+    std::unordered_set<std::string> Own;  // the variables of a Voyage 200's own files
+    if (Scan.Model == mdVoyage200) {
+        for (int I = 0; I < P.Count(); ++I)
+            Own.insert(platform::FoldCase(FileNameWithoutExt(P.Items(I).FileName())));
+    }
+    for (std::size_t Next = 1; Next < Patterns.size(); ++Next) {
+        TFileReferences Others(Scan.Files);
+        Others.FindFilesIn(Listing, AddBackslash(Folder) + Patterns[Next], AllFileAttributes);
+        for (int I = 0; I < Others.Count(); ++I) {
+            const TFileReference& Other = Others.Items(I);
+            if (Own.count(platform::FoldCase(FileNameWithoutExt(Other.FileName()))) == 0)
+                P.AddReference(Other.RecData());
+        }
+    }
+}
+
 void AddFiles(TFilePackage& P, const std::string& Folder,
-              const std::vector<platform::TSearchRec>& Listing, const TScanContext& Scan) {
-    P.FindFilesIn(Listing, AddBackslash(Folder) + CalculatorFilePattern, AllFileAttributes);
+              const std::vector<platform::TSearchRec>& Listing, TScanContext& Scan) {
+    for (const platform::TSearchRec& Entry : Listing)
+        Scan.Families |= FileFamilyOf(Entry.Name);
+    FindModelFiles(P, Folder, Listing, Scan);
     Scan.DropLinksOut(P);
     std::uint32_t Size = 0;
     P.NewestTime = 0;
@@ -177,8 +210,9 @@ bool IsDistributionFolder(platform::TFileSystem& Files, const std::string& Folde
     return Files.FileExists(PathOfFixedName(Files, Folder, ReadmeFileName));
 }
 
-void ScanPackages(TPackages& Packages, const std::string& Source, platform::TFileSystem& Files,
-                  TStore& Store, TProgress* Progress) {
+std::uint8_t ScanPackages(TPackages& Packages, const std::string& Source,
+                          platform::TFileSystem& Files, TStore& Store, TProgress* Progress,
+                          std::optional<TModel> Model) {
     while (!Packages.empty())
         Packages.pop_back();
     const std::string Required = PathOfFixedName(Files, Source, RequiredPackagesFolder);
@@ -190,9 +224,22 @@ void ScanPackages(TPackages& Packages, const std::string& Source, platform::TFil
                       CanonicalFolder(Files, Source),
                       {CanonicalFolder(Files, Required), CanonicalFolder(Files, Additional)},
                       {},
+                      0,
+                      Model,
                       0};
     ScanTree(Required, true, Scan);
     ScanTree(Additional, false, Scan);
+    return Scan.Families;
+}
+
+TScanned ScanPackagesFor(TPackages& Packages, const std::string& Source,
+                         platform::TFileSystem& Files, TStore& Store, TProgress* Progress,
+                         TModel Wanted) {
+    const std::uint8_t Families = ScanPackages(Packages, Source, Files, Store, Progress, Wanted);
+    const TModel Served = ServedCalculator(Wanted, Families);
+    if (FilesModel(Served) != FilesModel(Wanted))
+        ScanPackages(Packages, Source, Files, Store, Progress, Served);
+    return {Served, Families};
 }
 
 bool NeedsInstall(const TFilePackage& P) {

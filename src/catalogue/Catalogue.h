@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/CalculatorModel.h"
 #include "catalogue/Package.h"
 #include "catalogue/Progress.h"
 #include "catalogue/Store.h"
@@ -17,8 +18,6 @@ inline constexpr const char* RequiredPackagesFolder = "Required Packages";
 inline constexpr const char* AdditionalPackagesFolder = "Additional Packages";
 /// The file whose presence makes a folder a distribution.
 inline constexpr const char* ReadmeFileName = "Readme.txt";
-/// The calculator files of a package folder.
-inline constexpr const char* CalculatorFilePattern = "*.89?";
 
 /// True when `Folder` holds "Readme.txt" (spelt in any case): a distribution to install from.
 bool IsDistributionFolder(platform::TFileSystem& Files, const std::string& Folder);
@@ -34,9 +33,24 @@ bool IntoTrees(platform::TFileSystem& Files, const TFileReference& Entry,
 /// with subfolders is a group, one without is a package. A link to a folder in the trees is not
 /// followed (IntoTrees), nor one leading out of the distribution. The state of each package comes
 /// from its stamp in `Store`. An error that escapes (none is expected) leaves the packages found so
-/// far. `Progress`, when given, is told of every folder entered.
-void ScanPackages(TPackages& Packages, const std::string& Source, platform::TFileSystem& Files,
-                  TStore& Store, TProgress* Progress = nullptr);
+/// far. `Progress`, when given, is told of every folder entered. A package's calculator files are
+/// those of `Model` (CalculatorFilePatterns); with no model, those of every model (for the
+/// author's check). Returns the families of calculator files the package folders hold (a sum of
+/// TFileFamily), whatever the model.
+std::uint8_t ScanPackages(TPackages& Packages, const std::string& Source,
+                          platform::TFileSystem& Files, TStore& Store,
+                          TProgress* Progress = nullptr, std::optional<TModel> Model = mdTi89);
+/// What a scan for a calculator read: the calculator, and the families of calculator files the
+/// distribution holds.
+struct TScanned {
+    TModel Calculator = mdTi89;
+    std::uint8_t Families = 0;
+};
+/// ScanPackages for the calculator the user wants, or, where the distribution does not serve
+/// it, for the one ServedCalculator picks instead.
+TScanned ScanPackagesFor(TPackages& Packages, const std::string& Source,
+                         platform::TFileSystem& Files, TStore& Store, TProgress* Progress,
+                         TModel Wanted);
 
 /// Selected, and new or changed: the stamp and the newest file time fall into different
 /// thousandths of a day.

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "catalogue/CalculatorFile.h"
+#include "catalogue/CalculatorModel.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileContents.h"
 #include "catalogue/Store.h"
@@ -28,6 +29,39 @@ constexpr std::size_t FindingsOfAKind = 10;
 /// Larger than any calculator file: what is bigger is not read whole.
 /// The most of a calculator file read: more than a calculator holds.
 constexpr std::size_t LargestCalculatorFile = CalculatorMemoryBytes;
+
+/// The file's variable, as its name gives it, compared as the file system compares names.
+std::string FileVariable(const TFileReference& File) {
+    return platform::FoldCase(FileNameWithoutExt(File.FileName()));
+}
+
+/// Whether `Model` takes the file `Index` of `Package` (whose files are every model's): one of
+/// its families, and for a Voyage 200 a TI-92 Plus file only where the package holds no
+/// Voyage 200 file of that variable.
+bool TakenBy(TModel Model, const TFilePackage& Package, int Index) {
+    const TFileReference& File = Package.Items(Index);
+    const std::uint8_t Family = FileFamilyOf(File.FileName());
+    if ((Family & FamiliesTaken(Model)) == 0) return false;
+    if (Model != mdVoyage200 || Family == ffVoyage200) return true;
+    for (int I = 0; I < Package.Count(); ++I) {
+        if (FileFamilyOf(Package.Items(I).FileName()) == ffVoyage200 &&
+            FileVariable(Package.Items(I)) == FileVariable(File))
+            return false;
+    }
+    return true;
+}
+
+/// The caption of the model whose own files `FileName` names: "TI-89", "TI-92 Plus", ...
+const char* FamilyCaption(const std::string& FileName) {
+    switch (FileFamilyOf(FileName)) {
+        case ffTi92Plus:
+            return ModelCaption(mdTi92Plus);
+        case ffVoyage200:
+            return ModelCaption(mdVoyage200);
+        default:
+            return ModelCaption(mdTi89);
+    }
+}
 
 /// A registry with nothing recorded: the check sees every package as new and writes nothing.
 class TEmptyRegistry : public platform::TRegistry {
@@ -79,7 +113,10 @@ class TChecker {
     void CheckLinksOut(const std::string& Folder, const std::vector<platform::TSearchRec>& Listing);
     void CheckWindowsName(const std::string& Path, const std::string& Name);
     void CheckSharedStamps();
-    void CheckVariableClashes();
+    /// The variables two files send to one model's calculator.
+    void CheckVariableClashes(TModel Model);
+    /// The packages with files for some of the distribution's models but not for another.
+    void CheckMissingModels();
     /// Returns the archive marks of the variables its lines name.
     std::vector<TUnarchived> CheckNoArchive();
     /// A whole calculator file; nothing, and a finding, when it cannot be read ("unreadable")
@@ -91,7 +128,10 @@ class TChecker {
     const std::optional<std::string> Inside_;
     /// The package trees, as CanonicalFolder gives them.
     const std::vector<std::optional<std::string>> Trees_;
+    /// The packages with the calculator files of every model.
     TPackages Packages_;
+    /// The models the distribution serves (ModelsServed); the TI-89 when it serves none.
+    std::vector<TModel> Models_;
     /// What the calculator files hold, as the whole files read.
     TFileContents Contents_{Files_};
     /// The variables their files mark archived, with their names as the lists show them.
@@ -108,6 +148,8 @@ class TChecker {
         std::size_t Found = 0;
     };
     std::map<std::pair<std::string, std::string>, TKindCount> Counts_;
+    /// The clashes found, by file and variable: the same clash on two models is told once.
+    std::set<std::pair<const TFileReference*, std::string>> Clashes_;
 };
 
 void TChecker::AddOmitted() {
@@ -142,7 +184,8 @@ std::optional<std::string> TChecker::ReadSmallFile(const std::string& Path) {
     }
     if (TooLarge) {
         Add(TSeverity::Warning, "too-large", Path,
-            "larger than a TI-89 holds (" + std::to_string(LargestCalculatorFile >> 20) +
+            std::string("larger than a ") + FamilyCaption(Path) + " holds (" +
+                std::to_string(LargestCalculatorFile >> 20) +
                 " MiB): it cannot be sent, and it is not read here");
         return std::nullopt;
     }
@@ -170,10 +213,18 @@ void TChecker::CheckFile(const TFileReference& Reference) {
     TCalculatorFile File = ReadCalculatorFile(*Bytes);
     if (File.Kind == TCalculatorFile::TKind::Broken) {
         Add(TSeverity::Error, "not-calculator-file", Path,
-            "not a TI-89 variable file: " + File.Fault);
+            std::string("not a ") + FamilyCaption(FileName) + " variable file: " + File.Fault);
         return;
     }
-    if (File.Ti92PlusSignature) {
+    const bool Ti89File = FileFamilyOf(FileName) == ffTi89;
+    if (!Ti89File && File.Kind == TCalculatorFile::TKind::Variables && !File.Ti92PlusSignature) {
+        Add(TSeverity::Note, "ti89-signature", Path,
+            std::string("it begins with the TI-89 signature \"**TI89**\", where a ") +
+                FamilyCaption(FileName) +
+                " file begins with \"**TI92P*\": the link program sends it all the same, but "
+                "other programs may take it for a TI-89 file");
+    }
+    if (Ti89File && File.Ti92PlusSignature) {
         Add(TSeverity::Note, "ti92plus-signature", Path,
             "it begins with the TI-92 Plus signature \"**TI92P*\": the same format, which a "
             "TI-89 takes and the link program sends whole");
@@ -234,8 +285,16 @@ void TChecker::CheckPackage(const TFilePackage& Package) {
         return;
     }
     if (Package.Count() == 0) {
+        std::string Patterns;
+        for (const TModel Model : Models_) {
+            for (const std::string& Pattern : CalculatorFilePatterns(Model)) {
+                if (Patterns.find(Pattern) == std::string::npos)
+                    Patterns += (Patterns.empty() ? "" : ", ") + Pattern;
+            }
+        }
         Add(TSeverity::Warning, "empty-package", Package.Directory(),
-            "the package holds no calculator file (*.89?): the wizard records it as declined");
+            "the package holds no calculator file (" + Patterns +
+                "): the wizard records it as declined");
         return;
     }
     for (int I = 0; I < Package.Count(); ++I) {
@@ -293,11 +352,12 @@ void TChecker::CheckFolder(const std::string& Folder, bool Group) {
         Files_.FindEntries(AddBackslash(Folder) + "*",
                            platform::faDirectory | platform::faHidden | platform::faSysFile);
     CheckLinksOut(Folder, Listing);
-    for (const std::string& Name :
-         Files_.OtherEntries(AddBackslash(Folder) + CalculatorFilePattern)) {
-        Add(TSeverity::Warning, "not-file", AddBackslash(Folder) + Name,
-            "a pipe, socket or device (or a link to one, or to nothing) named like a calculator "
-            "file: the wizard passes over it");
+    for (const char* Pattern : FamilyPatterns) {
+        for (const std::string& Name : Files_.OtherEntries(AddBackslash(Folder) + Pattern)) {
+            Add(TSeverity::Warning, "not-file", AddBackslash(Folder) + Name,
+                "a pipe, socket or device (or a link to one, or to nothing) named like a "
+                "calculator file: the wizard passes over it");
+        }
     }
     for (const platform::TSearchRec& Entry : Listing) {
         const bool SelfOrParent = Entry.Name == "." || Entry.Name == "..";
@@ -308,13 +368,15 @@ void TChecker::CheckFolder(const std::string& Folder, bool Group) {
         }
     }
     if (!Group) return;
-    for (const platform::TSearchRec& Entry :
-         Files_.FindEntriesIn(Listing, AddBackslash(Folder) + CalculatorFilePattern,
-                              platform::faHidden | platform::faSysFile)) {
-        if (Entry.Name.starts_with('.')) continue;
-        Add(TSeverity::Warning, "files-in-group", AddBackslash(Folder) + Entry.Name,
-            "a calculator file directly in a group folder (one with subfolders) is never "
-            "installed: move it into a package folder");
+    for (const char* Pattern : FamilyPatterns) {
+        for (const platform::TSearchRec& Entry :
+             Files_.FindEntriesIn(Listing, AddBackslash(Folder) + Pattern,
+                                  platform::faHidden | platform::faSysFile)) {
+            if (Entry.Name.starts_with('.')) continue;
+            Add(TSeverity::Warning, "files-in-group", AddBackslash(Folder) + Entry.Name,
+                "a calculator file directly in a group folder (one with subfolders) is never "
+                "installed: move it into a package folder");
+        }
     }
 }
 
@@ -353,18 +415,21 @@ void TChecker::CheckSharedStamps() {
     }
 }
 
-void TChecker::CheckVariableClashes() {
+void TChecker::CheckVariableClashes(TModel Model) {
     // Each variable as the calculator holds it, folder and name, with the file that sends it.
     std::map<std::string, std::pair<const TFilePackage*, const TFileReference*>> Holder;
     for (const auto& Package : Packages_) {
         for (int I = 0; I < Package->Count(); ++I) {
+            if (!TakenBy(Model, *Package, I)) continue;
             const TFileReference& File = Package->Items(I);
             const TCalculatorFile& Held = Contents_.Of(File);
             if (Held.Kind != TCalculatorFile::TKind::Variables) continue;
             for (const TCalculatorVariable& Variable : Held.Variables) {
                 const auto [First, New] =
                     Holder.emplace(VariablePath(Variable), std::pair{Package.get(), &File});
-                if (New || First->second.second == &File) continue;
+                if (New || First->second.second == &File ||
+                    !Clashes_.emplace(&File, First->first).second)
+                    continue;
                 const std::string Where =
                     First->second.first == Package.get()
                         ? "another file of this package, " + First->second.second->FileName() +
@@ -375,6 +440,35 @@ void TChecker::CheckVariableClashes() {
                         "\" too: only one of them can be on the calculator (the later copy "
                         "wins), and both are listed for deletion");
             }
+        }
+    }
+}
+
+void TChecker::CheckMissingModels() {
+    if (Models_.size() < 2) return;
+    for (const auto& Package : Packages_) {
+        if (Package->Count() == 0) continue;
+        std::set<std::string> Variables;
+        for (int I = 0; I < Package->Count(); ++I)
+            Variables.insert(FileVariable(Package->Items(I)));
+        for (const TModel Model : Models_) {
+            std::set<std::string> Missing = Variables;
+            for (int I = 0; I < Package->Count(); ++I) {
+                if (TakenBy(Model, *Package, I)) Missing.erase(FileVariable(Package->Items(I)));
+            }
+            if (Missing.empty()) continue;
+            const std::string Caption = ModelCaption(Model);
+            std::string Message = std::string(Package->Name) + " has no " + Caption + " file";
+            if (Missing.size() == Variables.size()) {
+                Message += ": " + Caption + " users get the package empty";
+            } else {
+                std::string Names;
+                for (const std::string& Variable : Missing)
+                    Names += (Names.empty() ? "" : ", ") + Variable;
+                Message += " of " + Names + ": " + Caption + " users get the package without " +
+                           (Missing.size() == 1 ? "it" : "them");
+            }
+            Add(TSeverity::Warning, "missing-model", Package->Directory(), Message);
         }
     }
 }
@@ -465,11 +559,12 @@ TCheckReport TChecker::Run() {
     TEmptyRegistry NothingRecorded;
     TStore Store(NothingRecorded, '.');
     try {
-        ScanPackages(Packages_, Source_, Files_, Store);
+        Models_ = ModelsServed(ScanPackages(Packages_, Source_, Files_, Store, nullptr, {}));
     } catch (const platform::EPathTooLong& Error) {
         // What lies above the limit is checked all the same.
         Add(TSeverity::Error, "too-deep", Source_, Error.what());
     }
+    if (Models_.empty()) Models_.push_back(mdTi89);
     CheckLinksOut(Source_, Files_.FindEntries(
                                AddBackslash(Source_) + "*",
                                platform::faDirectory | platform::faHidden | platform::faSysFile));
@@ -484,7 +579,9 @@ TCheckReport TChecker::Run() {
     }
     CheckFolders();
     CheckSharedStamps();
-    CheckVariableClashes();
+    for (const TModel Model : Models_)
+        CheckVariableClashes(Model);
+    CheckMissingModels();
     CheckArchived(CheckNoArchive());
     AddOmitted();
     std::stable_sort(Report_.Findings.begin(), Report_.Findings.end(),

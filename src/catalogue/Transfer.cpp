@@ -146,7 +146,7 @@ bool RecordsStamp(const TFilePackage& P) {
 
 TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destination,
                            bool Reinstall, platform::TFileSystem& Files,
-                           const std::vector<TUnarchived>& Unarchived, bool Sending) {
+                           const std::vector<TUnarchived>& Unarchived, bool Sending, TModel Model) {
     TTransferPlan Plan;
     const std::string Target = AddBackslash(Destination);
     Plan.IntoPackageFolder = InsidePackageFolder(Packages, Destination, Files);
@@ -154,11 +154,14 @@ TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destina
         // One listing of the destination serves every search of it.
         Plan.Listing = Files.FindEntries(
             Target + "*", platform::faHidden | platform::faSysFile | platform::faDirectory);
-        AddFound(Plan.Listing, Target + CalculatorFilePattern, Files, Plan.Delete);
+        const std::vector<std::string> Patterns = CalculatorFilePatterns(Model);
+        for (const std::string& Pattern : Patterns)
+            AddFound(Plan.Listing, Target + Pattern, Files, Plan.Delete);
         const std::size_t CalculatorFiles = Plan.Delete.size();
         AddFound(Plan.Listing, Target + platform::TemporaryCopyPattern, Files, Plan.Delete);
-        AddFound(Plan.Listing, Target + CalculatorFilePattern + platform::PartialCopySuffix, Files,
-                 Plan.Delete);
+        for (const std::string& Pattern : Patterns)
+            AddFound(Plan.Listing, Target + Pattern + platform::PartialCopySuffix, Files,
+                     Plan.Delete);
         // Ours are the names of the distribution's files, as the file system compares names.
         std::unordered_set<std::string> Ours;
         for (const auto& P : Packages) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "catalogue/CalculatorModel.h"
 #include "catalogue/Package.h"
 #include "catalogue/Progress.h"
 #include "catalogue/Store.h"
@@ -83,10 +84,13 @@ bool StagingInPackageTrees(platform::TFileSystem& Files, const std::string& Sour
 
 /// What TransferFiles would delete and copy into `Destination`; changes nothing. It copies the
 /// files of the packages Staged(P, Reinstall, Sending) picks. The copies of the files of
-/// `Unarchived` clear those marks; every other file is copied byte for byte.
+/// `Unarchived` clear those marks; every other file is copied byte for byte. The calculator
+/// files it deletes are those of `Model` (CalculatorFilePatterns), the one the packages were
+/// scanned for.
 TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destination,
                            bool Reinstall, platform::TFileSystem& Files,
-                           const std::vector<TUnarchived>& Unarchived = {}, bool Sending = false);
+                           const std::vector<TUnarchived>& Unarchived = {}, bool Sending = false,
+                           TModel Model = mdTi89);
 
 /// Whether a transfer records a stamp for `P`: not when its folder could not be listed (what it
 /// holds is not known).

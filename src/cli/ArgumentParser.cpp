@@ -18,7 +18,7 @@ const TOptionHelp* OptionOf(const TCommand& Command, const std::string& Spelling
     return nullptr;
 }
 
-/// Takes the value of --cable, --port or --model, as the link program spells it.
+/// Takes the value of --cable or --port, as the link program spells it.
 void ParseLinkOption(const std::string& Option, const std::string& Value, TOptions& Parsed) {
     if (Option == "--cable") {
         Parsed.Cable = KnownCable(Value);
@@ -28,14 +28,21 @@ void ParseLinkOption(const std::string& Option, const std::string& Value, TOptio
                 Known += std::string(Known.empty() ? "" : ", ") + Cable;
             throw EUsageError("unknown cable: " + Value + " (known: " + Known + ")");
         }
-    } else if (Option == "--port") {
+    } else {
         if (Value.size() != 1 || !PortNumber(Value))
             throw EUsageError("--port takes 1 to " + std::to_string(LinkPortCount) + ": " + Value);
         Parsed.Port = PortNumber(Value);
-    } else {
-        Parsed.Calculator = KnownCalculator(Value);
-        if (!Parsed.Calculator) throw EUsageError("--model takes ti89 or ti89t: " + Value);
     }
+}
+
+/// Takes the value of --model.
+void ParseModel(const std::string& Value, TOptions& Parsed) {
+    Parsed.Model = ModelNamed(Value);
+    if (Parsed.Model) return;
+    std::string Known;
+    for (const TModelNames& Model : ModelTable)
+        Known += std::string(Known.empty() ? "" : ", ") + Model.Name;
+    throw EUsageError("unknown model: " + Value + " (known: " + Known + ")");
 }
 
 /// Takes the option `Argument` (with `Value` after "=", if it had one) of `Command`; the value
@@ -68,6 +75,9 @@ bool TakeOption(const TCommand& Command, const std::vector<std::string>& Argumen
             break;
         case osVerbose:
             Parsed.Verbose = true;
+            break;
+        case osModel:
+            ParseModel(*Value, Parsed);
             break;
     }
     return true;
@@ -124,8 +134,8 @@ TOptions ParseArguments(const std::vector<std::string>& Arguments) {
         throw EUsageError("unexpected argument: " + Parsed.Folders[Command.Folders]);
     }
     if ((Command.Options & osSend) != 0 && !Parsed.Send &&
-        (Parsed.Cable || Parsed.Port || Parsed.Calculator || Parsed.Verbose))
-        throw EUsageError("--cable, --port, --model and --verbose go with --send");
+        (Parsed.Cable || Parsed.Port || Parsed.Verbose))
+        throw EUsageError("--cable, --port and --verbose go with --send");
     // An empty path would mean the current folder, whose calculator files an install deletes.
     for (const std::string& Folder : Parsed.Folders) {
         if (Folder.empty())

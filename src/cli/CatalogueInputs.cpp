@@ -5,6 +5,7 @@
 #include "catalogue/Transfer.h"
 #include "catalogue/VariableLists.h"
 #include "cli/TextOutput.h"
+#include "link/LinkChoice.h"
 #include "wizard/FormDesign.h"
 #include "wizard/TextOrder.h"
 #include "wizard/Texts.h"
@@ -49,7 +50,17 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
     {
         const std::unique_ptr<TProgress> Progress =
             TerminalProgressFor(Parsed.Quiet, Context, LookingForPackagesText);
-        ScanPackages(In.Packages, In.Source, Files, In.Store, Progress.get());
+        if (Parsed.Model) {
+            In.Calculator = *Parsed.Model;
+            In.Families = ScanPackages(In.Packages, In.Source, Files, In.Store, Progress.get(),
+                                       In.Calculator);
+        } else {
+            const TScanned Scanned =
+                ScanPackagesFor(In.Packages, In.Source, Files, In.Store, Progress.get(),
+                                StoredCalculator(In.Store).value_or(mdTi89));
+            In.Calculator = Scanned.Calculator;
+            In.Families = Scanned.Families;
+        }
     }
     ApplyChoices(Parsed, In.Packages);
     return In;

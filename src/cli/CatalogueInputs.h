@@ -21,6 +21,11 @@ struct TCatalogueInputs {
     bool DestinationToMake = false;
     TStore Store;
     TPackages Packages;
+    /// The calculator the packages were read for: --model's, else the one last installed for
+    /// where the distribution serves it (ScanPackagesFor).
+    TModel Calculator = mdTi89;
+    /// The families of calculator files the distribution holds (a sum of TFileFamily).
+    std::uint8_t Families = 0;
 };
 
 /// Reads the distribution the options name (and checks the staging folder, for install: it

@@ -18,11 +18,11 @@ const TCommand Commands[6] = {
     {"scan", "SOURCE",
      "The packages of SOURCE in catalogue order with their state, size and files, then the bytes "
      "selected and the additional space needed.",
-     0, 1, RunScan},
+     osModel, 1, RunScan},
     {"lists", "SOURCE",
      "The variables to delete on the calculator and those not to archive, for the stored "
      "selection changed by the options, sorted as the wizard sorts them.",
-     osChoices, 1, RunLists},
+     osChoices | osModel, 1, RunLists},
     {"install", "SOURCE DESTINATION",
      "Scans SOURCE, applies the options, empties DESTINATION of calculator files, copies the "
      "files of every new or changed selected package into it (every package with --reinstall), "
@@ -30,12 +30,12 @@ const TCommand Commands[6] = {
      "be, both lists of variables, and a summary line. With --dry-run it prints what it would "
      "delete, copy and record, and changes nothing. With --send it then sends the staged files "
      "to the calculator, as send does.",
-     osChoices | osReinstall | osDryRun | osSend | osLink | osVerbose, 2, RunInstall},
+     osChoices | osReinstall | osDryRun | osSend | osLink | osVerbose | osModel, 2, RunInstall},
     {"send", "DESTINATION",
      "Sends the calculator files of the staging folder DESTINATION to the calculator with the "
      "link program and prints them. The variables to delete are still to be deleted on the "
      "calculator by hand.",
-     osLink | osVerbose, 1, RunSend},
+     osLink | osVerbose | osModel, 1, RunSend},
     {"check", "SOURCE",
      "For authors: finds what would make the wizard fail or surprise users in the distribution "
      "SOURCE (no Readme.txt, empty packages, files it never installs, damaged or misnamed "

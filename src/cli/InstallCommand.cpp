@@ -46,10 +46,11 @@ void WriteInstallJson(TJsonWriter& Json, const TInstallResult& Result, const TCa
     Json.Field("no_archive", Lists.NoArchive);
     Json.Key("packages");
     WritePackagesJson(Json, In.Packages);  // as they were before the transfer
+    Json.Field("model", ModelName(In.Calculator));
     if (Result.End != ieCompleted) Json.Field("error", Result.Why);
     if (Result.Sent) {
         Json.Key("send");
-        WriteSendJson(Json, *Result.Sent);
+        WriteSendJson(Json, *Result.Sent, In.Calculator);
     } else if (Result.SendSkipped) {
         Json.Key("send");
         Json.BeginObject();
@@ -98,7 +99,7 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
     if (Parsed.DryRun) {
         PrintInstallPlan(Parsed, Context, In, Lists,
                          PlanTransfer(In.Packages, In.Destination, Parsed.Reinstall, Context.Files,
-                                      Lists.Unarchived));
+                                      Lists.Unarchived, false, In.Calculator));
         return ExitSuccess;
     }
     TInstallRequest Request;
@@ -107,7 +108,13 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
     Request.Reinstall = Parsed.Reinstall;
     Request.MakeDestination = In.DestinationToMake;
     Request.Send = Parsed.Send;
-    if (Parsed.Send) Request.Link = ChooseLink(Parsed, Context, In.Store);
+    Request.Link.Choice.Calculator = In.Calculator;
+    if (Parsed.Send) {
+        // The link program's own calculator counts where it takes the files read.
+        Request.Link = ChooseLink(Parsed, Context, In.Store);
+        Request.Link.Choice.Calculator =
+            CalculatorTakingFilesOf(In.Calculator, Request.Link.Choice.Calculator);
+    }
     Request.LogFile = Context.LogFile;
     Request.Unarchived = Lists.Unarchived;
     TCommandLineFace Face(Parsed, Context);

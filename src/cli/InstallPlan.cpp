@@ -60,13 +60,14 @@ void WritePlanJson(TJsonWriter& Json, const TCatalogueInputs& In, const TVariabl
     Json.EndObject();
     Json.Field("delete", Lists.Delete);
     Json.Field("no_archive", Lists.NoArchive);
+    Json.Field("model", ModelName(In.Calculator));
     if (Link) {
         Json.Key("send");
         Json.BeginObject();
         Json.Field("program", Link->Program ? Link->Program->Path : "");
         Json.Field("cable", Link->Choice.Cable);
         Json.Field("port", Link->Choice.Port);
-        Json.Field("calculator", Link->Choice.Calculator);
+        Json.Field("calculator", ModelName(Link->Choice.Calculator));
         Json.EndObject();
     }
     Json.EndObject();
@@ -86,7 +87,8 @@ void PrintPlanText(std::ostream& Out, const TCatalogueInputs& In, const TVariabl
     PrintListText(Out, "Would copy:", CopyLines);
     std::vector<std::string> Record = {
         std::string(SourceFolderValue) + " = " + In.Source,
-        std::string(DestinationFolderValue) + " = " + In.Destination};
+        std::string(DestinationFolderValue) + " = " + In.Destination,
+        std::string(CalculatorValue) + " = " + ModelName(In.Calculator)};
     for (const auto& [Name, Stamp] : Stamps)
         Record.push_back(Name + " = " + Stamp);
     PrintListText(Out, "Would record:", Record);
@@ -94,7 +96,7 @@ void PrintPlanText(std::ostream& Out, const TCatalogueInputs& In, const TVariabl
     if (Link && Link->Program) {
         Out << "Would send the staged files with " << Link->Program->Path << " through "
             << Link->Choice.Cable << " port " << Link->Choice.Port << " to a "
-            << Link->Choice.Calculator << ".\n";
+            << ModelCaption(Link->Choice.Calculator) << ".\n";
     } else if (Link) {
         Out << "Would not send the staged files: no link program (tilp) found.\n";
     }

@@ -15,6 +15,7 @@ int RunLists(const TOptions& Parsed, TCommandLineContext& Context) {
         Json.BeginObject();
         Json.Field("delete", Lists.Delete);
         Json.Field("no_archive", Lists.NoArchive);
+        Json.Field("model", ModelName(In.Calculator));
         Json.EndObject();
     } else {
         PrintListsText(Context.Out, Lists);

@@ -15,7 +15,9 @@ const TOptionHelp OptionHelp[9] = {
      "the link cable to send through: SilverLink, DirectLink, BlackLink, GrayLink, Parallel or "
      "TiEmu"},
     {"--port", "N", osLink, "the cable's port, 1 to 4"},
-    {"--model", "MODEL", osLink, "the calculator: ti89 (TI-89) or ti89t (TI-89 Titanium)"},
+    {"--model", "MODEL", osModel,
+     "the calculator, whose files are read and sent: ti89 (TI-89), ti89t (TI-89 Titanium), "
+     "ti92+ (TI-92 Plus) or v200 (Voyage 200); the one last installed for by default"},
     {"--verbose", nullptr, osVerbose, "pass on everything the link program says while it sends"},
 };
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/CalculatorModel.h"
 #include "catalogue/Package.h"
 
 namespace marrowgate {
@@ -24,8 +25,9 @@ enum TOptionSet : std::uint32_t {
     osReinstall = 1 << 1,  ///< --reinstall
     osDryRun = 1 << 2,     ///< --dry-run
     osSend = 1 << 3,       ///< --send
-    osLink = 1 << 4,       ///< --cable NAME, --port N, --model MODEL
+    osLink = 1 << 4,       ///< --cable NAME, --port N
     osVerbose = 1 << 5,    ///< --verbose
+    osModel = 1 << 6,      ///< --model MODEL
 };
 
 /// One option as `--help` lists it: its spelling, its value's name, its set and what it does.
@@ -53,7 +55,8 @@ struct TOptions {
     bool Send = false;
     std::optional<std::string> Cable;
     std::optional<int> Port;
-    std::optional<std::string> Calculator;
+    /// The calculator the packages are read for and the files are sent to.
+    std::optional<TModel> Model;
     bool Json = false;
     bool Quiet = false;
     bool Verbose = false;

@@ -21,7 +21,7 @@ int RunSend(const TOptions& Parsed, TCommandLineContext& Context) {
     if (Result.Busy) throw EUsageError(*Result.Busy);
     if (Parsed.Json) {
         TJsonWriter Json(Context.Out);
-        WriteSendJson(Json, Result.Sent);
+        WriteSendJson(Json, Result.Sent, Link.Choice.Calculator);
     } else {
         PrintSendText(Parsed, Context, Result.Sent, Folder, Link.Choice, false);
     }

@@ -12,7 +12,7 @@ TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, T
     Link.Choice = StartingLinkChoice(Store, Link.Program ? Link.Program->Settings : std::nullopt);
     if (Parsed.Cable) Link.Choice.Cable = *Parsed.Cable;
     if (Parsed.Port) Link.Choice.Port = *Parsed.Port;
-    if (Parsed.Calculator) Link.Choice.Calculator = *Parsed.Calculator;
+    if (Parsed.Model) Link.Choice.Calculator = *Parsed.Model;
     return Link;
 }
 
@@ -40,8 +40,9 @@ void TCommandLineFace::LinkOutput(std::string_view Piece) {
     if (Relay_) Relay_->Pass(Piece);
 }
 
-void WriteSendJson(TJsonWriter& Json, const TSendReport& Report) {
+void WriteSendJson(TJsonWriter& Json, const TSendReport& Report, TModel Calculator) {
     Json.BeginObject();
+    Json.Field("model", ModelName(Calculator));
     Json.Field("sent", Report.Succeeded());
     Json.Field("nothing_to_send", Report.NothingToSend());
     Json.Field("files", Report.Sent);

@@ -43,9 +43,10 @@ class TCommandLineFace : public TInstallFace {
     std::unique_ptr<TOutputRelay> Relay_;
 };
 
-/// The report as an object: "sent" (all of it), "nothing_to_send", the files sent and not sent
-/// with why, and when it failed, why, what the link program said of it and where its log is.
-void WriteSendJson(TJsonWriter& Json, const TSendReport& Report);
+/// The report as an object: the calculator's "model", "sent" (all of it), "nothing_to_send",
+/// the files sent and not sent with why, and when it failed, why, what the link program said of
+/// it and where its log is.
+void WriteSendJson(TJsonWriter& Json, const TSendReport& Report, TModel Calculator);
 
 /// The files sent (unless quiet); on stderr those not sent, and when it failed why, what the
 /// link program said of the cause, what to check and how to send again.

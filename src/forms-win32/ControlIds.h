@@ -47,6 +47,8 @@ enum TControlId : int {
     IdPortBox,
     IdLabelCalculator,
     IdCalculatorBox,
+    IdLabelModel,
+    IdModelBox,
 };
 
 /// The new-folder dialog's controls: OK and Cancel have the identifiers of Enter and Esc.

@@ -45,6 +45,7 @@ constexpr UINT DefaultLookMessage = WM_APP + 1;
 constexpr int PushButtons[] = {IdButtonBack, IdButtonNext, IdButtonCancel, IdButtonNewFolder,
                                IdButtonIndex};
 constexpr int LinkChoiceBoxes[] = {IdCableBox, IdPortBox, IdCalculatorBox};
+constexpr int DropDownBoxes[] = {IdCableBox, IdPortBox, IdCalculatorBox, IdModelBox};
 
 /// Every control in creation order, which is also the tab order: the notebook and its pages
 /// first, as the design's tab order has it.
@@ -76,6 +77,10 @@ const TControlDesign Controls[] = {
      PageDesign::ButtonIndex},
     {IdLabelTotal, IdPage2, "STATIC", "", LineLabel, 0, PageDesign::LabelTotal},
     {IdLabelAdditional, IdPage2, "STATIC", "", LineLabel, 0, PageDesign::LabelAdditional},
+    // Shown where the distribution serves more than one model; after the list in tab order.
+    {IdLabelModel, IdPage2, "STATIC", CalculatorLabelCaption, ChoiceLabel, 0,
+     PageDesign::LabelModel},
+    {IdModelBox, IdPage2, WC_COMBOBOXA, "", ChoiceBox, 0, PageDesign::ModelBox},
 
     {IdPage3, IdPageController, PageClass, "", Page, WS_EX_CONTROLPARENT, FullPage},
     {IdLabel8, IdPage3, "STATIC", PageDesign::Label8Caption, Label, 0, PageDesign::Label8},
@@ -174,6 +179,31 @@ void AddItem(HWND ComboBox, const std::string& Text) {
                  reinterpret_cast<LPARAM>(platform::Widen(Text).c_str()));
 }
 
+/// Offers `Models` in `Box` by their captions, `Chosen` chosen; the box keeps its items while
+/// they stay the same, so that an open drop-down is not closed under the user.
+void ShowModels(HWND Box, const std::vector<TModel>& Models, TModel Chosen) {
+    const int Count = int(SendMessageW(Box, CB_GETCOUNT, 0, 0));
+    bool Same = Count == int(Models.size());
+    for (int I = 0; Same && I < Count; ++I)
+        Same = SendMessageW(Box, CB_GETITEMDATA, I, 0) == Models[std::size_t(I)];
+    if (!Same) {
+        SendMessageW(Box, CB_RESETCONTENT, 0, 0);
+        for (std::size_t I = 0; I < Models.size(); ++I) {
+            AddItem(Box, ModelCaption(Models[I]));
+            SendMessageW(Box, CB_SETITEMDATA, I, Models[I]);
+        }
+    }
+    const auto At = std::find(Models.begin(), Models.end(), Chosen);
+    SendMessageW(Box, CB_SETCURSEL, At == Models.end() ? 0 : At - Models.begin(), 0);
+}
+
+/// The model `Box` shows chosen (a TI-89 when it offers none).
+TModel ModelShown(HWND Box) {
+    const LRESULT Chosen = SendMessageW(Box, CB_GETCURSEL, 0, 0);
+    if (Chosen == CB_ERR) return mdTi89;
+    return static_cast<TModel>(SendMessageW(Box, CB_GETITEMDATA, Chosen, 0));
+}
+
 void AddColumn(HWND List, int Index, const char* Caption, int Width, int Format) {
     std::wstring Text = platform::Widen(Caption);
     LVCOLUMNW Column{};
@@ -243,9 +273,7 @@ void TMainForm::CreateControls() {
         AddItem(Control(IdCableBox), Cable);
     for (int Port = 1; Port <= LinkPortCount; ++Port)
         AddItem(Control(IdPortBox), PortCaption(Port));
-    for (const TCalculatorModel& Model : CalculatorModels)
-        AddItem(Control(IdCalculatorBox), Model.Caption);
-    for (const int Id : LinkChoiceBoxes) {
+    for (const int Id : DropDownBoxes) {
         RECT At{};
         GetWindowRect(Control(Id), &At);
         SetWindowPos(Control(Id), nullptr, 0, 0, At.right - At.left, Scale_(DriveListHeight),
@@ -268,7 +296,7 @@ void TMainForm::NameControlsForScreenReaders() {
     }
     // Lists and boxes by the label before them, as their caption.
     for (const int Id : {IdSourceFolderList, IdDestinationFolderList, IdDeleteBox, IdNoArchiveBox,
-                         IdCableBox, IdPortBox, IdCalculatorBox}) {
+                         IdCableBox, IdPortBox, IdCalculatorBox, IdModelBox}) {
         const std::string Said = AccessibleCaption(WindowText(GetWindow(Control(Id), GW_HWNDPREV)));
         NameForScreenReaders(Control(Id), {[Said] { return Said; }, nullptr, nullptr});
     }
@@ -416,6 +444,9 @@ void TMainForm::Command(int Id, int Code) {
         case IdCalculatorBox:
             if (Code == CBN_SELCHANGE) Wizard_.LinkChoiceChange(LinkChoiceShown());
             break;
+        case IdModelBox:
+            if (Code == CBN_SELCHANGE) Wizard_.ModelBoxChange(ModelShown(Control(IdModelBox)));
+            break;
         case IdSourceFolderList:
         case IdDestinationFolderList:
             if (Code == LBN_DBLCLK) {
@@ -558,10 +589,13 @@ void TMainForm::ShowSendChoice(const TSendChoiceLook& Look) {
                                     [&](const char* Name) { return Look.Choice.Cable == Name; });
     SendMessageW(Control(IdCableBox), CB_SETCURSEL, Cable - std::begin(LinkCables), 0);
     SendMessageW(Control(IdPortBox), CB_SETCURSEL, Look.Choice.Port - 1, 0);
-    const auto Model =
-        std::find_if(std::begin(CalculatorModels), std::end(CalculatorModels),
-                     [&](const TCalculatorModel& M) { return Look.Choice.Calculator == M.Name; });
-    SendMessageW(Control(IdCalculatorBox), CB_SETCURSEL, Model - std::begin(CalculatorModels), 0);
+    ShowModels(Control(IdCalculatorBox), Look.Calculators, Look.Choice.Calculator);
+}
+
+void TMainForm::ShowModelChoice(const TModelChoiceLook& Look) {
+    for (const int Id : {IdLabelModel, IdModelBox})
+        ShowWindow(Control(Id), Look.Shown ? SW_SHOWNA : SW_HIDE);
+    ShowModels(Control(IdModelBox), Look.Models, Look.Chosen);
 }
 
 TLinkChoice TMainForm::LinkChoiceShown() const {
@@ -570,10 +604,7 @@ TLinkChoice TMainForm::LinkChoiceShown() const {
         return std::max(0, int(SendMessageW(Control(Id), CB_GETCURSEL, 0, 0)));
     };
     return {LinkCables[std::min<std::size_t>(Chosen(IdCableBox), std::size(LinkCables) - 1)],
-            Chosen(IdPortBox) + 1,
-            CalculatorModels[std::min<std::size_t>(Chosen(IdCalculatorBox),
-                                                   std::size(CalculatorModels) - 1)]
-                .Name};
+            Chosen(IdPortBox) + 1, ModelShown(Control(IdCalculatorBox))};
 }
 
 std::unique_ptr<TProgress> TMainForm::StartProgress(const std::string& Label, bool Cancellable) {

@@ -74,6 +74,7 @@ class TMainForm : private TWizardView {
     void SetIndexEnabled(bool Enabled) override;
     void ShowPackageRows(const std::vector<TPackageRow>& Rows) override;
     void ShowTotals(const std::string& Total, const std::string& Additional) override;
+    void ShowModelChoice(const TModelChoiceLook& Look) override;
     void ShowDeleteList(const std::vector<std::string>& Variables) override;
     void ShowTransferText(const std::string& Text) override;
     void ShowNoArchiveList(const std::vector<std::string>& Variables) override;

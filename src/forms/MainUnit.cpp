@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcutEvent>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -86,6 +87,26 @@ void FillListBox(QListWidget& List, const std::vector<std::string>& Items, int I
 void ShowSizedText(QLabel& Label, const std::string& Text) {
     Label.setText(ToQString(Text));
     Label.adjustSize();
+}
+
+/// Offers `Models` in `Box` by their captions, `Chosen` chosen; the box keeps its items while
+/// they stay the same, so that an open drop-down is not closed under the user.
+void ShowModels(QComboBox& Box, const std::vector<TModel>& Models, TModel Chosen) {
+    const QSignalBlocker Quiet(Box);
+    bool Same = Box.count() == static_cast<int>(Models.size());
+    for (int I = 0; Same && I < Box.count(); ++I)
+        Same = Box.itemData(I).toInt() == Models[static_cast<std::size_t>(I)];
+    if (!Same) {
+        Box.clear();
+        for (const TModel Model : Models)
+            Box.addItem(ToQString(ModelCaption(Model)), int(Model));
+    }
+    Box.setCurrentIndex(std::max(0, Box.findData(int(Chosen))));
+}
+
+/// The model `Box` shows chosen (a TI-89 when it offers none).
+TModel ModelShown(const QComboBox& Box) {
+    return Box.currentIndex() < 0 ? mdTi89 : static_cast<TModel>(Box.currentData().toInt());
 }
 
 }  // namespace
@@ -199,8 +220,6 @@ void TMainForm::CreateSendChoice() {
         PortBox->addItem(ToQString(PortCaption(Port)));
     CalculatorBox = Choices("CalculatorBox", MainDesign::CalculatorBox, LabelCalculator,
                             "LabelCalculator", MainDesign::LabelCalculator, CalculatorLabelCaption);
-    for (const TCalculatorModel& Model : CalculatorModels)
-        CalculatorBox->addItem(ToQString(Model.Caption));
     ShowSendChoice({});
 }
 
@@ -248,6 +267,11 @@ void TMainForm::CreatePages() {
     ButtonIndex->setEnabled(false);
     LabelTotal = Place(new QLabel(Page), "LabelTotal", PageDesign::LabelTotal);
     LabelAdditional = Place(new QLabel(Page), "LabelAdditional", PageDesign::LabelAdditional);
+    ModelBox = Place(new QComboBox(Page), "ModelBox", PageDesign::ModelBox);
+    LabelModel = Place(Label(CalculatorLabelCaption, Page), "LabelModel", PageDesign::LabelModel);
+    LabelModel->setBuddy(ModelBox);
+    ModelBox->setAccessibleName(ToQString(AccessibleCaption(CalculatorLabelCaption)));
+    ShowModelChoice({});
 
     Page = NewPage();
     Label8 = Place(WrappedLabel(Label8Caption, Page), "Label8", PageDesign::Label8);
@@ -276,6 +300,7 @@ void TMainForm::CreatePages() {
                                  DestinationDriveBox,
                                  PackageListBox,
                                  ButtonIndex,
+                                 ModelBox,
                                  ReinstallBox,
                                  DeleteBox,
                                  NoArchiveBox,
@@ -366,6 +391,8 @@ void TMainForm::ConnectHandlers() {
         connect(Box, &QComboBox::activated, this,
                 Guarded([this](int) { Wizard_.LinkChoiceChange(LinkChoiceShown()); }));
     }
+    connect(ModelBox, &QComboBox::activated, this,
+            Guarded([this](int) { Wizard_.ModelBoxChange(ModelShown(*ModelBox)); }));
 }
 
 void TMainForm::ShowPage(int Index, const TPageLook& Look) {
@@ -434,15 +461,18 @@ void TMainForm::ShowSendChoice(const TSendChoiceLook& Look) {
         Box->setEnabled(Look.Enabled);
     CableBox->setCurrentText(ToQString(Look.Choice.Cable));
     PortBox->setCurrentIndex(Look.Choice.Port - 1);
-    for (std::size_t I = 0; I < std::size(CalculatorModels); ++I) {
-        if (Look.Choice.Calculator == CalculatorModels[I].Name)
-            CalculatorBox->setCurrentIndex(int(I));
-    }
+    ShowModels(*CalculatorBox, Look.Calculators, Look.Choice.Calculator);
+}
+
+void TMainForm::ShowModelChoice(const TModelChoiceLook& Look) {
+    LabelModel->setVisible(Look.Shown);
+    ModelBox->setVisible(Look.Shown);
+    ShowModels(*ModelBox, Look.Models, Look.Chosen);
 }
 
 TLinkChoice TMainForm::LinkChoiceShown() const {
     return {FromQString(CableBox->currentText()), PortBox->currentIndex() + 1,
-            CalculatorModels[std::max(0, CalculatorBox->currentIndex())].Name};
+            ModelShown(*CalculatorBox)};
 }
 
 std::unique_ptr<TProgress> TMainForm::StartProgress(const std::string& Label, bool Cancellable) {

@@ -71,6 +71,7 @@ class TMainForm : public QDialog, private TWizardView {
     void SetIndexEnabled(bool Enabled) override;
     void ShowPackageRows(const std::vector<TPackageRow>& Rows) override;
     void ShowTotals(const std::string& Total, const std::string& Additional) override;
+    void ShowModelChoice(const TModelChoiceLook& Look) override;
     void ShowDeleteList(const std::vector<std::string>& Variables) override;
     void ShowTransferText(const std::string& Text) override;
     void ShowNoArchiveList(const std::vector<std::string>& Variables) override;
@@ -116,6 +117,8 @@ class TMainForm : public QDialog, private TWizardView {
     QPushButton* ButtonIndex;
     QLabel* LabelTotal;
     QLabel* LabelAdditional;
+    QLabel* LabelModel;
+    QComboBox* ModelBox;
     QLabel* Label8;
     QCheckBox* ReinstallBox;
     QLabel* Label9;

@@ -102,6 +102,8 @@ void LogRecorded(TInstallLog& Log, const TInstallRequest& Request, const TPackag
                  const std::unordered_set<const TFilePackage*>& Unrecorded, TStore& Store) {
     Log.Fact(LogTag::Recorded, std::string(SourceFolderValue) + " = " + Request.Source);
     Log.Fact(LogTag::Recorded, std::string(DestinationFolderValue) + " = " + Request.Destination);
+    Log.Fact(LogTag::Recorded,
+             std::string(CalculatorValue) + " = " + ModelName(Request.Link.Choice.Calculator));
     for (const auto& P : Packages) {
         if (Unrecorded.count(P.get()) != 0) continue;
         Log.Detail(LogTag::Recorded, std::string(P->Name) + " = " +
@@ -167,7 +169,7 @@ std::vector<std::pair<std::string, TDateTime>> DeliveredStamps(
 /// whose files all arrived, its stored stamp (what was staged). None elsewhere.
 std::vector<std::pair<std::string, TDateTime>> RememberedDelivered(const std::string& Folder,
                                                                    const TSendReport& Sent,
-                                                                   TStore& Store,
+                                                                   TModel Calculator, TStore& Store,
                                                                    platform::TFileSystem& Files) {
     const std::string Source = Store.StoredValue(SourceFolderValue);
     const std::string Destination = Store.StoredValue(DestinationFolderValue);
@@ -175,7 +177,7 @@ std::vector<std::pair<std::string, TDateTime>> RememberedDelivered(const std::st
         !IsDistributionFolder(Files, Source))
         return {};
     TPackages Packages;
-    ScanPackages(Packages, Source, Files, Store);
+    ScanPackages(Packages, Source, Files, Store, nullptr, Calculator);
     std::unordered_set<std::string> Arrived;
     for (const std::string& Name : Sent.Sent)
         Arrived.insert(platform::FoldCase(Name));
@@ -235,7 +237,7 @@ TInstallResult Install(const TInstallRequest& Request, TPackages& Packages, TSto
         if (Request.Send) ReadSentStamps(Store, Packages);
         // Planned once the folder is ours: another install may have changed it meanwhile.
         Plan = PlanTransfer(Packages, Request.Destination, Request.Reinstall, Files,
-                            Request.Unarchived, Request.Send);
+                            Request.Unarchived, Request.Send, Request.Link.Choice.Calculator);
         // Only what the user was asked about is deleted: a file that comes later stays.
         if (!Plan.Foreign.empty() && !Face.ConfirmForeignDeletions(Plan.Foreign)) {
             Result.End = ieDeclined;
@@ -286,6 +288,7 @@ TInstallResult Install(const TInstallRequest& Request, TPackages& Packages, TSto
     try {
         Result.Report.StoreNotice =
             RecordTransfer(Store, Request.Source, Request.Destination, Packages, Unrecorded);
+        StoreCalculator(Store, Request.Link.Choice.Calculator);
         LogRecorded(Log, Request, Packages, Unrecorded, Store);
         if (Result.Sent) RecordSent(Store, Log, DeliveredStamps(Result.Report, Unrecorded));
         if (!Result.Report.StoreNotice.empty()) Log.Fact(LogTag::Notice, Result.Report.StoreNotice);
@@ -314,10 +317,13 @@ TFolderSendResult SendStagingFolder(const std::string& Folder, const TSendSettin
         Result.LogFault = Log.Fault();
         return Result;
     }
-    Result.Sent = SendAndLog(Folder, VisibleCalculatorFiles(Files, Folder), Link, Files, Face, Log);
+    Result.Sent = SendAndLog(Folder, VisibleCalculatorFiles(Files, Folder, Link.Choice.Calculator),
+                             Link, Files, Face, Log);
     try {
         if (!Result.Sent.Sent.empty())
-            RecordSent(Store, Log, RememberedDelivered(Folder, Result.Sent, Store, Files));
+            RecordSent(
+                Store, Log,
+                RememberedDelivered(Folder, Result.Sent, Link.Choice.Calculator, Store, Files));
     } catch (const std::exception& Error) {
         Result.StoreNotice = Error.what();
     }

@@ -50,6 +50,8 @@ struct TInstallRequest {
     bool MakeDestination = false;
     /// Send the staged files once all of them were copied.
     bool Send = false;
+    /// Its calculator is the one the packages were scanned for, whose calculator files the
+    /// staging folder is emptied of; it is recorded with the folders.
     TSendSettings Link;
     /// Remember in the store whether the user sends, and the choice sent through (the window
     /// offers both on its last page).

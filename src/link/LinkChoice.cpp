@@ -12,13 +12,6 @@ std::optional<std::string> KnownCable(std::string_view Name) {
     return std::nullopt;
 }
 
-std::optional<std::string> KnownCalculator(std::string_view Name) {
-    for (const TCalculatorModel& Model : CalculatorModels) {
-        if (Model.Name == platform::AsciiLower(Name)) return Model.Name;
-    }
-    return std::nullopt;
-}
-
 std::optional<int> PortNumber(std::string_view Text) {
     if (!Text.empty() && Text.front() == '#') Text.remove_prefix(1);
     if (Text.size() != 1 || Text[0] < '1' || Text[0] > '0' + LinkPortCount) return std::nullopt;
@@ -26,20 +19,33 @@ std::optional<int> PortNumber(std::string_view Text) {
 }
 
 TLinkChoice StartingLinkChoice(TStore& Store, const std::optional<TLinkChoice>& Settings) {
+    TLinkChoice Choice = Settings.value_or(TLinkChoice());
     const std::optional<std::string> Cable = KnownCable(Store.StoredValue(LinkCableValue));
     const std::optional<int> Port = PortNumber(Store.StoredValue(LinkPortValue));
     if (Cable && Port) {
-        return {
-            *Cable, *Port,
-            KnownCalculator(Store.StoredValue(CalculatorValue)).value_or(CalculatorModels[0].Name)};
+        Choice.Cable = *Cable;
+        Choice.Port = *Port;
     }
-    return Settings.value_or(TLinkChoice());
+    Choice.Calculator = ModelNamed(Store.StoredValue(CalculatorValue)).value_or(Choice.Calculator);
+    return Choice;
 }
 
 void StoreLinkChoice(TStore& Store, const TLinkChoice& Choice) {
     Store.WriteValues({{LinkCableValue, Choice.Cable},
                        {LinkPortValue, std::to_string(Choice.Port)},
-                       {CalculatorValue, Choice.Calculator}});
+                       {CalculatorValue, ModelName(Choice.Calculator)}});
+}
+
+void StoreCalculator(TStore& Store, TModel Calculator) {
+    Store.WriteValues({{CalculatorValue, ModelName(Calculator)}});
+}
+
+std::optional<TModel> StoredCalculator(TStore& Store) {
+    return ModelNamed(Store.StoredValue(CalculatorValue));
+}
+
+TModel CalculatorTakingFilesOf(TModel Calculator, TModel Chosen) {
+    return FilesModel(Chosen) == FilesModel(Calculator) ? Chosen : Calculator;
 }
 
 bool SendRemembered(TStore& Store) {

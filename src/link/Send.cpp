@@ -66,11 +66,20 @@ std::optional<TSendFailure> FailureOf(const platform::TProgramOutcome& Outcome,
 }  // namespace
 
 std::vector<std::string> VisibleCalculatorFiles(platform::TFileSystem& Files,
-                                                const std::string& Folder) {
+                                                const std::string& Folder, TModel Model) {
+    // Matched as the transfer's clean-up matches them, in the order of one listing.
+    const std::vector<platform::TSearchRec> Listing =
+        Files.FindEntries(AddBackslash(Folder) + "*", 0);
+    std::unordered_set<std::string> Matched;
+    for (const std::string& Pattern : CalculatorFilePatterns(Model)) {
+        for (const platform::TSearchRec& File :
+             Files.FindEntriesIn(Listing, AddBackslash(Folder) + Pattern, 0))
+            Matched.insert(File.Name);
+    }
     std::vector<std::string> Names;
-    for (const platform::TSearchRec& File :
-         Files.FindEntries(AddBackslash(Folder) + CalculatorFilePattern, 0))
-        Names.push_back(File.Name);
+    for (const platform::TSearchRec& File : Listing) {
+        if (Matched.count(File.Name) != 0) Names.push_back(File.Name);
+    }
     return Names;
 }
 
@@ -142,9 +151,8 @@ TSendReport SendToCalculator(platform::TFileSystem& Files,
                              const TSendRequest& Request, const TSendWatch& Watch) {
     TSendReport Report;
     std::unordered_map<std::string, std::uint64_t> Sizes;
-    for (const platform::TSearchRec& File :
-         Files.FindEntries(AddBackslash(Request.Folder) + CalculatorFilePattern,
-                           platform::faHidden | platform::faSysFile))
+    for (const platform::TSearchRec& File : Files.FindEntries(
+             AddBackslash(Request.Folder) + "*", platform::faHidden | platform::faSysFile))
         Sizes[File.Name] = static_cast<std::uint32_t>(File.Size);
 
     // Variables first, then applications each kind in runs of its own; no operating system.

@@ -100,10 +100,10 @@ struct TSendWatch {
     std::function<bool()> GoOn;
 };
 
-/// The calculator files of `Folder` that a user sees there (neither hidden nor system), in name
-/// order.
+/// The calculator files of `Model` in `Folder` that a user sees there (neither hidden nor
+/// system), in name order.
 std::vector<std::string> VisibleCalculatorFiles(platform::TFileSystem& Files,
-                                                const std::string& Folder);
+                                                const std::string& Folder, TModel Model);
 
 /// Sends the files of `Request` with the link program: the variables in as few runs as the
 /// command line holds, then the applications in runs of their own, each run with a time limit

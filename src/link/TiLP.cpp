@@ -167,7 +167,7 @@ class TTiLP : public TLinkTool {
     }
 
     /// A key file whose group "DEVICE" has calc_model, cable_model and cable_port; a calculator
-    /// other than a TI-89 leaves the TI-89.
+    /// other than a 68k model (ModelTable) leaves the TI-89.
     std::optional<TLinkChoice> ParseSettings(std::string_view Text) const override {
         std::optional<std::string> Cable;
         std::optional<int> Port;
@@ -187,7 +187,7 @@ class TTiLP : public TLinkTool {
             if (Key == "cable_model") Cable = KnownCable(Value);
             if (Key == "cable_port") Port = PortNumber(Value);
             if (Key == "calc_model")
-                Choice.Calculator = KnownCalculator(Value).value_or(Choice.Calculator);
+                Choice.Calculator = ModelNamed(Value).value_or(Choice.Calculator);
         }
         if (!Cable || !Port) return std::nullopt;
         Choice.Cable = *Cable;
@@ -202,7 +202,7 @@ class TTiLP : public TLinkTool {
         // second.
         std::vector<std::string> Arguments = {"--no-gui",
                                               "--silent",
-                                              "--calc=" + Choice.Calculator,
+                                              "--calc=" + std::string(ModelName(Choice.Calculator)),
                                               "--cable=" + Choice.Cable,
                                               "--port=" + std::to_string(Choice.Port),
                                               "--timeout=" + std::to_string(Timeout.count() / 100)};

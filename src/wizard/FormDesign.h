@@ -80,6 +80,9 @@ inline constexpr TPlace PackageListBox{8, 32, 393, 153};
 inline constexpr TPlace ButtonIndex{312, 192, 89, 25};
 inline constexpr TPlace LabelTotal{8, 192, -1, -1};
 inline constexpr TPlace LabelAdditional{8, 208, -1, -1};
+// Right of Label6's text, where the distribution holds files for more than one model.
+inline constexpr TPlace LabelModel{252, 9, 52, 13};
+inline constexpr TPlace ModelBox{304, 5, 97, 21};
 inline constexpr const char* Label6Caption = "Please select the packages you want to install:";
 inline constexpr const char* IndexCaption = "View &Info...";
 inline constexpr const char* NameColumn = "Name";

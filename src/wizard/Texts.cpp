@@ -28,7 +28,7 @@ constexpr const char* StagingInPackageTree =
     "own folder, %2, or one outside its package folders. \"New Folder...\" makes a folder in the "
     "one the list shows.";
 constexpr const char* ForeignFiles =
-    "The destination folder %1 holds TI-89 files that Setup did not put there. Finish deletes "
+    "The destination folder %1 holds %3 files that Setup did not put there. Finish deletes "
     "them:\n%2\n\nDelete these files?";
 constexpr const char* NewFolderName =
     "A folder cannot be named \"%1\": %2. Please choose another name.";
@@ -189,12 +189,13 @@ std::string StagingInPackageTreeText(const std::string& Source, const std::strin
     return Filled(Sentence::StagingInPackageTree, {Destination, Source});
 }
 
-std::string ForeignFilesText(const std::string& Destination,
-                             const std::vector<std::string>& Files) {
+std::string ForeignFilesText(const std::string& Destination, const std::vector<std::string>& Files,
+                             TModel Calculator) {
     std::vector<std::string> Names;
     for (const std::string& Path : Files)
         Names.push_back(Path.substr(Path.find_last_of(platform::PathNameDelimiters) + 1));
-    return Filled(Sentence::ForeignFiles, {Destination, FirstLines(Names)});
+    return Filled(Sentence::ForeignFiles,
+                  {Destination, FirstLines(Names), ModelCaption(FilesModel(Calculator))});
 }
 
 std::string NewFolderNameText(const std::string& Name, const platform::TNameFault& Fault) {

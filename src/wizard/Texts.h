@@ -68,9 +68,10 @@ inline constexpr const char* NothingSentText =
     "copied. The packages staged now are not recorded as installed: the next Finish stages and "
     "sends them again.";
 
-/// The question before Finish deletes calculator files the program did not stage: the first ten
-/// and how many more.
-std::string ForeignFilesText(const std::string& Destination, const std::vector<std::string>& Files);
+/// The question before Finish deletes calculator files (of the files `Calculator` takes) the
+/// program did not stage: the first ten and how many more.
+std::string ForeignFilesText(const std::string& Destination, const std::vector<std::string>& Files,
+                             TModel Calculator = mdTi89);
 
 /// Why no folder is made under the name `Name` the user gave: `Fault`.
 std::string NewFolderNameText(const std::string& Name, const platform::TNameFault& Fault);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -36,12 +37,12 @@ class TFlagSetter {
 /// distribution's, and its progress windows.
 class TWindowInstallFace : public TInstallFace {
   public:
-    TWindowInstallFace(TWizardView& View, const std::string& Destination)
-        : View_(View), Destination_(Destination) {}
+    TWindowInstallFace(TWizardView& View, const std::string& Destination, TModel Calculator)
+        : View_(View), Destination_(Destination), Calculator_(Calculator) {}
 
     bool ConfirmForeignDeletions(const std::vector<std::string>& Foreign) override {
-        return View_.ShowMessageKind(ForeignFilesText(Destination_, Foreign), DeleteFilesCaption,
-                                     mkQuestion, false, false, 2) == IdYes;
+        return View_.ShowMessageKind(ForeignFilesText(Destination_, Foreign, Calculator_),
+                                     DeleteFilesCaption, mkQuestion, false, false, 2) == IdYes;
     }
     std::unique_ptr<TProgress> CopyProgress() override {
         return View_.StartProgress(CopyingFilesText, false);
@@ -53,6 +54,7 @@ class TWindowInstallFace : public TInstallFace {
   private:
     TWizardView& View_;
     const std::string& Destination_;
+    TModel Calculator_;
 };
 
 }  // namespace
@@ -132,21 +134,32 @@ bool TWizard::StartedInAnotherDistribution() {
 }
 
 void TWizard::RestoreSendChoice() {
-    if (!Machine_.LinkProgram) return;
-    LinkChoice_ = Machine_.LinkProgram->Settings.value_or(TLinkChoice());
     try {
-        // Off until the user ticks it once; after that as the user left it.
-        SendChecked_ = SendRemembered(Store_);
-        LinkChoice_ = StartingLinkChoice(Store_, Machine_.LinkProgram->Settings);
+        // The link program's own calculator counts only where it takes the files of the one
+        // last installed for (a TI-89 by default).
+        if (Machine_.LinkProgram) {
+            LinkChoice_ = Machine_.LinkProgram->Settings.value_or(TLinkChoice());
+            LinkChoice_ = StartingLinkChoice(Store_, Machine_.LinkProgram->Settings);
+            // Off until the user ticks it once; after that as the user left it.
+            SendChecked_ = SendRemembered(Store_);
+        }
+        LinkChoice_.Calculator = StoredCalculator(Store_).value_or(
+            CalculatorTakingFilesOf(mdTi89, LinkChoice_.Calculator));
     } catch (const std::exception&) {
         // A stored choice that cannot be read is a choice not made.
         SendChecked_ = false;
+        LinkChoice_.Calculator = FilesModel(LinkChoice_.Calculator);
     }
 }
 
 TSendChoiceLook TWizard::SendChoiceLook() const {
     return {Machine_.LinkProgram && PageIndex_ == TransferPage, SendChecked_, SendChecked_,
-            LinkChoice_};
+            LinkChoice_, CalculatorsTaking(FilesModel(LinkChoice_.Calculator))};
+}
+
+TModelChoiceLook TWizard::ModelChoiceLook() const {
+    const std::vector<TModel> Served = ModelsServed(Families_);
+    return {Served.size() > 1, Served, FilesModel(LinkChoice_.Calculator)};
 }
 
 void TWizard::ShowSendChoice() {
@@ -206,10 +219,37 @@ void TWizard::LoadPackages() {
     View_.ShowPackageRows({});  // no row may outlive the packages the scan frees
     {
         const auto Progress = View_.StartProgress(LookingForPackagesText, false);
-        ScanPackages(Packages_, SourceFolderList_.Directory(), Files_, Store_, Progress.get());
+        const TScanned Scanned = ScanPackagesFor(Packages_, SourceFolderList_.Directory(), Files_,
+                                                 Store_, Progress.get(), LinkChoice_.Calculator);
+        LinkChoice_.Calculator = Scanned.Calculator;
+        Families_ = Scanned.Families;
     }
+    View_.ShowModelChoice(ModelChoiceLook());
     View_.ShowPackageRows(PackageRows(Packages_));
     UpdateTotals();
+}
+
+void TWizard::ModelBoxChange(TModel Model) {
+    if (FilesModel(Model) == FilesModel(LinkChoice_.Calculator)) return;
+    std::unordered_map<std::string, bool> Ticked;
+    for (const auto& P : Packages_)
+        Ticked.emplace(std::string(P->Name), P->Selected);
+    LinkChoice_.Calculator = Model;
+    LoadPackages();
+    // The same packages, read for another calculator: the user's ticks stay.
+    bool Changed = false;
+    for (const auto& P : Packages_) {
+        const auto Tick = Ticked.find(std::string(P->Name));
+        if (Tick == Ticked.end() || Tick->second == P->Selected) continue;
+        P->Selected = Tick->second;
+        Changed = true;
+    }
+    if (Changed) {
+        const TFlagSetter Filling(FillingList_);
+        View_.ShowPackageRows(PackageRows(Packages_));
+        UpdateTotals();
+    }
+    ShowSendChoice();
 }
 
 void TWizard::UpdateTotals() {
@@ -294,7 +334,7 @@ void TWizard::TransferAndClose() {
     Request.RememberSendChoice = Machine_.LinkProgram.has_value();
     Request.LogFile = Machine_.LogFile;
     Request.Unarchived = Unarchived_;
-    TWindowInstallFace Face(View_, Request.Destination);
+    TWindowInstallFace Face(View_, Request.Destination, LinkChoice_.Calculator);
     const TInstallResult Result = Install(Request, Packages_, Store_, Files_, Face);
     if (Result.End == ieDeclined) return;
     if (Result.End == ieBusy || (Result.End == ieStopped && !Result.StoppedRecording)) {

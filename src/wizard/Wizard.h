@@ -51,13 +51,25 @@ struct TPackageRow {
 /// How the choice to send the staged files is drawn: where a link program is found, on the
 /// transfer page, the check box "Send the files to the calculator when done" and under it the
 /// cable, port and calculator (enabled while the box is ticked) take the place of the labels
-/// under the picture; elsewhere the window is as designed.
+/// under the picture; elsewhere the window is as designed. The calculator box offers the
+/// calculators that take the files read (CalculatorsTaking).
 struct TSendChoiceLook {
     bool Shown = false;
     bool Checked = false;
     bool Enabled = false;
     TLinkChoice Choice;
+    std::vector<TModel> Calculators = {mdTi89, mdTi89Titanium};
     bool operator==(const TSendChoiceLook&) const = default;
+};
+
+/// How the package page's calculator box ("Calculator:", right of Label6) is drawn: shown only
+/// where the distribution holds files for more than one model, offering those (ModelsServed),
+/// with the one whose files are read chosen. Hidden, the page is as designed.
+struct TModelChoiceLook {
+    bool Shown = false;
+    std::vector<TModel> Models;
+    TModel Chosen = mdTi89;
+    bool operator==(const TModelChoiceLook&) const = default;
 };
 
 /// What the wizard finds on the machine besides its files and its store.
@@ -100,6 +112,8 @@ class TWizardView {
     /// PackageListBoxChange, which ignores them.
     virtual void ShowPackageRows(const std::vector<TPackageRow>& Rows) = 0;
     virtual void ShowTotals(const std::string& Total, const std::string& Additional) = 0;
+    /// Draws the package page's calculator box as `Look` says.
+    virtual void ShowModelChoice(const TModelChoiceLook& Look) = 0;
     virtual void ShowDeleteList(const std::vector<std::string>& Variables) = 0;
     /// The text at the top of the transfer page (`Label8`).
     virtual void ShowTransferText(const std::string& Text) = 0;
@@ -159,6 +173,9 @@ class TWizard {
     void SendBoxClick(bool Checked);
     /// The user chose another cable, port or calculator.
     void LinkChoiceChange(const TLinkChoice& Choice);
+    /// The user chose the calculator `Model` on the package page: the packages are read again
+    /// for it (the ticks kept by name), and the sizes and totals with them.
+    void ModelBoxChange(TModel Model);
 
     int PageIndex() const { return PageIndex_; }
     const TFolderList& Folder(TFolderSide Side) const;
@@ -167,13 +184,18 @@ class TWizard {
     const std::string& NextCaption() const { return NextCaption_; }
     /// The send choice as the window draws it now.
     TSendChoiceLook SendChoiceLook() const;
+    /// The package page's calculator box as the window draws it now.
+    TModelChoiceLook ModelChoiceLook() const;
+    /// The calculator the packages are read for and the files sent to.
+    TModel Calculator() const { return LinkChoice_.Calculator; }
 
   private:
     /// Whether the program started in a distribution other than the stored source folder.
     bool StartedInAnotherDistribution();
     /// Whether the destination may take the staged files; says why not when it may not.
     bool StagingFolderAccepted();
-    /// The send choice as the store left it: off until the user ticks it once.
+    /// The send choice as the store left it: off until the user ticks it once; the calculator
+    /// the one last installed for.
     void RestoreSendChoice();
     void ShowSendChoice();
     /// The text at the top of the transfer page, for the packages and the send box as they are.
@@ -202,7 +224,10 @@ class TWizard {
     std::string NextCaption_;
     TMachine Machine_;
     bool SendChecked_ = false;
+    /// Its calculator is the one the packages are read for.
     TLinkChoice LinkChoice_;
+    /// The families of calculator files the distribution holds, as the last scan found them.
+    std::uint8_t Families_ = 0;
     bool FillingList_ = false;
     int PageIndex_ = SourcePage;
 };

@@ -63,6 +63,36 @@ class FixtureDistribution {
     TCheckReport Report;
 };
 
+/// A distribution changed one way, and what the check finds in it then.
+struct TCheckCase {
+    const char* Name;
+    std::function<void(FixtureDistribution&)> Change;
+    std::vector<TSeen> Expected;
+};
+
+/// Checks a fresh fixture for each case, readied by `Ready` and changed as the case says; what
+/// it finds must be what the case expects, and an error among them fails the check. `Report`
+/// looks further at each report.
+void ExpectFindings(const std::vector<TCheckCase>& Cases,
+                    const std::function<void(FixtureDistribution&)>& Ready = {},
+                    const std::function<void(const TCheckReport&)>& Report = {}) {
+    const auto Files = platform::CreateFileSystem();
+    for (const auto& C : Cases) {
+        FixtureDistribution Fresh;
+        if (Ready) Ready(Fresh);
+        C.Change(Fresh);
+        std::vector<TSeen> Expected = C.Expected;
+        for (auto& Seen : Expected)
+            std::get<2>(Seen) = Native(std::get<2>(Seen));
+        EXPECT_EQ(Fresh.Check(*Files), Expected) << C.Name;
+        const bool AnError = std::any_of(Expected.begin(), Expected.end(), [](const TSeen& Seen) {
+            return std::get<0>(Seen) == TSeverity::Error;
+        });
+        EXPECT_EQ(Fresh.Report.HasErrors(), AnError) << C.Name;
+        if (Report) Report(Fresh.Report);
+    }
+}
+
 TEST(DistributionCheckTest, ACleanDistributionHasNoFinding) {
     FixtureDistribution Clean;
     const auto Files = platform::CreateFileSystem();
@@ -74,11 +104,7 @@ TEST(DistributionCheckTest, ACleanDistributionHasNoFinding) {
 
 TEST(DistributionCheckTest, FindsEachKindOfMistake) {
     using S = TSeverity;
-    const struct {
-        const char* Name;
-        std::function<void(FixtureDistribution&)> Change;
-        std::vector<TSeen> Expected;
-    } Cases[] = {
+    ExpectFindings({
         {"no readme", [](auto& T) { T.Remove("Readme.txt"); }, {{S::Error, "no-readme", "."}}},
         {"no packages",
          [](auto& T) {
@@ -228,20 +254,84 @@ TEST(DistributionCheckTest, FindsEachKindOfMistake) {
          },
          {{S::Warning, "windows-name", "Additional Packages/Lpt1"},
           {S::Warning, "windows-name", "Additional Packages/Tools/aux.89p"}}},
-    };
-    const auto Files = platform::CreateFileSystem();
-    for (const auto& C : Cases) {
-        FixtureDistribution Fresh;
-        C.Change(Fresh);
-        std::vector<TSeen> Expected = C.Expected;
-        for (auto& Seen : Expected)
-            std::get<2>(Seen) = Native(std::get<2>(Seen));
-        EXPECT_EQ(Fresh.Check(*Files), Expected) << C.Name;
-        const bool AnError = std::any_of(Expected.begin(), Expected.end(), [](const TSeen& Seen) {
-            return std::get<0>(Seen) == TSeverity::Error;
-        });
-        EXPECT_EQ(Fresh.Report.HasErrors(), AnError) << C.Name;
+    });
+}
+
+/// The fixture built for three models, as authors ship one program: every variable as ".89?",
+/// ".9x?" and ".v2?" side by side.
+void AddTheOtherModels(FixtureDistribution& T) {
+    for (const char* Path : {"Required Packages/Base/base", "Additional Packages/Tools/tool"}) {
+        const std::string Name = std::string(Path).substr(std::string(Path).rfind('/') + 1);
+        for (const char* Extension : {".9xp", ".v2p"})
+            T.Write(Path + std::string(Extension), test::FileBytesFor(Name + Extension));
     }
+    for (const char* Extension : {".9xs", ".v2s"})
+        T.Write(std::string("Additional Packages/Tools/keep") + Extension,
+                CalculatorFileBytes("keep", "0", 0x0C, "main", test::Ti92PlusSignature));
+}
+
+TEST(DistributionCheckTest, EveryModelsFilesAreCheckedAndAMissingModelIsWarnedOf) {
+    using S = TSeverity;
+    const auto Said = [](const TCheckReport& Report) {
+        for (const TFinding& F : Report.Findings) {
+            if (F.Kind == "missing-model" && F.Path == Native("Additional Packages/Tools")) {
+                EXPECT_NE(F.Message.find(" of tool"), std::string::npos) << F.Message;
+            }
+            if (F.Kind == "empty-package") {
+                EXPECT_NE(F.Message.find("*.89?, *.9x?, *.v2?"), std::string::npos) << F.Message;
+            }
+        }
+    };
+    ExpectFindings(
+        {
+            {"three models, nothing wrong", [](auto&) {}, {}},
+            // A Voyage 200 takes the TI-92 Plus's file where there is no Voyage 200 file.
+            {"no Voyage 200 file, a TI-92 Plus one",
+             [](auto& T) { T.Remove("Additional Packages/Tools/tool.v2p"); },
+             {}},
+            {"a variable only for the TI-89",
+             [](auto& T) {
+                 T.Remove("Additional Packages/Tools/tool.v2p");
+                 T.Remove("Additional Packages/Tools/tool.9xp");
+             },
+             {{S::Warning, "missing-model", "Additional Packages/Tools"},
+              {S::Warning, "missing-model", "Additional Packages/Tools"}}},
+            {"a package only for the TI-89",
+             [](auto& T) {
+                 T.Write("Additional Packages/Old/old.89p", CalculatorFileBytes("old"));
+             },
+             {{S::Warning, "missing-model", "Additional Packages/Old"},
+              {S::Warning, "missing-model", "Additional Packages/Old"}}},
+            {"a TI-92 Plus file with the TI-89 signature",
+             [](auto& T) {
+                 T.Write("Additional Packages/Tools/tool.9xp", CalculatorFileBytes("tool"));
+             },
+             {{S::Note, "ti89-signature", "Additional Packages/Tools/tool.9xp"}}},
+            {"a broken Voyage 200 file",
+             [](auto& T) { T.Write("Required Packages/Base/base.v2p", "not a file\r\n"); },
+             {{S::Error, "not-calculator-file", "Required Packages/Base/base.v2p"}}},
+            // One model's file of a variable and another's are no clash; two files of one
+            // model's are, told once though two models (TI-92 Plus, Voyage 200) take them.
+            {"one variable in two packages for the TI-92 Plus",
+             [](auto& T) {
+                 T.Remove("Additional Packages/Tools/tool.v2p");
+                 T.Write("Additional Packages/More/TOOL.9xs",
+                         CalculatorFileBytes("tool", "x", 0x0C, "main", test::Ti92PlusSignature));
+                 T.Write("Additional Packages/More/TOOL.89s",
+                         CalculatorFileBytes("tool", "x", 0x0C));
+             },
+             {{S::Warning, "variable-clash", "Additional Packages/Tools/tool.89p"},
+              {S::Warning, "variable-clash", "Additional Packages/Tools/tool.9xp"}}},
+            {"a package without any model's file",
+             [](auto& T) { T.Folder.MakeFolder("dist/Additional Packages/Empty"); },
+             {{S::Warning, "empty-package", "Additional Packages/Empty"}}},
+        },
+        AddTheOtherModels, Said);
+    const auto Files = platform::CreateFileSystem();
+    FixtureDistribution Clean;
+    AddTheOtherModels(Clean);
+    Clean.Check(*Files);
+    EXPECT_EQ(Clean.Report.Files, 9u) << "every model's files are checked";
 }
 
 /// Fails to read the files whose path ends with `Suffix`, as a file the user may not read.

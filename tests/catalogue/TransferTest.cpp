@@ -243,6 +243,31 @@ TEST_F(TransferTest, CleaningSparesReadOnlyFilesOtherNamesAndSubfolders) {
     EXPECT_TRUE(std::filesystem::exists(In(Destination(), "sub/deep.89p")));
 }
 
+TEST_F(TransferTest, EachCalculatorsStagingFolderIsEmptiedOfItsOwnFilesOnly) {
+    for (const char* Name : {"a.89p", "a.9xp", "b.v2p"})
+        AddFile("Alpha", Name, test::FileBytesFor(Name));
+    const struct {
+        TModel Model;
+        Strings Left;
+    } Cases[] = {
+        {mdTi89, {"a.89p", "gone.92p", "gone.9xp", "gone.v2p", "half.9xp.part", "notes.txt"}},
+        {mdTi92Plus, {"a.9xp", "gone.89p", "gone.92p", "gone.v2p", "half.89p.part", "notes.txt"}},
+        {mdVoyage200, {"a.9xp", "b.v2p", "gone.89p", "gone.92p", "half.89p.part", "notes.txt"}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(ModelName(Case.Model));
+        std::filesystem::remove_all(Destination());
+        for (const char* Name : {"gone.89p", "gone.9xp", "gone.v2p", "gone.92p", "notes.txt",
+                                 "half.89p.part", "half.9xp.part"})
+            Folder.WriteFile(std::string("dst/") + Name, "");
+        ScanPackages(Packages, Source(), *Files, Store, nullptr, Case.Model);
+        Find("Alpha").Selected = true;
+        TransferFiles(PlanTransfer(Packages, Destination(), true, *Files, {}, false, Case.Model),
+                      Packages, Source(), Destination(), *Files, Store);
+        EXPECT_EQ(DestinationFiles(), Case.Left);
+    }
+}
+
 TEST_F(TransferTest, TheScanAndTheCleaningMatchCalculatorFileNamesAlike) {
     // Names where systems' searches differ: a longer extension (whose short name on Windows ends
     // in ".89Z"), and none after "89" (a final "?" may match nothing on Windows).

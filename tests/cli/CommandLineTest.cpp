@@ -140,6 +140,9 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
         {"send", Destination(), "--port", "9"},
         {"send", Destination(), "--port"},
         {"send", Destination(), "--model", "ti83"},
+        {"scan", Source(), "--model", "ti92"},  // a TI-92 (not Plus) takes none of these
+        {"lists", Source(), "--model"},
+        {"check", Source(), "--model", "v200"},  // the check reads every model's files
         {"send", Destination(), "--reinstall"},
         {"install", Source(), Destination(), "--cable", "TiEmu"},  // without --send
         {"install", Source(), Destination(), "--verbose"},
@@ -317,7 +320,8 @@ TEST_F(CommandLineTest, ListsFollowTheSelectionOptions) {
               "Delete the following variables: none\n"
               "Do not archive these variables:\n  keep.89p\n  tool\n");
     const Outcome Json = Run({"lists", Source(), "--deselect=Extras\\Tools", "--json"});
-    EXPECT_EQ(Json::parse(Json.Out), Json::parse(R"({"delete": [], "no_archive": []})"));
+    EXPECT_EQ(Json::parse(Json.Out),
+              Json::parse(R"({"delete": [], "no_archive": [], "model": "ti89"})"));
 }
 
 TEST_F(CommandLineTest, ControlCharactersInNamesAndLinesAreShownEscaped) {
@@ -559,9 +563,50 @@ TEST_F(SendCommandTest, SendsTheStagingFoldersCalculatorFilesThroughTheChosenCab
 
     // The wizard's last choice before the link program's.
     TStore Store(*Registry, '.');
-    StoreLinkChoice(Store, {"GrayLink", 4, "ti89"});
+    StoreLinkChoice(Store, {"GrayLink", 4, mdTi89});
     EXPECT_EQ(Run({"send", Destination(), "-q"}).Out, "");
     EXPECT_EQ(StandIn.LinkOptions(), (Strings{"--calc=ti89", "--cable=GrayLink", "--port=4"}));
+}
+
+TEST_F(SendCommandTest, TheModelChoosesTheFilesOfEveryCommandAndIsRemembered) {
+    for (const char* File :
+         {"Required Packages/Base/base.9xp", "Additional Packages/Extras/Tools/tool.9xp",
+          "Additional Packages/Extras/Tools/keep.9xp",
+          "Additional Packages/Extras/Tools/tool.v2p"}) {
+        const std::string Path = File;
+        Folder.WriteFile("src/" + Path, test::FileBytesFor(Path.substr(Path.rfind('/') + 1)));
+    }
+    const auto Size = [](const char* Name) { return test::FileBytesFor(Name).size(); };
+    const Json Ti92Plus = Json::parse(Run({"scan", Source(), "--model", "ti92+", "--json"}).Out);
+    EXPECT_EQ(Ti92Plus["model"], "ti92+");
+    EXPECT_EQ(Package(Ti92Plus, "Base")["size"], Size("base.9xp"));
+    EXPECT_EQ(Package(Ti92Plus, "Extras\\Tools")["size"], Size("tool.9xp") + Size("keep.9xp"));
+    EXPECT_NE(Run({"scan", Source(), "--model=v200"}).Out.find("Read for the Voyage 200"),
+              std::string::npos);
+    EXPECT_NE(Run({"scan", Source()})
+                  .Out.find("Read for the TI-89 (--model; the distribution "
+                            "has files for: ti89, ti92+, v200)"),
+              std::string::npos)
+        << "a TI-89, where nothing was chosen";
+    EXPECT_EQ(Json::parse(Run({"lists", Source(), "--model", "V200", "--json"}).Out)["model"],
+              "v200");
+
+    const Outcome Installed =
+        Run({"install", Source(), Destination(), "--model", "v200", "--select", "Extras/Tools"});
+    EXPECT_EQ(Installed.Status, ExitSuccess) << Installed.Err;
+    Strings Staged;
+    for (const auto& Entry : std::filesystem::directory_iterator(Destination()))
+        Staged.push_back(Entry.path().filename().string());
+    std::sort(Staged.begin(), Staged.end());
+    EXPECT_EQ(Staged, (Strings{"base.9xp", "keep.9xp", "tool.v2p"}));
+
+    // The calculator installed for is the next command's.
+    EXPECT_EQ(Json::parse(Run({"scan", Source(), "--json"}).Out)["model"], "v200");
+    const Outcome Sent = Run({"send", Destination(), "--json"});
+    EXPECT_EQ(Sent.Status, ExitSuccess) << Sent.Err;
+    EXPECT_EQ(Json::parse(Sent.Out)["model"], "v200");
+    EXPECT_EQ(Json::parse(Sent.Out)["files"], (Json{"base.9xp", "keep.9xp", "tool.v2p"}));
+    EXPECT_EQ(StandIn.LinkOptions(), (Strings{"--calc=v200", "--cable=SilverLink", "--port=1"}));
 }
 
 TEST_F(SendCommandTest, AnOperatingSystemIsNeverHandedOverAndTheReportSaysSo) {

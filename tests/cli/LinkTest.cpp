@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "catalogue/CalculatorFile.h"
+#include "catalogue/CalculatorModel.h"
 #include "catalogue/Store.h"
 #include "cli/CommandLine.h"
 #include "platform/FileSystem.h"
@@ -36,11 +37,12 @@ using Variables = std::vector<TReceivedVariable>;
 using Strings = std::vector<std::string>;
 using Json = nlohmann::json;
 
-/// What a calculator should receive from the calculator files of `Folder`: each file's variable
-/// with the checksum the file ends in.
+/// What a calculator should receive from the calculator files of `Folder` (of every model: a
+/// staging folder holds one model's): each file's variable with the checksum the file ends in.
 Variables Staged(platform::TFileSystem& Files, const std::string& Folder) {
     Variables Expected;
-    for (const auto& Entry : Files.FindEntries(AddBackslash(Folder) + "*.89?", 0)) {
+    for (const auto& Entry : Files.FindEntries(AddBackslash(Folder) + "*", 0)) {
+        if (FileFamilyOf(Entry.Name) == 0) continue;
         const std::string Bytes = Files.ReadFile(AddBackslash(Folder) + Entry.Name);
         for (const TCalculatorVariable& V : ReadCalculatorFile(Bytes).Variables) {
             const auto Sum = static_cast<std::uint16_t>(
@@ -63,6 +65,10 @@ struct LinkCase {
     const char* Name;
     TFakeTi89Options Calculator;
     int Status;
+    /// The calculator installed for and sent to (none: the default), and the extension of the
+    /// staged files.
+    const char* Model = nullptr;
+    const char* Family = ".89";
 };
 
 class LinkTest : public ::testing::TestWithParam<LinkCase> {};
@@ -78,9 +84,13 @@ TEST_P(LinkTest, InstallAndSendThroughTheLinkProgram) {
     std::ostringstream Out, Err;
     TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, std::nullopt};
     const auto Start = std::chrono::steady_clock::now();
-    const int Status = RunCommandLine({"install", MARROWGATE_SOURCE_DIR "/demo", Stage, "--send",
-                                       "--cable", "TiEmu", "--port", "2", "--verbose"},
-                                      Context);
+    Strings Arguments = {"install",  MARROWGATE_SOURCE_DIR "/demo",
+                         Stage,      "--send",
+                         "--cable",  "TiEmu",
+                         "--port",   "2",
+                         "--verbose"};
+    if (GetParam().Model) Arguments.insert(Arguments.end(), {"--model", GetParam().Model});
+    const int Status = RunCommandLine(Arguments, Context);
     EXPECT_EQ(Status, GetParam().Status) << Err.str();
     EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::minutes(2));
     EXPECT_NE(Err.str().find("TiLP"), std::string::npos) << "the link program's output passed on";
@@ -88,6 +98,13 @@ TEST_P(LinkTest, InstallAndSendThroughTheLinkProgram) {
     EXPECT_EQ(Calculator.Faults(), 0) << "the fake answered every packet whole";
     const Variables Expected = Staged(*Files, Stage);
     ASSERT_EQ(Expected.size(), 13u) << "the copy stands whatever became of sending";
+    for (const auto& Entry : Files->FindEntries(AddBackslash(Stage) + "*", 0)) {
+        const bool OwnFamily = Entry.Name.find(GetParam().Family) != std::string::npos;
+        // The Voyage 200 takes the TI-92 Plus files it has no file of its own for.
+        EXPECT_TRUE(OwnFamily || (GetParam().Family == std::string(".v2") &&
+                                  Entry.Name.find(".9x") != std::string::npos))
+            << Entry.Name;
+    }
     if (Status == ExitSuccess) {
         EXPECT_EQ(Sorted(Calculator.Received()), Sorted(Expected)) << Err.str();
         EXPECT_NE(Out.str().find("13 files sent to the calculator"), std::string::npos);
@@ -99,9 +116,17 @@ TEST_P(LinkTest, InstallAndSendThroughTheLinkProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     FakeTi89, LinkTest,
-    ::testing::Values(LinkCase{"EverythingArrives", {}, ExitSuccess},
-                      LinkCase{"ALockedVariableIsRefused", {true, "games\\blocks"}, ExitSendFailed},
-                      LinkCase{"NobodyAnswers", {false, ""}, ExitSendFailed}),
+    ::testing::Values(
+        LinkCase{"EverythingArrives", {}, ExitSuccess},
+        LinkCase{"ALockedVariableIsRefused", {true, "games\\blocks"}, ExitSendFailed},
+        LinkCase{"NobodyAnswers", {false, ""}, ExitSendFailed},
+        LinkCase{
+            "ATi92PlusTakesItsOwnFiles", {true, "", FakeTi92PlusId}, ExitSuccess, "ti92+", ".9x"},
+        LinkCase{"AVoyage200TakesItsOwnAndTheTi92PlusFiles",
+                 {true, "", FakeTi92PlusId},
+                 ExitSuccess,
+                 "v200",
+                 ".v2"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 /// What a staging folder holds: variables, a Flash application, an operating system.

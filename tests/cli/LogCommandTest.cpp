@@ -105,7 +105,8 @@ TEST_F(LogCommandTest, PrintsTheLastRecordAndWhereTheLogIs) {
     EXPECT_EQ(Record["copied"].size(), 3u);
     EXPECT_EQ(Record["packages"][0], (Json{{"state", "new"}, {"name", "Base"}}));
     EXPECT_EQ(Record["recorded"][0], (Json{{"name", "Source Folder"}, {"value", Folder / "src"}}));
-    EXPECT_EQ(Record["recorded"].size(), 5u) << "both folders and three stamps";
+    EXPECT_EQ(Record["recorded"][2], (Json{{"name", "Calculator"}, {"value", "ti89"}}));
+    EXPECT_EQ(Record["recorded"].size(), 6u) << "both folders, the calculator and three stamps";
     EXPECT_EQ(Record["outcome"], "completed: 3 copied, 1 deleted, 0 not copied");
 }
 

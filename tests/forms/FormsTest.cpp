@@ -455,6 +455,46 @@ class FormsTest : public QObject {
         QVERIFY(!Form->Wizard().Packages().front()->Selected);
     }
 
+    void TheCalculatorBoxShowsWhereSeveralModelsAreServedAndRereadsTheTotals() {
+        LinkProgram = TLinkProgram{test::TStandInLink::Path(), std::nullopt};
+        {
+            const auto Form = RestoredForm();
+            QVERIFY2(Find<QComboBox>(*Form, "ModelBox")->isHidden(), "a TI-89 distribution");
+            QVERIFY(Find<QLabel>(*Form, "LabelModel")->isHidden());
+        }
+        Setup->AddOtherModels();
+        const auto Form = RestoredForm();
+        auto* Box = Find<QComboBox>(*Form, "ModelBox");
+        QVERIFY(!Box->isHidden());
+        QCOMPARE(Box->geometry(), Scaled(*Form, PageDesign::ModelBox));
+        // Right of the page's heading, clear of its text.
+        const auto* Heading = Find<QLabel>(*Form, "Label6");
+        QVERIFY(Heading->x() + Heading->fontMetrics().horizontalAdvance(Heading->text()) <
+                Find<QLabel>(*Form, "LabelModel")->x());
+        QStringList Offered;
+        for (int I = 0; I < Box->count(); ++I)
+            Offered << Box->itemText(I);
+        QCOMPARE(Offered, (QStringList{"TI-89", "TI-92 Plus", "Voyage 200"}));
+        QCOMPARE(Box->currentText(), QStringLiteral("TI-89"));
+        QCOMPARE(Box->accessibleName(), QStringLiteral("Calculator"));
+
+        QVERIFY(ShownActive(*Form));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Box);  // after the list: View Info is disabled
+        Find<QWidget>(*Form, "PackageListBox")->setFocus();
+        QTest::keyClick(Form.get(), Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), Box);
+        Box->setCurrentIndex(1);
+        emit Box->activated(1);
+        QCOMPARE(Find<QLabel>(*Form, "LabelTotal")->text(), QStringLiteral("340 Bytes Selected"));
+        QCOMPARE(Row(*Form, QStringLiteral("Alpha"))->text(1), QStringLiteral("220 Bytes"));
+        Click(*Form, "ButtonNext");
+        auto* Calculator = Find<QComboBox>(*Form, "CalculatorBox");
+        QCOMPARE(Calculator->count(), 1);
+        QCOMPARE(Calculator->currentText(), QStringLiteral("TI-92 Plus"));
+        Form->close();
+    }
+
     void PackagesAreListedByCaption() {
         const auto Form = RestoredForm();
         QCOMPARE(Captions(*Find<QTreeWidget>(*Form, "PackageListBox")),

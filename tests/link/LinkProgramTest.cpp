@@ -40,7 +40,7 @@ TEST_F(FindLinkProgramTest, LooksOnThePathThenInTheInstallFolders) {
     std::optional<TLinkProgram> Found = FindLinkProgram(*Files, Places);
     ASSERT_TRUE(Found);
     EXPECT_EQ(Found->Path, OnPath);
-    EXPECT_EQ(Found->Settings, (TLinkChoice{"BlackLink", 3, "ti89t"}));
+    EXPECT_EQ(Found->Settings, (TLinkChoice{"BlackLink", 3, mdTi89Titanium}));
 
     Places.SearchFolders.pop_back();
     Places.SettingsFile = Folder / "no-settings";

@@ -25,7 +25,7 @@ class SendTest : public ::testing::Test {
     test::TempFolder Folder;
     test::TStandInLink StandIn{Folder};
     std::optional<TLinkProgram> Program = TLinkProgram{test::TStandInLink::Path(), std::nullopt};
-    const TLinkChoice Choice{"TiEmu", 2, "ti89t"};
+    const TLinkChoice Choice{"TiEmu", 2, mdTi89Titanium};
     std::string Stage = Folder.MakeFolder("stage");
 
     void Put(const Strings& Names) {
@@ -120,12 +120,21 @@ TEST_F(SendTest, WindowsNamesReachTheLinkProgramAsNamesItOpens) {
 }
 #endif
 
-TEST_F(SendTest, TheExplicitStepSendsWhatTheFolderShows) {
-    Put({"b.89p", "a.89z", "notes.txt"});
+TEST_F(SendTest, TheExplicitStepSendsWhatTheFolderShowsOfTheCalculatorsFiles) {
+    Put({"b.89p", "a.89z", "notes.txt", "c.9xp", "B.V2P", "a.v2z", "d.92p"});
 #ifndef _WIN32
-    Put({".hidden.89p"});
+    Put({".hidden.89p", ".hidden.9xp"});
 #endif
-    EXPECT_EQ(VisibleCalculatorFiles(*Files, Stage), (Strings{"a.89z", "b.89p"}));
+    const struct {
+        TModel Calculator;
+        Strings Expected;
+    } Cases[] = {{mdTi89, {"a.89z", "b.89p"}},
+                 {mdTi89Titanium, {"a.89z", "b.89p"}},
+                 {mdTi92Plus, {"c.9xp"}},
+                 {mdVoyage200, {"a.v2z", "B.V2P", "c.9xp"}}};
+    for (const auto& Case : Cases)
+        EXPECT_EQ(VisibleCalculatorFiles(*Files, Stage, Case.Calculator), Case.Expected)
+            << ModelName(Case.Calculator);
 }
 
 TEST_F(SendTest, NothingToSendSucceedsWithoutTheLinkProgram) {

@@ -19,12 +19,16 @@ TEST(LinkSettingsTest, ReadsTheLinkProgramsOwnChoice) {
     const Case Cases[] = {
         {"# Config file for TiLP\n[DEVICE]\n# Calculator model\ncalc_model=TI89\n"
          "# Cable model\ncable_model=SilverLink\n# Port\ncable_port=2\n",
-         TLinkChoice{"SilverLink", 2, "ti89"}},
+         TLinkChoice{"SilverLink", 2, mdTi89}},
         {"[DEVICE]\r\ncalc_model=TI89t\r\ncable_model = directlink\r\ncable_port=#1\r\n",
-         TLinkChoice{"DirectLink", 1, "ti89t"}},
-        // Another calculator leaves the TI-89; the cable and port still count.
+         TLinkChoice{"DirectLink", 1, mdTi89Titanium}},
         {"[DEVICE]\ncalc_model=TI92+\ncable_model=TiEmu\ncable_port=4\n",
-         TLinkChoice{"TiEmu", 4, "ti89"}},
+         TLinkChoice{"TiEmu", 4, mdTi92Plus}},
+        {"[DEVICE]\ncalc_model=V200\ncable_model=BlackLink\ncable_port=1\n",
+         TLinkChoice{"BlackLink", 1, mdVoyage200}},
+        // Another calculator leaves the TI-89; the cable and port still count.
+        {"[DEVICE]\ncalc_model=TI84+\ncable_model=TiEmu\ncable_port=4\n",
+         TLinkChoice{"TiEmu", 4, mdTi89}},
         {"[DEVICE]\ncable_model=null\ncable_port=1\n", std::nullopt},
         {"[DEVICE]\ncable_model=GrayLink\ncable_port=9\n", std::nullopt},
         {"[DEVICE]\ncable_model=GrayLink\n", std::nullopt},
@@ -84,7 +88,7 @@ TEST(TiLPOutputTest, ItsFirstErrorBoxElseItsLastLines) {
 }
 
 TEST(TiLPArgumentsTest, NoWindowNoQuestionTheChoiceThenTheFiles) {
-    EXPECT_EQ(TiLP().SendArguments({"TiEmu", 2, "ti89t"}, {"/s/a.89p", "/s/b.89z"},
+    EXPECT_EQ(TiLP().SendArguments({"TiEmu", 2, mdTi89Titanium}, {"/s/a.89p", "/s/b.89z"},
                                    std::chrono::milliseconds(10400)),
               (Strings{"--no-gui", "--silent", "--calc=ti89t", "--cable=TiEmu", "--port=2",
                        "--timeout=104", "/s/a.89p", "/s/b.89z"}));

@@ -77,18 +77,20 @@ std::string VariableFileBytes(const std::vector<TWrittenVariable>& Variables,
 }
 
 std::string CalculatorFileBytes(const std::string& Name, const std::string& Payload,
-                                std::uint8_t Type, const std::string& Folder) {
-    return VariableFileBytes({{Folder, Name, Payload, Type}});
+                                std::uint8_t Type, const std::string& Folder,
+                                const std::string& Signature) {
+    return VariableFileBytes({{Folder, Name, Payload, Type}}, Signature);
 }
 
-std::string FlashFileBytes(const std::string& Name, TFlashKind Kind, const std::string& Data) {
+std::string FlashFileBytes(const std::string& Name, TFlashKind Kind, const std::string& Data,
+                           TFlashDevice Device) {
     std::string File = "**TIFL**";
     File += {1, 0, 0, 0};        // revision 1.0, no flags, object type 0
     File += {1, 1, 0x20, 0x05};  // 1 January 2005, in BCD
     File += static_cast<char>(std::min<std::size_t>(Name.size(), 8));
     File += Field(Name, 8);
     File.append(23, '\0');
-    File += {'\x98', static_cast<char>(Kind)};  // a TI-89's
+    File += {static_cast<char>(Device), static_cast<char>(Kind)};
     File.append(24, '\0');
     PutLittleEndian(File, static_cast<std::uint32_t>(Data.size()), 4);
     return File + Data;
@@ -102,9 +104,14 @@ std::string FileBytesFor(const std::string& FileName) {
     std::string Extension = FileName.substr(FileName.rfind('.') + 1);
     for (char& C : Extension)
         C = static_cast<char>(C >= 'A' && C <= 'Z' ? C - 'A' + 'a' : C);
-    if (Extension == "89k") return FlashFileBytes(Name, fkApplication, "\x81\x0F" + Name);
-    if (Extension == "89u") return FlashFileBytes("basecode", fkOperatingSystem, "\x80\x0F" + Name);
-    return CalculatorFileBytes(Name, "data of " + FileName);
+    const bool Ti89 = Extension.starts_with("89");
+    const TFlashDevice Device = Ti89 ? fdTi89 : fdTi92Plus;
+    if (Extension.ends_with('k'))
+        return FlashFileBytes(Name, fkApplication, "\x81\x0F" + Name, Device);
+    if (Extension.ends_with('u'))
+        return FlashFileBytes("basecode", fkOperatingSystem, "\x80\x0F" + Name, Device);
+    return CalculatorFileBytes(Name, "data of " + FileName, 0x12, "main",
+                               Ti89 ? Ti89Signature : Ti92PlusSignature);
 }
 
 }  // namespace marrowgate::test

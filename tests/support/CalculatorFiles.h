@@ -33,20 +33,25 @@ std::string VariableFileBytes(const std::vector<TWrittenVariable>& Variables,
 /// The bytes of a single-variable TI-89 file holding `Name` in `Folder`, of `Type`, with
 /// `Payload` as its data after the two-byte length, and a right checksum.
 std::string CalculatorFileBytes(const std::string& Name, const std::string& Payload = "\x01\x02",
-                                std::uint8_t Type = 0x12, const std::string& Folder = "main");
+                                std::uint8_t Type = 0x12, const std::string& Folder = "main",
+                                const std::string& Signature = Ti89Signature);
 
 /// Where the attribute byte of a single variable's file lies.
 inline constexpr std::size_t SingleAttributeAt = 0x49;
 
 /// What a Flash file ("**TIFL**") holds for a TI-89.
 enum TFlashKind : std::uint8_t { fkOperatingSystem = 0x23, fkApplication = 0x24 };
+/// The device a Flash file is for: a TI-89 (and Titanium), a TI-92 Plus or Voyage 200.
+enum TFlashDevice : std::uint8_t { fdTi89 = 0x98, fdTi92Plus = 0x88 };
 
-/// The bytes of a TI-89 Flash file of `Kind` named `Name` (at most eight characters), holding
-/// `Data`: the link library's format, an application's or an operating system's.
-std::string FlashFileBytes(const std::string& Name, TFlashKind Kind, const std::string& Data);
+/// The bytes of a Flash file of `Kind` for `Device` named `Name` (at most eight characters),
+/// holding `Data`: the link library's format, an application's or an operating system's.
+std::string FlashFileBytes(const std::string& Name, TFlashKind Kind, const std::string& Data,
+                           TFlashDevice Device = fdTi89);
 
-/// The bytes of a sound calculator file for the file name `FileName`, by its extension: a Flash
-/// application for "*.89k", an operating system for "*.89u", else a variable file holding the
+/// The bytes of a sound calculator file for the file name `FileName`, by its extension, of the
+/// model the extension names (".89?", ".9x?", ".v2?"): a Flash application for "k", an
+/// operating system for "u", else a variable file (with that model's signature) holding the
 /// variable its name names (the first eight characters, lower case).
 std::string FileBytesFor(const std::string& FileName);
 

@@ -22,8 +22,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The calculator's machine id and the commands of the TI-89's link protocol.
-constexpr std::uint8_t CalculatorId = 0x98;
+// The commands of the TI-89's link protocol.
 enum : std::uint8_t {
     CmdVariableHeader = 0x06,
     CmdContinue = 0x09,
@@ -89,6 +88,7 @@ TReceivedVariable Announced(const Bytes& Data) {
 struct TFakeTi89::TCable {
     CableHandle* Handle = nullptr;
     const std::atomic<bool>& Stop;
+    std::uint8_t MachineId;
 
     /// Waits for one byte until it comes or the fake stops; false when it stops. A link
     /// program that closed its end leaves the cable readable with nothing to read: the fake
@@ -122,7 +122,7 @@ struct TFakeTi89::TCable {
     }
     /// Sends one packet whole; false when the cable took it only in part.
     bool Send(std::uint8_t Command, const Bytes& Data = {}) {
-        Bytes Packet = {CalculatorId, Command, std::uint8_t(Data.size()),
+        Bytes Packet = {MachineId, Command, std::uint8_t(Data.size()),
                         std::uint8_t(Data.size() >> 8)};
         if (!Data.empty()) {
             std::uint16_t Sum = 0;
@@ -170,7 +170,8 @@ void ClearStaleVirtualCable() {
 TFakeTi89::TFakeTi89(TFakeTi89Options Options) : Options_(std::move(Options)) {
     ClearStaleVirtualCable();
     ticables_library_init();
-    Cable_ = std::make_unique<TCable>(TCable{ticables_handle_new(CABLE_TIE, PORT_1), Stop_});
+    Cable_ = std::make_unique<TCable>(
+        TCable{ticables_handle_new(CABLE_TIE, PORT_1), Stop_, Options_.MachineId});
     ticables_options_set_timeout(Cable_->Handle, ReadWait);
     if (ticables_cable_open(Cable_->Handle) != 0) {
         ticables_handle_del(Cable_->Handle);

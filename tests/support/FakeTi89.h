@@ -23,6 +23,9 @@ struct TReceivedVariable {
     bool operator==(const TReceivedVariable&) const = default;
 };
 
+inline constexpr std::uint8_t FakeTi89Id = 0x98;
+inline constexpr std::uint8_t FakeTi92PlusId = 0x88;
+
 /// How the fake calculator behaves.
 struct TFakeTi89Options {
     /// False: it opens the cable and never answers, like a calculator switched off.
@@ -30,6 +33,9 @@ struct TFakeTi89Options {
     /// "folder\name" of a variable it refuses, as a calculator refuses a locked or archived
     /// one; empty for none.
     std::string Refused;
+    /// The machine id its answers carry: a TI-89's (FakeTi89Id), or a TI-92 Plus's or Voyage
+    /// 200's (FakeTi92PlusId), which speak the same protocol.
+    std::uint8_t MachineId = FakeTi89Id;
 };
 
 /// A TI-89 on the emulator's virtual cable (the calculator's end, port 1; a link program

@@ -1,9 +1,11 @@
 // The fake TI-89 as a program, for trying a link program by hand: it answers on the virtual
 // cable until it is interrupted or terminated, then prints what arrived, a variable a line.
-// An argument "folder\name" names a variable it refuses.
+// An argument "folder\name" names a variable it refuses; "--ti92plus" makes it answer as a
+// TI-92 Plus (or Voyage 200) does.
 #include <signal.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "support/FakeTi89.h"
 
@@ -19,7 +21,12 @@ int main(int Count, char** Arguments) {
     pthread_sigmask(SIG_BLOCK, &Stop, nullptr);
 
     marrowgate::test::TFakeTi89Options Options;
-    if (Count > 1) Options.Refused = Arguments[1];
+    for (int I = 1; I < Count; ++I) {
+        if (std::string_view(Arguments[I]) == "--ti92plus")
+            Options.MachineId = marrowgate::test::FakeTi92PlusId;
+        else
+            Options.Refused = Arguments[I];
+    }
     marrowgate::test::TFakeTi89 Calculator(Options);
     std::fprintf(stderr, "fake TI-89 on the virtual cable (send through port 2); Ctrl-C stops\n");
     int Signal = 0;

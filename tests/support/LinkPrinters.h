@@ -10,7 +10,7 @@
 namespace marrowgate {
 
 inline void PrintTo(const TLinkChoice& C, std::ostream* Out) {
-    *Out << C.Cable << " port " << C.Port << " " << C.Calculator;
+    *Out << C.Cable << " port " << C.Port << " " << ModelName(C.Calculator);
 }
 
 inline void PrintTo(const TUnsentFile& File, std::ostream* Out) {

@@ -53,6 +53,7 @@ class RecordingView : public TWizardView {
     }
     bool ReinstallChecked() override { return Reinstall; }
     void ShowSendChoice(const TSendChoiceLook& Look) override { Send = Look; }
+    void ShowModelChoice(const TModelChoiceLook& Look) override { Model = Look; }
     std::unique_ptr<TProgress> StartProgress(const std::string&, bool Cancellable) override {
         if (!Cancellable || !CancelAfter) return nullptr;
         return std::make_unique<TCancelledProgress>(*CancelAfter);
@@ -82,6 +83,7 @@ class RecordingView : public TWizardView {
     std::string TransferText;
     bool Reinstall = false;
     TSendChoiceLook Send;
+    TModelChoiceLook Model;
     /// A progress that may be cancelled is cancelled by the user after this many steps.
     std::optional<int> CancelAfter;
     bool OpenSucceeds = true;

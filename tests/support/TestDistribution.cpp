@@ -24,6 +24,18 @@ TestDistribution::~TestDistribution() {
     std::filesystem::current_path(StartDirectory);
 }
 
+void TestDistribution::AddOtherModels() {
+    Folder.WriteFile(
+        "dist/Required Packages/Zeta/zeta.9xp",
+        CalculatorFileBytes("zeta", std::string(30, 'z'), 0x12, "main", Ti92PlusSignature));
+    Folder.WriteFile(
+        "dist/Additional Packages/Alpha/alpha.9xp",
+        CalculatorFileBytes("alpha", std::string(130, 'a'), 0x12, "main", Ti92PlusSignature));
+    Folder.WriteFile(
+        "dist/Additional Packages/Alpha/alpha.v2p",
+        CalculatorFileBytes("alpha", std::string(150, 'v'), 0x12, "main", Ti92PlusSignature));
+}
+
 void TestDistribution::StoreValue(const char* Key, const std::string& Name,
                                   const std::string& Value) {
     Registry->OpenKey(Key);

@@ -26,6 +26,10 @@ class TestDistribution {
     std::string Dist() const { return Folder / "dist"; }
     std::string Dst() const { return Folder / "dst"; }
 
+    /// Builds the distribution for the TI-92 Plus and the Voyage 200 too: zeta.9xp (120 bytes)
+    /// and alpha.9xp (220), alpha.v2p (240); Group\Beta stays the TI-89's alone.
+    void AddOtherModels();
+
     /// Writes one string value to the store, as an earlier run would have.
     void StoreValue(const char* Key, const std::string& Name, const std::string& Value);
     /// A string value of the store, "" when there is none.

@@ -22,6 +22,15 @@ inline void PrintTo(const TSendChoiceLook& Look, std::ostream* Out) {
     *Out << (Look.Shown ? "shown" : "hidden") << (Look.Checked ? ", ticked" : ", not ticked")
          << (Look.Enabled ? ", enabled, " : ", disabled, ");
     PrintTo(Look.Choice, Out);
+    for (const TModel Model : Look.Calculators)
+        *Out << " " << ModelName(Model);
+}
+
+inline void PrintTo(const TModelChoiceLook& Look, std::ostream* Out) {
+    *Out << (Look.Shown ? "shown:" : "hidden:");
+    for (const TModel Model : Look.Models)
+        *Out << " " << ModelName(Model);
+    *Out << ", chosen " << ModelName(Look.Chosen);
 }
 
 }  // namespace marrowgate

@@ -578,6 +578,80 @@ TEST_F(WizardTest, CancelWritesNothing) {
     EXPECT_THROW(Store.ReadFolders([](const std::string&) {}), platform::EAbort);
 }
 
+TEST_F(WizardTest, TheCalculatorBoxShowsOnlyWhereTheDistributionServesSeveralModels) {
+    StoreFolders(Dist(), Dst());
+    Start();
+    EXPECT_FALSE(View.Model.Shown) << "a TI-89 distribution: the page as designed";
+
+    AddOtherModels();
+    View = RecordingView();
+    Start();
+    EXPECT_EQ(View.Model, (TModelChoiceLook{true, {mdTi89, mdTi92Plus, mdVoyage200}, mdTi89}))
+        << "a TI-89 until the user chooses";
+    EXPECT_EQ(View.Rows[1].SizeText, "200 Bytes");
+}
+
+TEST_F(WizardTest, ChoosingACalculatorRereadsSizesAndTotalsAndKeepsTheTicks) {
+    AddOtherModels();
+    StoreFolders(Dist(), Dst());
+    TWizard& W = Start();
+    W.PackageListBoxChange(IndexOf("Group\\Beta"), false);
+    const struct {
+        TModel Model;
+        Strings Sizes;  // Zeta, Alpha, Group\Beta
+        const char* Total;
+        std::vector<TModel> Calculators;
+    } Cases[] = {
+        {mdTi92Plus, {"120 Bytes", "220 Bytes", "0 Bytes"}, "340 Bytes Selected", {mdTi92Plus}},
+        {mdVoyage200, {"120 Bytes", "240 Bytes", "0 Bytes"}, "360 Bytes Selected", {mdVoyage200}},
+        {mdTi89,
+         {"100 Bytes", "200 Bytes", "300 Bytes"},
+         "300 Bytes Selected",
+         {mdTi89, mdTi89Titanium}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(ModelName(Case.Model));
+        W.ModelBoxChange(Case.Model);
+        EXPECT_EQ(View.Model.Chosen, Case.Model);
+        Strings Sizes;
+        for (const TPackageRow& Row : View.Rows)
+            Sizes.push_back(Row.SizeText);
+        EXPECT_EQ(Sizes, Case.Sizes);
+        EXPECT_FALSE(View.Rows[2].Checked) << "the user's tick stays off";
+        EXPECT_EQ(View.Total, Case.Total);
+        EXPECT_EQ(W.SendChoiceLook().Calculators, Case.Calculators);
+    }
+}
+
+TEST_F(WizardTest, FinishStagesTheChosenCalculatorsFilesAndTheNextRunStartsWithIt) {
+    AddOtherModels();
+    StoreFolders(Dist(), Dst());
+    Folder.WriteFile("dst/old.9xp", "someone's TI-92 Plus file");
+    Folder.WriteFile("dst/keep.89p", "a TI-89 file: not the TI-92 Plus's to delete");
+    View.Answer = IdYes;
+    TWizard& W = Start();
+    W.ModelBoxChange(mdTi92Plus);
+    W.ButtonNextClick();
+    W.ButtonNextClick();
+
+    EXPECT_EQ(View.Closed, true);
+    ASSERT_EQ(View.Messages.size(), 1u);
+    EXPECT_NE(View.Messages[0].find("holds TI-92 Plus files that Setup did not put there"),
+              std::string::npos)
+        << View.Messages[0];
+    Strings Staged;
+    for (const auto& Entry : std::filesystem::directory_iterator(Dst()))
+        Staged.push_back(Entry.path().filename().string());
+    std::sort(Staged.begin(), Staged.end());
+    EXPECT_EQ(Staged, (Strings{"alpha.9xp", "keep.89p", "zeta.9xp"}));
+    EXPECT_EQ(StoredValue(MainKey, CalculatorValue), "ti92+");
+
+    View = RecordingView();
+    Start();
+    EXPECT_EQ(View.Model.Chosen, mdTi92Plus);
+    EXPECT_EQ(View.Rows[0].SizeText, "120 Bytes");
+}
+
 TEST(AccessibleText, SaysCaptionsAndRowsWithoutTheirDecorations) {
     const struct {
         const char* Caption;
@@ -605,7 +679,7 @@ class SendWizardTest : public WizardTest {
   protected:
     SendWizardTest() {
         LinkProgram =
-            TLinkProgram{test::TStandInLink::Path(), TLinkChoice{"DirectLink", 1, "ti89"}};
+            TLinkProgram{test::TStandInLink::Path(), TLinkChoice{"DirectLink", 1, mdTi89}};
     }
     test::TStandInLink StandIn{Folder};
 
@@ -640,7 +714,7 @@ TEST_F(WizardTest, WithoutALinkProgramThePageIsAsDesignedAndNothingIsSent) {
 TEST_F(SendWizardTest, TheSendBoxShowsOnTheLastPageOffUntilTickedThenRemembered) {
     StoreFolders(Dist(), Dst());
     TWizard& W = Start();
-    const TLinkChoice Theirs{"DirectLink", 1, "ti89"};
+    const TLinkChoice Theirs{"DirectLink", 1, mdTi89};
     EXPECT_EQ(View.Send, (TSendChoiceLook{false, false, false, Theirs}))
         << "the link program's own";
     W.ButtonNextClick();
@@ -651,7 +725,7 @@ TEST_F(SendWizardTest, TheSendBoxShowsOnTheLastPageOffUntilTickedThenRemembered)
     EXPECT_FALSE(View.Send.Shown);
     W.ButtonNextClick();
 
-    const TLinkChoice Mine{"TiEmu", 2, "ti89t"};
+    const TLinkChoice Mine{"TiEmu", 2, mdTi89Titanium};
     W.LinkChoiceChange(Mine);
     W.ButtonNextClick();
     EXPECT_EQ(View.Closed, true);
@@ -670,6 +744,21 @@ TEST_F(SendWizardTest, TheSendBoxShowsOnTheLastPageOffUntilTickedThenRemembered)
     EXPECT_EQ(View.Send, (TSendChoiceLook{true, true, true, Mine}));
 }
 
+TEST_F(SendWizardTest, TheSendFollowsTheCalculatorChosenForThePackages) {
+    AddOtherModels();
+    StoreFolders(Dist(), Dst());
+    StoreValue(MainKey, CalculatorValue, "ti89t");
+    TWizard& W = Start();
+    EXPECT_EQ(View.Model.Chosen, mdTi89) << "a Titanium takes the TI-89's files";
+    EXPECT_EQ(W.SendChoiceLook().Choice.Calculator, mdTi89Titanium);
+    W.ModelBoxChange(mdVoyage200);
+    FinishSending(W, W.SendChoiceLook().Choice);
+    EXPECT_EQ(StandIn.LinkOptions(), (Strings{"--calc=v200", "--cable=DirectLink", "--port=1"}));
+    ASSERT_EQ(StandIn.Runs().size(), 1u);
+    EXPECT_EQ(StandIn.Runs()[0].size(), 2u) << "zeta.9xp and alpha.v2p";
+    EXPECT_EQ(StoredValue(MainKey, CalculatorValue), "v200");
+}
+
 TEST_F(SendWizardTest, OnlyWhatThisRunStagedIsSent) {
     StoreFolders(Dist(), Dst());
     // Installed long ago, unchanged since, and on the calculator since: not copied, not sent.
@@ -679,7 +768,7 @@ TEST_F(SendWizardTest, OnlyWhatThisRunStagedIsSent) {
     Folder.WriteFile("dst/old.89p", "a stale file the clean-up would have deleted");
     test::MakeReadOnly(Folder / "dst/old.89p");
     TWizard& W = Start();
-    FinishSending(W, {"SilverLink", 1, "ti89"});
+    FinishSending(W, {"SilverLink", 1, mdTi89});
     ASSERT_EQ(StandIn.Runs().size(), 1u);
     Strings Sent = StandIn.Runs()[0];
     std::sort(Sent.begin(), Sent.end());
@@ -692,7 +781,7 @@ TEST_F(SendWizardTest, AFailedSendSaysWhyAndRecordsNothingItStagedAsInstalled) {
     StoreFolders(Dist(), Dst());
     StandIn.Answer(255, "Msg: timeout occurred.\n");
     TWizard& W = Start();
-    FinishSending(W, {"SilverLink", 1, "ti89"});
+    FinishSending(W, {"SilverLink", 1, mdTi89});
     EXPECT_EQ(View.Closed, true);
     ASSERT_EQ(View.Messages.size(), 1u);
     const std::string& Shown = View.Messages[0];
@@ -711,7 +800,7 @@ TEST_F(SendWizardTest, AFailedSendSaysWhyAndRecordsNothingItStagedAsInstalled) {
     StandIn.Forget();
     View = RecordingView();
     TWizard& Again = Start();
-    FinishSending(Again, {"SilverLink", 1, "ti89"});
+    FinishSending(Again, {"SilverLink", 1, mdTi89});
     ASSERT_EQ(StandIn.Runs().size(), 1u);
     EXPECT_EQ(StandIn.Runs()[0].size(), 3u);
     ExpectInstalled(true);
@@ -763,7 +852,7 @@ TEST_F(SendWizardTest, AfterASendTheVariablesLeftToDeleteAreRecalled) {
     StoreValue(PackagesKey, "Alpha", "45000");
     TWizard& W = Start();
     W.PackageListBoxChange(IndexOf("Alpha"), false);
-    FinishSending(W, {"SilverLink", 1, "ti89"});
+    FinishSending(W, {"SilverLink", 1, mdTi89});
     ASSERT_EQ(View.Messages.size(), 1u);
     EXPECT_NE(View.Messages[0].find("Now delete these variables on the calculator, as the last "
                                     "page listed them:\nalpha"),
@@ -777,7 +866,7 @@ TEST_F(SendWizardTest, CancelStopsTheLinkProgramAndNothingIsRecordedAsInstalled)
     View.CancelAfter = 3;
     TWizard& W = Start();
     const auto Started = std::chrono::steady_clock::now();
-    FinishSending(W, {"SilverLink", 1, "ti89"});
+    FinishSending(W, {"SilverLink", 1, mdTi89});
     EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::seconds(10));
     ASSERT_EQ(View.Messages.size(), 1u);
     EXPECT_NE(View.Messages[0].find("You stopped sending."), std::string::npos) << View.Messages[0];
@@ -788,7 +877,7 @@ TEST_F(SendWizardTest, FilesThatCouldNotBeCopiedAreNotSent) {
     StoreFolders(Dist(), Dst());
     test::MakeReadOnly(Folder.WriteFile("dst/zeta.89p", "locked"));
     TWizard& W = Start();
-    FinishSending(W, {"SilverLink", 1, "ti89"});
+    FinishSending(W, {"SilverLink", 1, mdTi89});
     EXPECT_TRUE(StandIn.Runs().empty());
     ASSERT_EQ(View.Messages.size(), 1u);
     EXPECT_NE(View.Messages[0].find("Nothing was sent"), std::string::npos) << View.Messages[0];
