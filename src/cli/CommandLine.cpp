@@ -14,8 +14,9 @@ namespace {
 const char* const Introduction =
     R"(Usage: marrowgate COMMAND ARGUMENTS [OPTIONS]
 
-Installs TI-89 calculator packages from a distribution folder into a staging folder, without a
-window, using the same stored state as the Setup wizard: both agree on what is installed.
+Installs calculator packages (TI-89, TI-89 Titanium, TI-92 Plus, Voyage 200) from a
+distribution folder into a staging folder, without a window, using the same stored state as the
+Setup wizard: both agree on what is installed and for which calculator.
 
 )";
 
@@ -23,7 +24,10 @@ const char* const Folders = R"(
 SOURCE is a distribution folder (it holds "Readme.txt"); DESTINATION an existing folder
 outside its package trees. Without options the selection is what the wizard would offer: new
 and installed packages ticked, packages declined last time unticked. NAME is a package name as
-scan prints it, with group folders joined by "/" or "\" (Group/Package).
+scan prints it, with group folders joined by "/" or "\" (Group/Package). A package's files are
+those of the calculator (--model): *.89? for a TI-89 or Titanium, *.9x? for a TI-92 Plus,
+*.v2? for a Voyage 200 and *.9x? where it has no *.v2? of a variable. Without --model it is
+the calculator last installed for where the distribution has its files, else a TI-89.
 
 Options:
 )";

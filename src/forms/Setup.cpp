@@ -14,9 +14,9 @@ namespace {
 const char* const Usage =
     "Usage: marrowgate-setup [--help | --version]\n"
     "\n"
-    "The Marrowgate setup wizard for TI-89 calculator packages. Started in a distribution's\n"
-    "folder (one that holds Readme.txt) it opens there; otherwise on the folders of the last\n"
-    "install. marrowgate(1) does the same from a terminal.\n"
+    "The Marrowgate setup wizard for TI-89, TI-92 Plus and Voyage 200 calculator packages.\n"
+    "Started in a distribution's folder (one that holds Readme.txt) it opens there; otherwise\n"
+    "on the folders of the last install. marrowgate(1) does the same from a terminal.\n"
     "\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
