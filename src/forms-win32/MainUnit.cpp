@@ -593,6 +593,12 @@ void TMainForm::ShowSendChoice(const TSendChoiceLook& Look) {
 }
 
 void TMainForm::ShowModelChoice(const TModelChoiceLook& Look) {
+    // A static control paints its whole width: the heading ends where the box's label begins
+    // while the box shows, and is as designed when it is hidden.
+    const int HeadingWidth = Look.Shown ? PageDesign::LabelModel.Left - PageDesign::Label6.Left
+                                        : PageDesign::Label6.Width;
+    SetWindowPos(Control(IdLabel6), nullptr, 0, 0, Scale_(HeadingWidth),
+                 Scale_(PageDesign::Label6.Height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (const int Id : {IdLabelModel, IdModelBox})
         ShowWindow(Control(Id), Look.Shown ? SW_SHOWNA : SW_HIDE);
     ShowModels(Control(IdModelBox), Look.Models, Look.Chosen);

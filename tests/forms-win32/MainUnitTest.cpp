@@ -285,6 +285,44 @@ TEST_F(MainFormTest, UntickingAnInstalledPackagePutsItsVariablesOnTheDeleteList)
     EXPECT_EQ(WindowText(Control(IdButtonNext)), "&Next  >>");
 }
 
+TEST_F(MainFormTest, TheCalculatorBoxShowsWhereSeveralModelsAreServedAndRereadsTheTotals) {
+    StoreValue(MainKey, SourceFolderValue, Dist());
+    StoreValue(MainKey, DestinationFolderValue, Dst());
+    RECT Designed{};
+    Start();
+    EXPECT_FALSE(IsWindowVisible(Control(IdModelBox))) << "a TI-89 distribution";
+    GetWindowRect(Control(IdLabel6), &Designed);
+
+    AddOtherModels();
+    Start();
+    const HWND Box = Control(IdModelBox);
+    EXPECT_TRUE(IsWindowVisible(Box));
+    EXPECT_TRUE(IsWindowVisible(Control(IdLabelModel)));
+    RECT Heading{}, Label{};
+    GetWindowRect(Control(IdLabel6), &Heading);
+    GetWindowRect(Control(IdLabelModel), &Label);
+    EXPECT_LE(Heading.right, Label.left) << "the heading paints nothing over the box's label";
+    EXPECT_GT(Designed.right, Heading.right) << "as designed while the box is hidden";
+    Strings Offered;
+    for (LRESULT I = 0; I < SendMessageA(Box, CB_GETCOUNT, 0, 0); ++I) {
+        char Text[64] = {};
+        SendMessageA(Box, CB_GETLBTEXT, I, reinterpret_cast<LPARAM>(Text));
+        Offered.push_back(Text);
+    }
+    EXPECT_EQ(Offered, (Strings{"TI-89", "TI-92 Plus", "Voyage 200"}));
+
+    SendMessageA(Box, CB_SETCURSEL, 1, 0);
+    SendMessageA(GetParent(Box), WM_COMMAND, MAKEWPARAM(IdModelBox, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(Box));
+    Pump();
+    EXPECT_EQ(WindowText(Control(IdLabelTotal)), "340 Bytes Selected");
+    EXPECT_EQ(Rows()[RowOf("Alpha")], "Alpha | 220 Bytes | ticked");
+    Click(IdButtonNext);
+    Click(IdButtonNext);
+    EXPECT_EQ(StoredValue(MainKey, CalculatorValue), "ti92+");
+    EXPECT_TRUE(std::filesystem::exists(Folder / "dst/alpha.9xp"));
+}
+
 TEST_F(MainFormTest, StartedAloneInTheTemporaryFolderItSaysToExtractFirst) {
     // As Explorer runs Setup.exe from inside a zip: alone, in the user's temporary folder.
     std::filesystem::current_path(test::FileSystemPath(Folder.MakeFolder("Temp1_kit.zip")));
