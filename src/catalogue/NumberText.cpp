@@ -11,6 +11,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/DecimalConversion.h"
 #include "platform/Errors.h"
 
 namespace marrowgate {
@@ -31,7 +32,7 @@ struct TDecimal {
     int Exponent = 0;
 };
 
-/// Reads "d.ddde[+-]x", what std::to_chars writes in scientific format for a positive number.
+/// Reads "d.ddde[+-]x", what WriteScientific writes for a positive number.
 TDecimal ReadScientific(const char* Begin, const char* End) {
     TDecimal Result;
     const char* E = std::find(Begin, End, 'e');
@@ -96,7 +97,7 @@ TProduct Multiply(std::uint64_t A, std::uint64_t B) {
 
 /// The 15 digits of `Magnitude` when 1 <= Magnitude < 1e15, the range of every date stamp. There
 /// its exact value is a 53-bit integer divided by a power of two, so scaling it in 128-bit
-/// integers and rounding rounds exactly, ties to even, as std::to_chars does, at a fraction of
+/// integers and rounding rounds exactly, ties to even, as WriteScientific does, at a fraction of
 /// the cost.
 bool RoundDecimalExactly(double Magnitude, TDecimal& Result) {
     if (!(Magnitude >= 1 && Magnitude < 1e15)) return false;
@@ -128,9 +129,9 @@ TDecimal RoundedDecimal(double Magnitude) {
     TDecimal Result;
     if (!RoundDecimalExactly(Magnitude, Result)) {
         char Buffer[64];
-        const auto Written = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude,
-                                           std::chars_format::scientific, SignificantDigits - 1);
-        Result = ReadScientific(Buffer, Written.ptr);
+        const char* const Written = platform::WriteScientific(Buffer, Buffer + sizeof Buffer,
+                                                              Magnitude, SignificantDigits - 1);
+        Result = ReadScientific(Buffer, Written);
     }
     while (Result.Count > 1 && Result.Digits[Result.Count - 1] == '0')
         --Result.Count;
@@ -234,7 +235,7 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
 
     SkipSpaces();
     const bool Negative = Pos < Size && Text[Pos] == '-';
-    // std::from_chars reads the number where it stands, except a leading "+" and a separator
+    // ReadDecimal reads the number where it stands, except a leading "+" and a separator
     // other than ".".
     const std::size_t Begin = Pos + (Pos < Size && Text[Pos] == '+');
     SkipSign();
@@ -265,7 +266,7 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
 
     if (!Exponent && WholeDigits + FractionDigits <= SignificantDigits) {
         // Every stamp: the digits and the power of ten are exact doubles, so one division
-        // rounds correctly, as std::from_chars would.
+        // rounds correctly, as ReadDecimal would.
         const double Value =
             static_cast<double>(Mantissa) / static_cast<double>(PowersOfTen[FractionDigits]);
         return Negative ? -Value : Value;
@@ -278,16 +279,14 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
         Number = Rewritten;
     }
     double Value = 0;
-    const char* const Last = Number.data() + Number.size();
-    const auto Parsed = std::from_chars(Number.data(), Last, Value);
-    if (Parsed.ptr != Last) NotANumber(Text);
-    if (Parsed.ec == std::errc::result_out_of_range &&
+    const platform::TDecimalRead Parsed = platform::ReadDecimal(Number, Value);
+    if (Parsed == platform::TDecimalRead::OutOfRange &&
         IsLargestDoubleRounded(Number, ExponentValue)) {
         // FloatToStr writes the largest doubles rounded up past the largest double: read them back.
         return Negative ? std::numeric_limits<double>::lowest()
                         : std::numeric_limits<double>::max();
     }
-    if (Parsed.ec != std::errc()) NotANumber(Text);
+    if (Parsed != platform::TDecimalRead::Read) NotANumber(Text);
     return Value;
 }
 
