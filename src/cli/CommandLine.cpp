@@ -42,13 +42,17 @@ Progress goes to stderr while it is a terminal, and never elsewhere.
 Sending runs the link program TiLP ("tilp" on the PATH) and keeps what it says in a log
 beside the store; --verbose passes it on to stderr as well. The cable, port and calculator are
 the options', else those last chosen in the Setup wizard, else those TiLP has saved, else
-SilverLink on port 1 and a TI-89.
+SilverLink on port 1 and a TI-89. Without --cable, the one SilverLink or TI-89 Titanium plugged
+in by USB is used where that choice names no device plugged in. A send through a USB cable that
+cannot work (nothing plugged in, a device you may not use, another calculator) is refused before
+anything is done, with why and what to do (see cables).
 
 Exit status: 0 on success, 1 when the transfer stopped on an error, check found an error or
 the output could not be written (the reason on stderr), 2 for a usage error, 3 when the
 install completed but some files could not be copied (listed with the reason; their packages
 are offered again next time), 4 when files could not be sent to the calculator (what was
-copied stands; what was not sent is not recorded as installed).
+copied stands; what was not sent is not recorded as installed) or were refused, and when
+cables finds no device the send can use.
 )";
 
 /// `Text` wrapped to lines of at most `Width` columns, each begun with `Indent`.

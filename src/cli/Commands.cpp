@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "cli/CablesCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/InstallCommand.h"
 #include "cli/ListsCommand.h"
@@ -14,7 +15,7 @@
 
 namespace marrowgate {
 
-const TCommand Commands[6] = {
+const TCommand Commands[7] = {
     {"scan", "SOURCE",
      "The packages of SOURCE in catalogue order with their state, size and files, then the bytes "
      "selected and the additional space needed.",
@@ -43,6 +44,12 @@ const TCommand Commands[6] = {
      "hold) and prints each finding with its severity (error, warning, note), kind, path and "
      "meaning.",
      0, 1, RunCheck},
+    {"cables", "",
+     "What is plugged in by USB (a SilverLink, a TI-89 Titanium, another calculator), whether "
+     "you may use it and what to do where you may not, and the cable, port and calculator "
+     "sending goes through without --cable. Ends with 0 where a device the send can use is "
+     "plugged in, 4 otherwise.",
+     osModel, 0, RunCables},
     {"log", "",
      "The record of the last install or send (what was deleted, copied, sent and recorded, what "
      "the link program said, how it ended), and where the log is that keeps it.",

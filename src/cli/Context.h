@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "link/CableDetection.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 
@@ -21,6 +22,8 @@ struct TCommandLineContext {
     bool ErrIsTerminal = false;
     /// The install log that installs and sends add their record to; none when nothing is logged.
     std::optional<std::string> LogFile;
+    /// What the system says of its USB devices; empty where cables are not detected.
+    TUsbReader ReadUsb = {};
 };
 
 /// Exit statuses of `marrowgate`.

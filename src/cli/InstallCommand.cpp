@@ -110,10 +110,9 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
     Request.Send = Parsed.Send;
     Request.Link.Choice.Calculator = In.Calculator;
     if (Parsed.Send) {
-        // The link program's own calculator counts where it takes the files read.
-        Request.Link = ChooseLink(Parsed, Context, In.Store);
-        Request.Link.Choice.Calculator =
-            CalculatorTakingFilesOf(In.Calculator, Request.Link.Choice.Calculator);
+        const TCableReport Cables = FindCables(Context.ReadUsb);
+        Request.Link = ChooseLink(Parsed, Context, In.Store, Cables, In.Calculator);
+        if (RefusedSend(Parsed, Context, Cables, Request.Link.Choice)) return ExitSendFailed;
     }
     Request.LogFile = Context.LogFile;
     Request.Unarchived = Lists.Unarchived;

@@ -33,7 +33,8 @@ TPairs StampsRecorded(const TPackages& Packages, char DecimalSeparator) {
 
 void WritePlanJson(TJsonWriter& Json, const TCatalogueInputs& In, const TVariableLists& Lists,
                    const TTransferPlan& Plan, const TPairs& Copies, const TPairs& Stamps,
-                   const std::optional<TSendSettings>& Link) {
+                   const std::optional<TSendSettings>& Link,
+                   const std::optional<std::string>& Obstacle) {
     Json.BeginObject();
     Json.Field("dry_run", true);
     Json.Field("make_destination", In.DestinationToMake);
@@ -68,6 +69,7 @@ void WritePlanJson(TJsonWriter& Json, const TCatalogueInputs& In, const TVariabl
         Json.Field("cable", Link->Choice.Cable);
         Json.Field("port", Link->Choice.Port);
         Json.Field("calculator", ModelName(Link->Choice.Calculator));
+        if (Obstacle) Json.Field("refused", *Obstacle);
         Json.EndObject();
     }
     Json.EndObject();
@@ -75,7 +77,8 @@ void WritePlanJson(TJsonWriter& Json, const TCatalogueInputs& In, const TVariabl
 
 void PrintPlanText(std::ostream& Out, const TCatalogueInputs& In, const TVariableLists& Lists,
                    const TTransferPlan& Plan, const TPairs& Copies, const TPairs& Stamps,
-                   const std::optional<TSendSettings>& Link) {
+                   const std::optional<TSendSettings>& Link,
+                   const std::optional<std::string>& Obstacle) {
     Out << "Dry run: nothing is changed.\n";
     if (In.DestinationToMake)
         Out << "Would make the staging folder " << Printable(In.Destination) << "\n";
@@ -93,7 +96,10 @@ void PrintPlanText(std::ostream& Out, const TCatalogueInputs& In, const TVariabl
         Record.push_back(Name + " = " + Stamp);
     PrintListText(Out, "Would record:", Record);
     PrintListsText(Out, Lists);
-    if (Link && Link->Program) {
+    if (Obstacle) {
+        Out << "Would do nothing: the files cannot be sent to the calculator: " << *Obstacle
+            << "\n";
+    } else if (Link && Link->Program) {
         Out << "Would send the staged files with " << Link->Program->Path << " through "
             << Link->Choice.Cable << " port " << Link->Choice.Port << " to a "
             << ModelCaption(Link->Choice.Calculator) << ".\n";
@@ -113,12 +119,17 @@ void PrintInstallPlan(const TOptions& Parsed, TCommandLineContext& Context, TCat
     }
     const TPairs Stamps = StampsRecorded(In.Packages, Context.DecimalSeparator);
     std::optional<TSendSettings> Link;
-    if (Parsed.Send) Link = ChooseLink(Parsed, Context, In.Store);
+    std::optional<std::string> Obstacle;
+    if (Parsed.Send) {
+        const TCableReport Cables = FindCables(Context.ReadUsb);
+        Link = ChooseLink(Parsed, Context, In.Store, Cables, In.Calculator);
+        Obstacle = SendObstacle(Cables, Link->Choice);
+    }
     if (Parsed.Json) {
         TJsonWriter Json(Context.Out);
-        WritePlanJson(Json, In, Lists, Plan, Copies, Stamps, Link);
+        WritePlanJson(Json, In, Lists, Plan, Copies, Stamps, Link, Obstacle);
     } else {
-        PrintPlanText(Context.Out, In, Lists, Plan, Copies, Stamps, Link);
+        PrintPlanText(Context.Out, In, Lists, Plan, Copies, Stamps, Link, Obstacle);
     }
 }
 

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
                                                 std::cout,
                                                 std::cerr,
                                                 marrowgate::platform::StandardErrorIsTerminal(),
-                                                marrowgate::InstallLogOfThisMachine()};
+                                                marrowgate::InstallLogOfThisMachine(),
+                                                marrowgate::UsbReaderOfThisMachine()};
         marrowgate::platform::UseUtf8Console();
         return marrowgate::RunCommandLine(marrowgate::platform::ProgramArguments(argc, argv),
                                           Context);

@@ -12,7 +12,9 @@ int RunSend(const TOptions& Parsed, TCommandLineContext& Context) {
     if (!Context.Files.DirectoryExists(Folder))
         throw EUsageError("no such folder: " + Parsed.Folders[0]);
     TStore Store(Context.Registry, Context.DecimalSeparator);
-    const TSendSettings Link = ChooseLink(Parsed, Context, Store);
+    const TCableReport Cables = FindCables(Context.ReadUsb);
+    const TSendSettings Link = ChooseLink(Parsed, Context, Store, Cables);
+    if (RefusedSend(Parsed, Context, Cables, Link.Choice)) return ExitSendFailed;
     TCommandLineFace Face(Parsed, Context);
     // The explicit step sends what the folder shows: whatever is staged there.
     const TFolderSendResult Result =

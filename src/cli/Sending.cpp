@@ -7,13 +7,39 @@
 
 namespace marrowgate {
 
-TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store) {
+TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store,
+                         const TCableReport& Cables, std::optional<TModel> ReadFor) {
     TSendSettings Link{FindLinkProgramOfThisMachine(Context.Files), {}};
     Link.Choice = StartingLinkChoice(Store, Link.Program ? Link.Program->Settings : std::nullopt);
-    if (Parsed.Cable) Link.Choice.Cable = *Parsed.Cable;
-    if (Parsed.Port) Link.Choice.Port = *Parsed.Port;
     if (Parsed.Model) Link.Choice.Calculator = *Parsed.Model;
+    // The link program's own calculator counts where it takes the files read.
+    if (ReadFor) Link.Choice.Calculator = CalculatorTakingFilesOf(*ReadFor, Link.Choice.Calculator);
+    if (Parsed.Cable) {
+        Link.Choice.Cable = *Parsed.Cable;
+    } else {
+        const TLinkChoice Found = ChoiceForDevices(Cables, Link.Choice);
+        // A device found chooses the cable; the calculator named on the command line stays.
+        if (!Parsed.Model || Found.Calculator == *Parsed.Model) Link.Choice = Found;
+    }
+    if (Parsed.Port) Link.Choice.Port = *Parsed.Port;
     return Link;
+}
+
+bool RefusedSend(const TOptions& Parsed, TCommandLineContext& Context, const TCableReport& Cables,
+                 const TLinkChoice& Choice) {
+    const std::optional<std::string> Why = SendObstacle(Cables, Choice);
+    if (!Why) return false;
+    if (Parsed.Json) {
+        TJsonWriter Json(Context.Out);
+        Json.BeginObject();
+        Json.Field("model", ModelName(Choice.Calculator));
+        Json.Field("sent", false);
+        Json.Field("error", *Why);
+        Json.EndObject();
+    }
+    Context.Err << "marrowgate: the files cannot be sent to the calculator, so nothing was done: "
+                << Printable(*Why) << "\n";
+    return true;
 }
 
 TCommandLineFace::TCommandLineFace(const TOptions& Parsed, TCommandLineContext& Context)

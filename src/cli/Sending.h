@@ -20,8 +20,16 @@ namespace marrowgate {
 class TOutputRelay;
 
 /// The link program and what to send through: the options' cable, port and calculator, else
-/// the wizard's last choice, else the link program's own.
-TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store);
+/// the wizard's last choice, else the link program's own; without --cable, the one device
+/// plugged in where the choice names none that is (ChoiceForDevices, in `Cables`). After an
+/// install, the calculator takes the files the packages were read for (`ReadFor`).
+TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store,
+                         const TCableReport& Cables, std::optional<TModel> ReadFor = {});
+
+/// Where sending through `Choice` cannot work (SendObstacle): says why on stderr (or as
+/// {"sent": false, "error"} with --json) and returns true; nothing is then done.
+bool RefusedSend(const TOptions& Parsed, TCommandLineContext& Context, const TCableReport& Cables,
+                 const TLinkChoice& Choice);
 
 /// The command line's part in an install or a send: it deletes what a script asks it to without
 /// a question, shows progress on a terminal, and with --verbose passes the link program's

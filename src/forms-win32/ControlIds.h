@@ -49,6 +49,7 @@ enum TControlId : int {
     IdCalculatorBox,
     IdLabelModel,
     IdModelBox,
+    IdLabelFound,
 };
 
 /// The new-folder dialog's controls: OK and Cancel have the identifiers of Enter and Esc.

@@ -110,6 +110,9 @@ const TControlDesign Controls[] = {
     {IdLabelCalculator, 0, "STATIC", CalculatorLabelCaption, ChoiceLabel, 0,
      MainDesign::LabelCalculator},
     {IdCalculatorBox, 0, WC_COMBOBOXA, "", ChoiceBox, 0, MainDesign::CalculatorBox},
+    // What is plugged in: one line, its end cut off with "..." where it is longer.
+    {IdLabelFound, 0, "STATIC", "", WS_CHILD | WS_CLIPSIBLINGS | SS_NOPREFIX | SS_ENDELLIPSIS, 0,
+     MainDesign::LabelFound},
     {IdButtonBack, 0, "BUTTON", MainDesign::BackCaption, Button | WS_CLIPSIBLINGS | WS_DISABLED, 0,
      MainDesign::ButtonBack},
     {IdButtonNext, 0, "BUTTON", MainDesign::NextCaption,
@@ -590,6 +593,8 @@ void TMainForm::ShowSendChoice(const TSendChoiceLook& Look) {
     SendMessageW(Control(IdCableBox), CB_SETCURSEL, Cable - std::begin(LinkCables), 0);
     SendMessageW(Control(IdPortBox), CB_SETCURSEL, Look.Choice.Port - 1, 0);
     ShowModels(Control(IdCalculatorBox), Look.Calculators, Look.Choice.Calculator);
+    SetText(Control(IdLabelFound), Look.Found);
+    ShowWindow(Control(IdLabelFound), Look.Shown && !Look.Found.empty() ? SW_SHOWNA : SW_HIDE);
 }
 
 void TMainForm::ShowModelChoice(const TModelChoiceLook& Look) {

@@ -220,6 +220,7 @@ void TMainForm::CreateSendChoice() {
         PortBox->addItem(ToQString(PortCaption(Port)));
     CalculatorBox = Choices("CalculatorBox", MainDesign::CalculatorBox, LabelCalculator,
                             "LabelCalculator", MainDesign::LabelCalculator, CalculatorLabelCaption);
+    LabelFound = Place(new QLabel(this), "LabelFound", MainDesign::LabelFound);
     ShowSendChoice({});
 }
 
@@ -462,6 +463,13 @@ void TMainForm::ShowSendChoice(const TSendChoiceLook& Look) {
     CableBox->setCurrentText(ToQString(Look.Choice.Cable));
     PortBox->setCurrentIndex(Look.Choice.Port - 1);
     ShowModels(*CalculatorBox, Look.Calculators, Look.Choice.Calculator);
+    // One line: what does not fit is in the tooltip, and read out whole.
+    const QString Found = ToQString(Look.Found);
+    LabelFound->setVisible(Look.Shown && !Found.isEmpty());
+    LabelFound->setText(
+        LabelFound->fontMetrics().elidedText(Found, Qt::ElideRight, LabelFound->width()));
+    LabelFound->setToolTip(Found);
+    LabelFound->setAccessibleName(Found);
 }
 
 void TMainForm::ShowModelChoice(const TModelChoiceLook& Look) {

@@ -132,6 +132,7 @@ class TMainForm : public QDialog, private TWizardView {
     QComboBox* PortBox;
     QLabel* LabelCalculator;
     QComboBox* CalculatorBox;
+    QLabel* LabelFound;
 };
 
 }  // namespace marrowgate

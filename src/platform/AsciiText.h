@@ -19,12 +19,16 @@ inline std::string AsciiLower(std::string_view S) {
     return Result;
 }
 
+/// `C` made upper case when it is one of the ASCII letters a to z; any other byte unchanged.
+inline char AsciiUpperChar(char C) {
+    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
 /// `S` with the ASCII letters a to z made upper case; every other byte stays as it is.
 inline std::string AsciiUpper(std::string_view S) {
     std::string Result(S);
-    for (char& C : Result) {
-        if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
-    }
+    for (char& C : Result)
+        C = AsciiUpperChar(C);
     return Result;
 }
 

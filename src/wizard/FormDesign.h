@@ -30,14 +30,15 @@ inline constexpr TPlace ButtonCancel{340, 252, 73, 25};
 inline constexpr TPlace PageController{208, 8, 209, 225};
 // On the transfer page, where a link program is found, in place of Label1 to Label3: the send
 // check box (its caption wrapped to its width) and, under it, the cable, its port and the
-// calculator, each with its label before it.
+// calculator, each with its label before it, and a line on what is plugged in.
 inline constexpr TPlace SendBox{16, 124, 166, 30};
-inline constexpr TPlace LabelCable{16, 161, 52, 13};
-inline constexpr TPlace CableBox{68, 158, 114, 21};
-inline constexpr TPlace LabelPort{16, 185, 52, 13};
-inline constexpr TPlace PortBox{68, 182, 114, 21};
-inline constexpr TPlace LabelCalculator{16, 209, 52, 13};
-inline constexpr TPlace CalculatorBox{68, 206, 114, 21};
+inline constexpr TPlace LabelCable{16, 159, 52, 13};
+inline constexpr TPlace CableBox{68, 156, 114, 21};
+inline constexpr TPlace LabelPort{16, 181, 52, 13};
+inline constexpr TPlace PortBox{68, 178, 114, 21};
+inline constexpr TPlace LabelCalculator{16, 203, 52, 13};
+inline constexpr TPlace CalculatorBox{68, 200, 114, 21};
+inline constexpr TPlace LabelFound{16, 224, 166, 13};
 
 inline constexpr const char* Label1Caption = "Marrowgate";
 inline constexpr const char* Label2Caption = "by the Brindlewick developers";

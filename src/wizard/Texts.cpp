@@ -40,6 +40,9 @@ constexpr const char* Device = "Windows keeps the name \"%1\" for a device";
 constexpr const char* DroppedEnd = "Windows drops a dot or a blank at the end of a name";
 constexpr const char* Log = "\n\nWhat was done is recorded in the log %1.";
 constexpr const char* LogFault = "The install log could not be written: %1.";
+constexpr const char* CannotSend =
+    "The files cannot be sent to the calculator. %1\n\nNothing was copied or sent. Press Finish "
+    "again once that is done, or untick \"%2\" to copy the files without sending them.";
 constexpr const char* Port = "Port %1";
 constexpr const char* NoLinkProgramDebian =
     "no link program was found: install TiLP (the package tilp2)";
@@ -230,6 +233,10 @@ std::string LogText(const std::optional<std::string>& LogFile) {
 
 std::string LogFaultText(const std::string& Fault) {
     return Filled(Sentence::LogFault, {Fault});
+}
+
+std::string CannotSendText(const std::string& Why) {
+    return Filled(Sentence::CannotSend, {Why, AccessibleCaption(SendCaption)});
 }
 
 std::string PortCaption(int Port) {

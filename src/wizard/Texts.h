@@ -62,6 +62,10 @@ std::string TransferText(const TPackages& Packages, bool Sending = false);
 /// `Source` or lies inside one; and where to go instead.
 std::string StagingInPackageTreeText(const std::string& Source, const std::string& Destination);
 
+/// Why Finish sends nothing and copies nothing, `Why` being the cause and what to do
+/// (SendObstacle): what the user may do then.
+std::string CannotSendText(const std::string& Why);
+
 /// Added to the warning of files not copied when they were to be sent.
 inline constexpr const char* NothingSentText =
     "\n\nNothing was sent to the calculator: the files are sent once all of them could be "

@@ -97,7 +97,7 @@ std::string NewFolderPath(const std::string& Folder, const std::string& Name) {
 
 TMachine ThisMachine(platform::TFileSystem& Files) {
     return {FindLinkProgramOfThisMachine(Files), InstallLogOfThisMachine(),
-            platform::TemporaryFolders()};
+            platform::TemporaryFolders(), UsbReaderOfThisMachine()};
 }
 
 bool StartedInsideCompressedFolder(platform::TFileSystem& Files, const std::string& StartFolder,
@@ -150,11 +150,26 @@ void TWizard::RestoreSendChoice() {
         SendChecked_ = false;
         LinkChoice_.Calculator = FilesModel(LinkChoice_.Calculator);
     }
+    DetectCables();
+}
+
+void TWizard::DetectCables() {
+    if (!Machine_.LinkProgram) return;
+    Cables_ = FindCables(Machine_.ReadUsb);
+    if (LinkChosenByHand_) return;
+    // A device found decides the cable, but not which files are read.
+    const TModel Files = FilesModel(LinkChoice_.Calculator);
+    const TLinkChoice Found = ChoiceForDevices(Cables_, LinkChoice_);
+    if (FilesModel(Found.Calculator) == Files) LinkChoice_ = Found;
 }
 
 TSendChoiceLook TWizard::SendChoiceLook() const {
-    return {Machine_.LinkProgram && PageIndex_ == TransferPage, SendChecked_, SendChecked_,
-            LinkChoice_, CalculatorsTaking(FilesModel(LinkChoice_.Calculator))};
+    return {Machine_.LinkProgram && PageIndex_ == TransferPage,
+            SendChecked_,
+            SendChecked_,
+            LinkChoice_,
+            CalculatorsTaking(FilesModel(LinkChoice_.Calculator)),
+            FoundLine(Cables_, LinkChoice_)};
 }
 
 TModelChoiceLook TWizard::ModelChoiceLook() const {
@@ -249,6 +264,7 @@ void TWizard::ModelBoxChange(TModel Model) {
         View_.ShowPackageRows(PackageRows(Packages_));
         UpdateTotals();
     }
+    DetectCables();
     ShowSendChoice();
 }
 
@@ -264,6 +280,8 @@ void TWizard::SetPageIndex(int Index) {
 
 void TWizard::PageControllerPageChanged() {
     View_.ShowPage(PageIndex_, PageLook(PageIndex_, NextCaption_));
+    // The cable may have been plugged in since: the page says what is there now.
+    if (PageIndex_ == TransferPage) DetectCables();
     ShowSendChoice();
 }
 
@@ -320,6 +338,8 @@ void TWizard::ShowTransferText() {
 
 void TWizard::LinkChoiceChange(const TLinkChoice& Choice) {
     LinkChoice_ = Choice;
+    LinkChosenByHand_ = true;
+    ShowSendChoice();
 }
 
 void TWizard::TransferAndClose() {
@@ -330,6 +350,16 @@ void TWizard::TransferAndClose() {
     Request.Destination = DestinationFolderList_.Directory();
     Request.Reinstall = View_.ReinstallChecked();
     Request.Send = Machine_.LinkProgram && SendChecked_;
+    if (Request.Send) {
+        // A send that cannot work is not started, and nothing is staged for it: the user plugs
+        // the cable in (or chooses another, or sends later) and presses Finish again.
+        DetectCables();
+        ShowSendChoice();
+        if (const auto Why = SendObstacle(Cables_, LinkChoice_)) {
+            ShowMessage(CannotSendText(*Why), SendToCalculatorCaption, mkWarning);
+            return;
+        }
+    }
     Request.Link = {Machine_.LinkProgram, LinkChoice_};
     Request.RememberSendChoice = Machine_.LinkProgram.has_value();
     Request.LogFile = Machine_.LogFile;

@@ -11,6 +11,7 @@
 #include "catalogue/Progress.h"
 #include "catalogue/Store.h"
 #include "catalogue/VariableLists.h"
+#include "link/CableDetection.h"
 #include "link/LinkProgram.h"
 #include "link/Send.h"
 #include "platform/FileSystem.h"
@@ -59,6 +60,9 @@ struct TSendChoiceLook {
     bool Enabled = false;
     TLinkChoice Choice;
     std::vector<TModel> Calculators = {mdTi89, mdTi89Titanium};
+    /// Under the boxes, what was found plugged in for the cable chosen (FoundLine); empty where
+    /// nothing can be said.
+    std::string Found = {};
     bool operator==(const TSendChoiceLook&) const = default;
 };
 
@@ -81,10 +85,13 @@ struct TMachine {
     /// Where the system unpacks a file the user opens inside a compressed folder (see
     /// StartedInsideCompressedFolder).
     std::vector<std::string> TemporaryFolders;
+    /// What the system says of its USB devices, asked each time the send is to be shown or
+    /// started; empty where cables cannot be detected.
+    TUsbReader ReadUsb = {};
 };
 
 /// This machine's: the link program found on it, the install log beside the store,
-/// the system's temporary folders.
+/// the system's temporary folders, its USB devices.
 TMachine ThisMachine(platform::TFileSystem& Files);
 
 /// Whether the wizard was started inside a compressed folder, where it can install nothing:
@@ -197,6 +204,9 @@ class TWizard {
     /// The send choice as the store left it: off until the user ticks it once; the calculator
     /// the one last installed for.
     void RestoreSendChoice();
+    /// Asks again what is plugged in; the cable and calculator follow it (ChoiceForDevices)
+    /// until the user chooses by hand.
+    void DetectCables();
     void ShowSendChoice();
     /// The text at the top of the transfer page, for the packages and the send box as they are.
     void ShowTransferText();
@@ -226,6 +236,10 @@ class TWizard {
     bool SendChecked_ = false;
     /// Its calculator is the one the packages are read for.
     TLinkChoice LinkChoice_;
+    /// What was plugged in when last asked.
+    TCableReport Cables_;
+    /// The user chose the cable, port or calculator on the transfer page.
+    bool LinkChosenByHand_ = false;
     /// The families of calculator files the distribution holds, as the last scan found them.
     std::uint8_t Families_ = 0;
     bool FillingList_ = false;

@@ -14,6 +14,9 @@
 #include "catalogue/VariableLists.h"
 #include "platform/RegistryDocument.h"
 #include "support/BrokenFileSystems.h"
+#ifndef _WIN32
+#include "support/ChildProcess.h"
+#endif
 #include "support/InMemoryPackages.h"
 #include "support/RootedFileSystem.h"
 #include "support/TempFolder.h"
@@ -160,28 +163,16 @@ TEST_F(CatalogueTest, AFolderThatCannotBeListedIsAnEmptyPackageOnTheRealFileSyst
     for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder.Path()))
         ::chmod(Entry.path().c_str(), Entry.is_directory() ? 0755 : 0644);
     ::chmod((Folder / "Additional Packages/Locked").c_str(), 0);
-    // Root lists any folder: scan as nobody then, in a process of its own.
-    int Pipe[2];
-    ASSERT_EQ(::pipe(Pipe), 0);
-    const pid_t Child = ::fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    // Root lists any folder: scan as nobody then.
+    const std::string Seen = test::AsNobody([this] {
         Scan();
         std::string Seen;
         for (const auto& P : Packages)
             Seen += std::string(P->Name) + ":" + std::to_string(P->Size) + " ";
-        ::_exit(::write(Pipe[1], Seen.data(), Seen.size()) == ssize_t(Seen.size()) ? 0 : 1);
-    }
-    ::close(Pipe[1]);
-    char Buffer[256];
-    const ssize_t Got = ::read(Pipe[0], Buffer, sizeof Buffer);
-    ::close(Pipe[0]);
-    int Status = 0;
-    ::waitpid(Child, &Status, 0);
+        return Seen;
+    });
     ::chmod((Folder / "Additional Packages/Locked").c_str(), 0755);
-    ASSERT_EQ(Status, 0);
-    EXPECT_EQ(std::string(Buffer, Got > 0 ? std::size_t(Got) : 0), "Locked:0 Open:1 ");
+    EXPECT_EQ(Seen, "Locked:0 Open:1 ");
 }
 #endif
 

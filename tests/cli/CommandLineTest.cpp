@@ -59,7 +59,7 @@ class CommandLineTest : public ::testing::Test {
     /// Runs the command in this process, against a store in the test's folder.
     Outcome Run(const Strings& Arguments) {
         std::ostringstream Out, Err;
-        TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, std::nullopt};
+        TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, std::nullopt, ReadUsb};
         const int Status = RunCommandLine(Arguments, Context);
         return {Status, Out.str(), Err.str()};
     }
@@ -72,8 +72,9 @@ class CommandLineTest : public ::testing::Test {
         All.insert(All.end(), Arguments.begin(), Arguments.end());
         return std::make_unique<test::TChildProcess>(
             All,
-            test::EnvironmentWith(
-                {"XDG_CONFIG_HOME=" + (Folder / "config"), "TZ=UTC0", "LC_ALL=C"}),
+            // A system of its own, where no USB devices are listed, unless a test gives one.
+            test::EnvironmentWith({"XDG_CONFIG_HOME=" + (Folder / "config"), "TZ=UTC0", "LC_ALL=C",
+                                   "MARROWGATE_SYSTEM_ROOT=" + SystemRoot}),
             Output);
     }
 
@@ -109,6 +110,11 @@ class CommandLineTest : public ::testing::Test {
     test::TempFolder Folder;
     std::unique_ptr<platform::TFileSystem> Files = platform::CreateFileSystem();
     std::unique_ptr<platform::TRegistry> Registry = test::MakeTestRegistry(Folder);
+    /// What the system says of its USB devices to a command run in this process: nothing
+    /// detected, unless a test says so.
+    TUsbReader ReadUsb;
+    /// The system root of a program the test starts.
+    std::string SystemRoot = Folder / "no-system";
 };
 
 TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndOneLine) {
@@ -758,7 +764,149 @@ TEST_F(SendCommandTest, WithoutALinkProgramNothingIsSentAndTheExitIsFour) {
         << Plan.Out;
 }
 
+/// What the system lists: one Texas Instruments device, `Openable` or not.
+TUsbReader Plugged(std::vector<platform::TUsbDevice> Devices,
+                   std::string Rules = "ATTR{idVendor}==\"0451\", ENV{ID_PDA}=\"1\"\n") {
+    return [Devices, Rules] {
+        return std::optional<platform::TUsbFacts>(
+            platform::TUsbFacts{Devices, {{"/lib/udev/rules.d/69-ti.rules", Rules}}, true});
+    };
+}
+
+platform::TUsbDevice Device(std::uint16_t Product, bool Openable = true,
+                            std::optional<std::string> Record = std::nullopt) {
+    return {TexasInstrumentsVendor, Product, "/dev/bus/usb/001/007", Openable, false, Record};
+}
+
+TEST_F(SendCommandTest, CablesSaysWhatIsPluggedInAndWhatSendingWouldGoThrough) {
+    const struct {
+        const char* Name;
+        TUsbReader Reader;
+        int Status;
+        const char* Cable;
+        const char* Calculator;
+        Strings Access;  // of each device found
+        const char* Hint;
+    } Cases[] = {
+        {"no detection", {}, ExitSendFailed, "SilverLink", "ti89", {}, ""},
+        {"nothing", Plugged({}), ExitSendFailed, "SilverLink", "ti89", {}, "No SilverLink"},
+        {"a SilverLink",
+         Plugged({Device(0xE001)}),
+         ExitSuccess,
+         "SilverLink",
+         "ti89",
+         {"granted"},
+         ""},
+        {"a Titanium",
+         Plugged({Device(0xE004)}),
+         ExitSuccess,
+         "DirectLink",
+         "ti89t",
+         {"granted"},
+         ""},
+        {"both",
+         Plugged({Device(0xE001), Device(0xE004)}),
+         ExitSuccess,
+         "SilverLink",
+         "ti89",
+         {"granted", "granted"},
+         ""},
+        {"a TI-84 Plus",
+         Plugged({Device(0xE008)}),
+         ExitSendFailed,
+         "SilverLink",
+         "ti89",
+         {"granted"},
+         "No SilverLink"},
+        {"no rule",
+         Plugged({Device(0xE001, false)}, ""),
+         ExitSendFailed,
+         "SilverLink",
+         "ti89",
+         {"no-rule"},
+         "libticables2-8"},
+        {"not replugged",
+         Plugged({Device(0xE001, false, "E:ID_VENDOR_ID=0451\n")}),
+         ExitSendFailed,
+         "SilverLink",
+         "ti89",
+         {"not-replugged"},
+         "plug it in again"},
+        {"not the seat's user",
+         Plugged({Device(0xE001, false, "E:ID_PDA=1\n")}),
+         ExitSendFailed,
+         "SilverLink",
+         "ti89",
+         {"not-the-seats-user"},
+         "GROUP=\"plugdev\""},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ReadUsb = Case.Reader;
+        const Outcome Result = Run({"cables", "--json"});
+        EXPECT_EQ(Result.Status, Case.Status) << Result.Err;
+        const Json Answer = Json::parse(Result.Out);
+        EXPECT_EQ(Answer["detected"], static_cast<bool>(Case.Reader));
+        EXPECT_EQ(Answer["choice"]["cable"], Case.Cable);
+        EXPECT_EQ(Answer["choice"]["calculator"], Case.Calculator);
+        Strings Access;
+        for (const Json& Found : Answer["devices"])
+            Access.push_back(Found["access"]);
+        EXPECT_EQ(Access, Case.Access);
+        EXPECT_NE(Answer["hint"].get<std::string>().find(Case.Hint), std::string::npos)
+            << Answer["hint"];
+        EXPECT_FALSE(Run({"cables"}).Out.empty());
+    }
+}
+
+TEST_F(SendCommandTest, ADeviceTheUserMayNotOpenStopsTheSendBeforeAnythingIsDone) {
+    Folder.WriteFile("dst/a.89p", test::FileBytesFor("a.89p"));
+    ReadUsb = Plugged({Device(0xE001, false, "E:ID_PDA=1\nG:uaccess\n")});
+    for (const Strings& Command :
+         {Strings{"send", Destination()}, Strings{"install", Source(), Destination(), "--send"}}) {
+        const Outcome Result = Run(Command);
+        EXPECT_EQ(Result.Status, ExitSendFailed);
+        EXPECT_NE(Result.Err.find("another login"), std::string::npos) << Result.Err;
+        EXPECT_NE(Result.Err.find("GROUP=\"plugdev\""), std::string::npos) << Result.Err;
+    }
+    EXPECT_TRUE(StandIn.Runs().empty()) << "no link program was started";
+    EXPECT_FALSE(Files->FileExists(Destination() + "/base.89p")) << "nothing was staged";
+    EXPECT_TRUE(Installed().empty());
+    const Json Refused = Json::parse(Run({"send", Destination(), "--json"}).Out);
+    EXPECT_EQ(Refused["sent"], false);
+    // A cable named on the command line that cannot be detected is the user's to answer for.
+    EXPECT_EQ(Run({"send", Destination(), "--cable", "GrayLink", "-q"}).Status, ExitSuccess);
+}
+
+TEST_F(SendCommandTest, ATitaniumPluggedInIsSentToThroughDirectLink) {
+    Folder.WriteFile("dst/a.89p", test::FileBytesFor("a.89p"));
+    ReadUsb = Plugged({Device(0xE004)});
+    const Outcome Result = Run({"send", Destination()});
+    EXPECT_EQ(Result.Status, ExitSuccess) << Result.Err;
+    EXPECT_EQ(StandIn.LinkOptions(), (Strings{"--calc=ti89t", "--cable=DirectLink", "--port=1"}));
+    // The user's saved choice names a device that is plugged in: it stays.
+    TStore Store(*Registry, '.');
+    StoreLinkChoice(Store, {"SilverLink", 2, mdTi89});
+    ReadUsb = Plugged({Device(0xE004), Device(0xE001)});
+    EXPECT_EQ(Run({"send", Destination(), "-q"}).Status, ExitSuccess);
+    EXPECT_EQ(StandIn.LinkOptions(), (Strings{"--calc=ti89", "--cable=SilverLink", "--port=2"}));
+}
+
 #ifndef _WIN32
+TEST_F(CommandLineTest, CablesReadsTheSystemUnderItsRoot) {
+    // As sysfs and devfs lay a SilverLink out; run as root, the node is the user's to open.
+    for (const auto& [Name, Value] : std::vector<std::pair<std::string, std::string>>{
+             {"idVendor", "0451\n"}, {"idProduct", "e001\n"}, {"busnum", "2\n"}, {"devnum", "9\n"}})
+        Folder.WriteFile("system/sys/bus/usb/devices/2-1/" + Name, Value);
+    Folder.WriteFile("system/dev/bus/usb/002/009", "");
+    SystemRoot = Folder / "system";
+    const Json Answer = SpawnJson({"cables", "--json"});
+    ASSERT_EQ(Answer["devices"].size(), 1u);
+    EXPECT_EQ(Answer["devices"][0]["name"], "SilverLink");
+    EXPECT_EQ(Answer["devices"][0]["node"], Folder / "system/dev/bus/usb/002/009");
+    EXPECT_EQ(Answer["found"], "SilverLink found");
+}
+
 TEST_F(SendCommandTest, StoppingUsStopsTheLinkProgramAndWeEndAsAsked) {
     Folder.WriteFile("dst/a.89p", test::FileBytesFor("a.89p"));
     StandIn.SleepFor(60);

@@ -93,7 +93,8 @@ class MainFormTest : public test::WizardFolders {
     /// Creates and shows the window, as the program does.
     TMainForm& Start() {
         Form = std::make_unique<TMainForm>(
-            *Files, *Registry, '.', TMachine{LinkProgram, Folder / "Marrowgate.log", Temporaries});
+            *Files, *Registry, '.',
+            TMachine{LinkProgram, Folder / "Marrowgate.log", Temporaries, ReadUsb});
         Form->SetNewFolderForm(NewFolderForm);
         // Documents are noted in Opened rather than shown.
         Form->DocumentOpener = [this](const std::string& Path) {
@@ -196,6 +197,8 @@ class MainFormTest : public test::WizardFolders {
     std::optional<TLinkProgram> LinkProgram;
     /// Where it takes a start to be inside a compressed folder: nowhere, unless a test says so.
     std::vector<std::string> Temporaries;
+    /// What the system says of its USB devices: nothing detected, unless a test says so.
+    TUsbReader ReadUsb;
 };
 
 TEST_F(MainFormTest, AFirstRunInADistributionOpensOnTheSourcePageReadyToGo) {
@@ -659,6 +662,26 @@ TEST_F(SendFormTest, TheSendBoxShowsOnTheTransferPageOnlyWhereALinkProgramIsFoun
         Click(IdButtonBack);
         EXPECT_FALSE(Visible(IdSendBox));
     }
+}
+
+TEST_F(SendFormTest, ATitaniumPluggedInIsChosenAndSaidOnTheTransferPage) {
+    UseLinkProgram(true);
+    ReadUsb = [] {
+        return std::optional<platform::TUsbFacts>(platform::TUsbFacts{
+            {{TexasInstrumentsVendor, 0xE004, "USB\\VID_0451&PID_E004\\1", true, false, {}}},
+            {},
+            false});
+    };
+    StartRestored();
+    Click(IdButtonNext);
+    EXPECT_TRUE(Visible(IdLabelFound));
+    EXPECT_EQ(WindowText(Control(IdLabelFound)), "TI-89 Titanium found");
+    EXPECT_EQ(Chosen(IdCableBox), "DirectLink");
+    EXPECT_EQ(Chosen(IdCalculatorBox), "TI-89 Titanium");
+    RECT Found{}, Bevel{};
+    GetWindowRect(Control(IdLabelFound), &Found);
+    GetWindowRect(Control(IdBevel1), &Bevel);
+    EXPECT_LE(Found.bottom, Bevel.top) << "above the bevel";
 }
 
 TEST_F(SendFormTest, TheChoiceIsRememberedAndAFailedSendRecordsNothingItStaged) {

@@ -87,6 +87,8 @@ class FormsTest : public QObject {
     test::TempFolder* Folder = nullptr;
     /// The link program the next window finds: none, unless a test says so.
     std::optional<TLinkProgram> LinkProgram;
+    /// What the system says of its USB devices: nothing detected, unless a test says so.
+    TUsbReader ReadUsb;
     platform::TFileSystem* Files = nullptr;
 
     std::string Dist() const { return Setup->Dist(); }
@@ -103,8 +105,9 @@ class FormsTest : public QObject {
     }
 
     std::unique_ptr<TMainForm> NewForm() {
-        return std::make_unique<TMainForm>(*Files, *Setup->Registry, '.',
-                                           TMachine{LinkProgram, *Folder / "Marrowgate.log", {}});
+        return std::make_unique<TMainForm>(
+            *Files, *Setup->Registry, '.',
+            TMachine{LinkProgram, *Folder / "Marrowgate.log", {}, ReadUsb});
     }
 
     std::unique_ptr<TMainForm> RestoredForm() {
@@ -635,6 +638,33 @@ class FormsTest : public QObject {
         QCOMPARE(Items(*Delete), QStringList{"beta"});
         QCOMPARE(Items(*Find<QListWidget>(*Form, "NoArchiveBox")), QStringList{"zeta"});
         QCOMPARE(Delete->visualItemRect(Delete->item(0)).height(), Form->LayoutScale()(13));
+    }
+
+    void TheTransferPageSaysWhatIsPluggedInAndRefusesASendThatCannotWork() {
+        LinkProgram = TLinkProgram{test::TStandInLink::Path(), std::nullopt};
+        ReadUsb = [] {
+            // A SilverLink that no rule gives the user.
+            return std::optional<platform::TUsbFacts>(platform::TUsbFacts{
+                {{TexasInstrumentsVendor, 0xE001, "/dev/bus/usb/001/003", false, false, {}}},
+                {},
+                true});
+        };
+        const auto Form = RestoredForm();
+        Click(*Form, "ButtonNext");
+        auto* Found = Find<QLabel>(*Form, "LabelFound");
+        QVERIFY(!Found->isHidden());
+        QCOMPARE(Found->toolTip(), QStringLiteral("SilverLink found, but you may not use it"));
+        QVERIFY(Found->fontMetrics().horizontalAdvance(Found->text()) <= Found->width());
+        QCOMPARE(Found->geometry(), Scaled(*Form, MainDesign::LabelFound));
+        Find<QCheckBox>(*Form, "SendBox")->click();
+        std::optional<SeenBox> Refused;
+        AcceptNextMessage(Refused);
+        Click(*Form, "ButtonNext");
+        QVERIFY(Refused.has_value());
+        QVERIFY2(Refused->Text.contains(QStringLiteral("libticables2-8")),
+                 qPrintable(Refused->Text));
+        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->currentIndex(), 3);
+        QVERIFY(std::filesystem::is_empty(Dst()));
     }
 
     void TheSendBoxShowsOnTheTransferPageOnlyWhereALinkProgramIsFound() {

@@ -119,4 +119,29 @@ bool ProcessRuns(pid_t Pid) {
     return static_cast<bool>(Stat >> Number >> Name >> State) && State != "Z";
 }
 
+std::string AsNobody(const std::function<std::string()>& Work) {
+    constexpr uid_t Nobody = 65534;
+    int Pipe[2];
+    if (::pipe(Pipe) != 0) throw std::runtime_error("no pipe for the child");
+    const pid_t Child = ::fork();
+    if (Child < 0) throw std::runtime_error("no child process");
+    if (Child == 0) {
+        ::close(Pipe[0]);
+        if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(2);
+        const std::string Result = Work();
+        ::_exit(::write(Pipe[1], Result.data(), Result.size()) == ssize_t(Result.size()) ? 0 : 1);
+    }
+    ::close(Pipe[1]);
+    std::string Result;
+    char Buffer[4096];
+    for (ssize_t Got; (Got = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
+        Result.append(Buffer, static_cast<std::size_t>(Got));
+    ::close(Pipe[0]);
+    int Status = 0;
+    ::waitpid(Child, &Status, 0);
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        throw std::runtime_error("the child running as nobody failed");
+    return Result;
+}
+
 }  // namespace marrowgate::test

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,5 +50,10 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& Changes
 
 /// Whether the process `Pid` still runs (a zombie nobody reaped yet does not).
 bool ProcessRuns(pid_t Pid);
+
+/// What `Work` returns when it runs in a process of its own as the user nobody (where this one
+/// runs as root, which file permissions do not stop): for what a user without rights meets.
+/// Throws std::runtime_error when the process fails.
+std::string AsNobody(const std::function<std::string()>& Work);
 
 }  // namespace marrowgate::test

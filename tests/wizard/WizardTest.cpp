@@ -37,9 +37,9 @@ class WizardTest : public test::WizardFolders {
 
     /// Creates the wizard as the window does, which restores the last run.
     TWizard& Start(platform::TRegistry* UseRegistry = nullptr) {
-        Wizard =
-            std::make_unique<TWizard>(View, *Files, UseRegistry ? *UseRegistry : *Registry, '.',
-                                      TMachine{LinkProgram, Folder / "Marrowgate.log", {}});
+        Wizard = std::make_unique<TWizard>(
+            View, *Files, UseRegistry ? *UseRegistry : *Registry, '.',
+            TMachine{LinkProgram, Folder / "Marrowgate.log", {}, ReadUsb});
         View.Wizard = Wizard.get();
         Wizard->FormCreate();
         return *Wizard;
@@ -56,7 +56,23 @@ class WizardTest : public test::WizardFolders {
     RecordingView View;
     std::unique_ptr<TWizard> Wizard;
     std::optional<TLinkProgram> LinkProgram;
+    /// What the system says of its USB devices: nothing detected, unless a test says so.
+    TUsbReader ReadUsb;
 };
+
+/// A system listing one device of Texas Instruments, `Openable` or not, and the link library's
+/// rules.
+TUsbReader Plugged(std::uint16_t Product, bool Openable = true,
+                   std::optional<std::string> Record = std::nullopt) {
+    return [=] {
+        return std::optional<platform::TUsbFacts>(platform::TUsbFacts{
+            {{TexasInstrumentsVendor, Product, "/dev/bus/usb/001/005", Openable, false, Record}},
+            {{"/lib/udev/rules.d/69-libticables2-8.rules",
+              "SUBSYSTEM==\"usb\", ATTR{idVendor}==\"0451\", ATTR{idProduct}==\"e001\", "
+              "ENV{ID_PDA}=\"1\"\n"}},
+            true});
+    };
+}
 
 TEST_F(WizardTest, AFirstRunOpensOnTheSourcePageWithNextEnabledInADistributionOnly) {
     const struct {
@@ -757,6 +773,49 @@ TEST_F(SendWizardTest, TheSendFollowsTheCalculatorChosenForThePackages) {
     ASSERT_EQ(StandIn.Runs().size(), 1u);
     EXPECT_EQ(StandIn.Runs()[0].size(), 2u) << "zeta.9xp and alpha.v2p";
     EXPECT_EQ(StoredValue(MainKey, CalculatorValue), "v200");
+}
+
+TEST_F(SendWizardTest, ATitaniumPluggedInIsChosenAndSentTo) {
+    StoreFolders(Dist(), Dst());
+    ReadUsb = Plugged(0xE004);
+    TWizard& W = Start();
+    W.ButtonNextClick();
+    EXPECT_EQ(View.Send.Choice, (TLinkChoice{"DirectLink", 1, mdTi89Titanium}));
+    EXPECT_EQ(View.Send.Found, "TI-89 Titanium found");
+    W.SendBoxClick(true);
+    W.ButtonNextClick();
+    EXPECT_EQ(View.Closed, true);
+    EXPECT_EQ(StandIn.LinkOptions(), (Strings{"--calc=ti89t", "--cable=DirectLink", "--port=1"}));
+}
+
+TEST_F(SendWizardTest, ACableTheUserMayNotOpenIsNamedWithItsFixAndNothingIsDone) {
+    StoreFolders(Dist(), Dst());
+    ReadUsb = Plugged(0xE001, false, "E:ID_VENDOR_ID=0451\n");
+    TWizard& W = Start();
+    W.ButtonNextClick();
+    EXPECT_EQ(View.Send.Found, "SilverLink found, but you may not use it");
+    W.SendBoxClick(true);
+    W.ButtonNextClick();
+    ASSERT_EQ(View.Messages.size(), 1u);
+    EXPECT_NE(View.Messages[0].find("came after the SilverLink was plugged in: unplug it and "
+                                    "plug it in again"),
+              std::string::npos)
+        << View.Messages[0];
+    EXPECT_FALSE(View.Closed.has_value()) << "still on the last page";
+    EXPECT_TRUE(StandIn.Runs().empty()) << "no link program started";
+    EXPECT_TRUE(std::filesystem::is_empty(Dst())) << "nothing staged";
+    EXPECT_EQ(StoredValue(PackagesKey, "Alpha"), "");
+
+    // Plugged in again, the same Finish works; a choice by hand stays whatever is found.
+    ReadUsb = Plugged(0xE001);
+    View = RecordingView();
+    TWizard& Again = Start();
+    Again.ButtonNextClick();
+    Again.LinkChoiceChange({"TiEmu", 2, mdTi89});
+    Again.ButtonBackClick();
+    Again.ButtonNextClick();
+    EXPECT_EQ(View.Send.Choice.Cable, "TiEmu");
+    EXPECT_EQ(View.Send.Found, "") << "the virtual cable is not found by USB";
 }
 
 TEST_F(SendWizardTest, OnlyWhatThisRunStagedIsSent) {
