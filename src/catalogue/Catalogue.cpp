@@ -267,6 +267,19 @@ bool NeedsSending(const TFilePackage& P) {
     return !Sent || !Now || *Sent != *Now;
 }
 
+void OfferAgainWhatVanished(TPackages& Packages, TStore& Store, platform::TFileSystem& Files) {
+    try {
+        const std::string Staging = Store.StoredValue(DestinationFolderValue);
+        if (Staging.empty() || Files.DirectoryExists(Staging)) return;
+        ReadSentStamps(Store, Packages);
+    } catch (const std::exception&) {
+        return;  // a store that cannot be read keeps the scan's states
+    }
+    for (const auto& P : Packages) {
+        if (P->Installed && NeedsSending(*P)) P->Installed = false;
+    }
+}
+
 bool Staged(const TFilePackage& P, bool Reinstall, bool Sending) {
     return Reinstall || NeedsInstall(P) || (Sending && NeedsSending(P));
 }

@@ -52,6 +52,12 @@ TScanned ScanPackagesFor(TPackages& Packages, const std::string& Source,
                          platform::TFileSystem& Files, TStore& Store, TProgress* Progress,
                          TModel Wanted);
 
+/// Where the staging folder the store remembers is gone (an archiver's temporary folder that it
+/// deleted, say), the packages recorded as installed whose files did not reach the calculator
+/// from there are offered again as new: their files are nowhere. Nothing changes where the
+/// folder is there, or where the store cannot say.
+void OfferAgainWhatVanished(TPackages& Packages, TStore& Store, platform::TFileSystem& Files);
+
 /// Selected, and new or changed: the stamp and the newest file time fall into different
 /// thousandths of a day.
 bool NeedsInstall(const TFilePackage& P);

@@ -38,6 +38,10 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
             const std::string Parent = In.Destination.substr(0, Cut == 0 ? 1 : Cut);
             if (Cut == std::string::npos || !Files.DirectoryExists(Parent))
                 throw EUsageError("no such folder, nor one to make it in: " + Parsed.Folders[1]);
+            // New Folder's rule: "NUL" on Windows is the device, not a folder to stage into.
+            const std::string Name = In.Destination.substr(Cut + 1);
+            if (const platform::TNameFault Fault = Files.NameFault(Name))
+                throw EUsageError(NewFolderNameText(Name, Fault));
             In.DestinationToMake = true;
         }
         if (StagingInPackageTrees(Files, In.Source, In.Destination)) {
@@ -62,6 +66,7 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
             In.Families = Scanned.Families;
         }
     }
+    OfferAgainWhatVanished(In.Packages, In.Store, Files);
     ApplyChoices(Parsed, In.Packages);
     return In;
 }

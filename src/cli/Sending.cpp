@@ -123,7 +123,10 @@ void PrintSendText(const TOptions& Parsed, TCommandLineContext& Context, const T
         << Printable(SendFailureReason(*Report.Failure)) << "\n";
     for (const std::string& Line : Report.CauseLines)
         Err << "  " << Printable(Line) << "\n";
-    if (Report.Failure->Kind != sfNoLinkProgram && Report.Failure->Kind != sfStopped)
+    // A program that cannot be started is to be installed again; the cable is not the cause.
+    if (Report.Failure->Kind == sfNotStarted)
+        Err << "marrowgate: please reinstall TiLP, the link program\n";
+    else if (Report.Failure->Kind != sfNoLinkProgram && Report.Failure->Kind != sfStopped)
         Err << "marrowgate: check that the cable is plugged in and the calculator is on at its "
                "home screen, that you may use the cable's device, and that "
             << Choice.Cable << " on port " << Choice.Port << " is the cable in use\n";

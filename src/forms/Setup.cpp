@@ -1,7 +1,10 @@
 // The entry of marrowgate-setup: the Qt wizard window and its event loop.
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "Version.h"
 #include "forms/MainUnit.h"
@@ -21,6 +24,51 @@ const char* const Usage =
     "  --help     show this text\n"
     "  --version  show the version\n";
 
+/// Qt's own options, which its application object takes from the command line: those that take
+/// the next argument as their value, then those that stand alone.
+constexpr std::string_view QtValueOptions[] = {"platform",
+                                               "platformpluginpath",
+                                               "platformtheme",
+                                               "plugin",
+                                               "qwindowgeometry",
+                                               "geometry",
+                                               "qwindowtitle",
+                                               "title",
+                                               "qwindowicon",
+                                               "icon",
+                                               "session",
+                                               "style",
+                                               "stylesheet",
+                                               "display",
+                                               "name",
+                                               "visual",
+                                               "ncols"};
+constexpr std::string_view QtFlagOptions[] = {"reverse", "widgetcount", "cmap",       "nograb",
+                                              "dograb",  "sync",        "testability"};
+
+bool Among(std::string_view Name, const auto& Names) {
+    return std::find(std::begin(Names), std::end(Names), Name) != std::end(Names);
+}
+
+/// The first argument that is an option neither this program nor Qt knows; nothing when all are
+/// known. A Qt option is written with one dash or two, its value after it or after "=".
+std::optional<std::string_view> UnknownOption(int argc, char** argv) {
+    for (int I = 1; I < argc; ++I) {
+        std::string_view Argument = argv[I];
+        if (!Argument.starts_with('-')) continue;  // a file to open
+        std::string_view Name = Argument.substr(Argument.starts_with("--") ? 2 : 1);
+        const bool Valued = Name.find('=') != std::string_view::npos;
+        Name = Name.substr(0, Name.find('='));
+        if (Among(Name, QtValueOptions)) {
+            if (!Valued) ++I;
+            continue;
+        }
+        if (Among(Name, QtFlagOptions) || Name.starts_with("qmljsdebugger")) continue;
+        return Argument;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +82,12 @@ int main(int argc, char** argv) {
             std::printf("marrowgate-setup %s\n", marrowgate::Version);
             return 0;
         }
+    }
+    if (const auto Unknown = UnknownOption(argc, argv)) {
+        std::fprintf(stderr, "marrowgate-setup: unknown option %.*s\n\n",
+                     static_cast<int>(Unknown->size()), Unknown->data());
+        std::fputs(Usage, stderr);
+        return 2;
     }
     QApplication Application(argc, argv);
     // The application is "Setup", but Qt would append a display name to every window title on

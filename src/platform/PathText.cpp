@@ -34,10 +34,12 @@ std::string NormalAbsolutePath(std::string_view Path, std::size_t RootLength,
 }
 
 TNameFault WindowsNameFault(std::string_view Name) {
-    static const char* const Devices[] = {"con",  "prn",  "aux",  "nul",  "conin$", "conout$",
-                                          "com1", "com2", "com3", "com4", "com5",   "com6",
-                                          "com7", "com8", "com9", "lpt1", "lpt2",   "lpt3",
-                                          "lpt4", "lpt5", "lpt6", "lpt7", "lpt8",   "lpt9"};
+    static const char* const Devices[] = {
+        "con", "prn", "aux", "nul", "conin$", "conout$", "com1", "com2", "com3", "com4", "com5",
+        "com6", "com7", "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7",
+        "lpt8", "lpt9",
+        // with a superscript digit one, two or three (UTF-8)
+        "com\xC2\xB9", "com\xC2\xB2", "com\xC2\xB3", "lpt\xC2\xB9", "lpt\xC2\xB2", "lpt\xC2\xB3"};
     std::string Base = AsciiLower(Name.substr(0, Name.find('.')));
     while (!Base.empty() && Base.back() == ' ')
         Base.pop_back();

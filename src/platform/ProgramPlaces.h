@@ -38,6 +38,11 @@ bool HasDeviceRules();
 /// extracts a whole archive, or runs nothing from one).
 std::vector<std::string> TemporaryFolders();
 
+/// How a user at a command prompt starts marrowgate, the command-line program: "marrowgate",
+/// which its package puts on the PATH; on Windows the marrowgate.exe beside this program (in the
+/// distribution's kit), by its whole path in quotes, and "marrowgate.exe" where none lies there.
+std::string CommandLineProgram();
+
 /// Whether `Path` is absolute: begins at the root ("/"), on Windows at a drive's root ("C:\")
 /// or a share ("\\server\share").
 bool IsAbsolutePath(std::string_view Path);

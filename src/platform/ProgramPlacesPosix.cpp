@@ -48,6 +48,10 @@ bool HasDeviceRules() {
 #endif
 }
 
+std::string CommandLineProgram() {
+    return "marrowgate";
+}
+
 bool HasDebianPackages() {
     return ::access("/var/lib/dpkg/status", F_OK) == 0;
 }

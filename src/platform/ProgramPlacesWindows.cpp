@@ -59,6 +59,18 @@ bool HasDeviceRules() {
     return false;
 }
 
+std::string CommandLineProgram() {
+    std::wstring Path(MAX_PATH, L'\0');
+    DWORD Length;
+    while ((Length = GetModuleFileNameW(nullptr, Path.data(), DWORD(Path.size()))) == Path.size())
+        Path.resize(Path.size() * 2);
+    Path.resize(Path.find_last_of(L"\\/") + 1);
+    Path += L"marrowgate.exe";
+    if (Length == 0 || GetFileAttributesW(Path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return "marrowgate.exe";
+    return "\"" + Narrow(Path) + "\"";
+}
+
 bool HasDebianPackages() {
     return false;
 }

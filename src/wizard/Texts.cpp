@@ -63,8 +63,6 @@ constexpr const char* OneApplicationSent = "A Flash application was sent to the 
 constexpr const char* ApplicationsSent = "%1 Flash applications were sent to the calculator.";
 constexpr const char* OneApplicationToo = "\n\nA Flash application was sent as well.";
 constexpr const char* ApplicationsToo = "\n\n%1 Flash applications were sent as well.";
-constexpr const char* NothingStaged =
-    "The staging folder holds no calculator files: nothing was sent.";
 constexpr const char* NothingToSend =
     "Every ticked package is on the calculator already: nothing was sent.";
 constexpr const char* DeleteReminder =
@@ -90,7 +88,14 @@ constexpr const char* UsbRules =
     "tilp2 brings): plug it in again after installing them.";
 constexpr const char* SendByHand =
     "\n\nThe packages staged now are not recorded as installed: the next Finish stages and sends "
-    "them again. To send the files now, without Setup:\n\nmarrowgate send \"%1\"";
+    "them again. To send the files now, without Setup:\n\n%2 send \"%1\"";
+constexpr const char* TemporaryStartFolder =
+    "Setup was started from a temporary folder (%1), which is deleted when the program that "
+    "extracted the files closes. Extract all files to a folder of your own first, then start "
+    "Setup from there.";
+constexpr const char* TemporaryStagingFolder =
+    "%1 is a temporary folder, deleted when the program that extracted the files closes: the "
+    "files copied there would be lost. Please choose a folder of your own.";
 constexpr const char* NothingToCopyOrSend =
     "Every ticked package is installed and on the calculator: Finish copies and sends no file. "
     "Check the \"Complete Reinstallation\" box below to copy and send all their files again.";
@@ -177,11 +182,12 @@ std::string FailedCopiesText(const std::vector<TFailedCopy>& Failed) {
     return Filled(Sentence::FailedCopies, {FirstLines(Lines)});
 }
 
-std::string TransferText(const TPackages& Packages, bool Sending) {
+std::string TransferText(const TPackages& Packages, bool Sending, bool Reinstall) {
     if (!Sending)
-        return AllTickedUnchanged(Packages) ? NothingToCopyText : PageDesign::Label8Caption;
-    const auto ToSend = std::count_if(Packages.begin(), Packages.end(), [](const auto& P) {
-        return P->Selected && Staged(*P, false, true);
+        return !Reinstall && AllTickedUnchanged(Packages) ? NothingToCopyText
+                                                          : PageDesign::Label8Caption;
+    const auto ToSend = std::count_if(Packages.begin(), Packages.end(), [Reinstall](const auto& P) {
+        return P->Selected && Staged(*P, Reinstall, true);
     });
     if (ToSend == 0) return Sentence::NothingToCopyOrSend;
     return ToSend == 1 ? Sentence::OnePackageToSend
@@ -253,6 +259,14 @@ std::string HomeDriveLabel(const std::string& Path) {
 
 std::string VolumeLabel(const std::string& Name, const std::string& Path) {
     return Filled(Sentence::Volume, {Name, Path});
+}
+
+std::string TemporaryStartFolderText(const std::string& Folder) {
+    return Filled(Sentence::TemporaryStartFolder, {Folder});
+}
+
+std::string TemporaryStagingFolderText(const std::string& Folder) {
+    return Filled(Sentence::TemporaryStagingFolder, {Folder});
 }
 
 std::string InvalidPathText(const std::string& Path) {
@@ -355,9 +369,8 @@ std::string FailureText(const TSendReport& Report, const TLinkChoice& Choice) {
 
 std::string SendReportText(const TSendReport& Report, const std::string& Folder,
                            const TLinkChoice& Choice, const std::vector<std::string>& ToDelete,
-                           bool AfterInstall) {
-    if (Report.NothingToSend())
-        return AfterInstall ? Sentence::NothingToSend : Sentence::NothingStaged;
+                           const std::string& CommandLineProgram) {
+    if (Report.NothingToSend()) return Sentence::NothingToSend;
     std::string Text;
     if (!Report.Sent.empty()) Text = ArrivedText(Report);
     std::vector<std::string> Unsent;
@@ -369,7 +382,7 @@ std::string SendReportText(const TSendReport& Report, const std::string& Folder,
         Text += (Text.empty() ? "" : "\n\n") + Filled(Sentence::NotSent, {FirstLines(Unsent)});
     if (Report.Failure) {
         Text += (Text.empty() ? "" : "\n\n") + FailureText(Report, Choice);
-        return Text + Filled(Sentence::SendByHand, {Folder});
+        return Text + Filled(Sentence::SendByHand, {Folder, CommandLineProgram});
     }
     if (!ToDelete.empty()) Text += Filled(Sentence::DeleteReminder, {FirstLines(ToDelete)});
     return Text;

@@ -27,9 +27,20 @@ inline constexpr const char* NothingToCopyText =
     "Every ticked package is installed and unchanged: Finish copies no file. Check the "
     "\"Complete Reinstallation\" box below to copy all their files again.";
 
+/// Setup was started in a distribution inside a temporary folder (`Folder`).
+std::string TemporaryStartFolderText(const std::string& Folder);
+/// The staging folder `Folder` lies inside a temporary folder: nothing is staged there.
+std::string TemporaryStagingFolderText(const std::string& Folder);
+
 inline constexpr const char* CompressedFolderText =
     "Setup was started from inside a compressed folder. Extract all files first, then start "
     "Setup from the extracted folder.";
+
+// What screen readers call the folder lists and drive boxes; the paragraph above a list is its
+// description, too long for a name read at every move.
+inline constexpr const char* SourceFolderListName = "Folder of the extracted files";
+inline constexpr const char* DestinationFolderListName = "Destination folder";
+inline constexpr const char* DriveBoxName = "Drive";
 
 inline constexpr const char* SendCaption = "&Send the files to the calculator when done";
 // The labels of the boxes of the link choice, which screen readers take for their names.
@@ -55,8 +66,9 @@ std::string FailedCopiesText(const std::vector<TFailedCopy>& Failed);
 /// The text at the top of the transfer page: the design's, or, when packages are ticked and
 /// none of them needs copying, what Finish will do then and how to copy them all again. When
 /// `Sending`, what Finish will copy and send (the packages Staged picks for sending, whose
-/// SentTime must be read), or that everything ticked is on the calculator already.
-std::string TransferText(const TPackages& Packages, bool Sending = false);
+/// SentTime must be read), or that everything ticked is on the calculator already. With
+/// `Reinstall` every ticked package is copied (and sent) again: nothing is said to be left out.
+std::string TransferText(const TPackages& Packages, bool Sending = false, bool Reinstall = false);
 
 /// Why the destination cannot be the staging folder: it is a package tree of the distribution
 /// `Source` or lies inside one; and where to go instead.
@@ -105,11 +117,11 @@ std::string NotSentReason(const TUnsentFile& File);
 /// The one message after sending: what arrived (the variables' names, the first ten and how
 /// many more) and which files were not sent, with why; when it failed, one plain sentence of
 /// cause and what to check (never the link program's own lines), that the staged packages are
-/// not recorded as installed, and how to send them from `Folder` by hand. After a send that went
-/// well, the variables still `ToDelete` on the calculator. Nothing to send is said as it is:
-/// `AfterInstall`, everything is on the calculator already; else the folder holds nothing.
+/// not recorded as installed, and how to send them from `Folder` by hand with
+/// `CommandLineProgram`. After a send that went well, the variables still `ToDelete` on the
+/// calculator. Nothing to send after an install: everything is on the calculator already.
 std::string SendReportText(const TSendReport& Report, const std::string& Folder,
                            const TLinkChoice& Choice, const std::vector<std::string>& ToDelete,
-                           bool AfterInstall);
+                           const std::string& CommandLineProgram);
 
 }  // namespace marrowgate

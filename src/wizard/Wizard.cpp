@@ -97,16 +97,21 @@ std::string NewFolderPath(const std::string& Folder, const std::string& Name) {
 
 TMachine ThisMachine(platform::TFileSystem& Files) {
     return {FindLinkProgramOfThisMachine(Files), InstallLogOfThisMachine(),
-            platform::TemporaryFolders(), UsbReaderOfThisMachine()};
+            platform::TemporaryFolders(), UsbReaderOfThisMachine(), platform::CommandLineProgram()};
+}
+
+bool LiesInTemporaryFolder(platform::TFileSystem& Files, const std::string& Folder,
+                           const std::vector<std::string>& TemporaryFolders) {
+    return std::any_of(TemporaryFolders.begin(), TemporaryFolders.end(),
+                       [&](const std::string& Temporary) {
+                           return LiesWithin(Files, Folder, CanonicalFolder(Files, Temporary));
+                       });
 }
 
 bool StartedInsideCompressedFolder(platform::TFileSystem& Files, const std::string& StartFolder,
                                    const std::vector<std::string>& TemporaryFolders) {
-    if (IsDistributionFolder(Files, StartFolder)) return false;
-    return std::any_of(TemporaryFolders.begin(), TemporaryFolders.end(),
-                       [&](const std::string& Folder) {
-                           return LiesWithin(Files, StartFolder, CanonicalFolder(Files, Folder));
-                       });
+    return !IsDistributionFolder(Files, StartFolder) &&
+           LiesInTemporaryFolder(Files, StartFolder, TemporaryFolders);
 }
 
 TWizard::TWizard(TWizardView& View, platform::TFileSystem& Files, platform::TRegistry& Registry,
@@ -188,9 +193,11 @@ int TWizard::ShowMessage(const std::string& Text, const std::string& Caption, st
 
 void TWizard::FormCreate() {
     NextCaption_ = MainDesign::NextCaption;
-    if (StartedInsideCompressedFolder(Files_, SourceFolderList_.Directory(),
-                                      Machine_.TemporaryFolders))
+    const std::string& StartFolder = SourceFolderList_.Directory();
+    if (StartedInsideCompressedFolder(Files_, StartFolder, Machine_.TemporaryFolders))
         ShowMessage(CompressedFolderText, ApplicationTitle, mkWarning);
+    else if (LiesInTemporaryFolder(Files_, StartFolder, Machine_.TemporaryFolders))
+        ShowMessage(TemporaryStartFolderText(StartFolder), ApplicationTitle, mkWarning);
     RestoreSendChoice();
     ShowSendChoice();
     try {
@@ -238,6 +245,7 @@ void TWizard::LoadPackages() {
                                                  Store_, Progress.get(), LinkChoice_.Calculator);
         LinkChoice_.Calculator = Scanned.Calculator;
         Families_ = Scanned.Families;
+        OfferAgainWhatVanished(Packages_, Store_, Files_);
     }
     View_.ShowModelChoice(ModelChoiceLook());
     View_.ShowPackageRows(PackageRows(Packages_));
@@ -312,10 +320,16 @@ void TWizard::ButtonNextClick() {
 
 bool TWizard::StagingFolderAccepted() {
     const std::string& Destination = DestinationFolderList_.Directory();
-    if (!StagingInPackageTrees(Files_, SourceFolderList_.Directory(), Destination)) return true;
-    ShowMessage(StagingInPackageTreeText(SourceFolderList_.Directory(), Destination),
-                StagingFolderCaption, mkError);
-    return false;
+    if (StagingInPackageTrees(Files_, SourceFolderList_.Directory(), Destination)) {
+        ShowMessage(StagingInPackageTreeText(SourceFolderList_.Directory(), Destination),
+                    StagingFolderCaption, mkError);
+        return false;
+    }
+    if (LiesInTemporaryFolder(Files_, Destination, Machine_.TemporaryFolders)) {
+        ShowMessage(TemporaryStagingFolderText(Destination), StagingFolderCaption, mkError);
+        return false;
+    }
+    return true;
 }
 
 void TWizard::SendBoxClick(bool Checked) {
@@ -333,7 +347,11 @@ void TWizard::ShowTransferText() {
             // A record that cannot be read is a record of nothing sent.
         }
     }
-    View_.ShowTransferText(TransferText(Packages_, Sending));
+    View_.ShowTransferText(TransferText(Packages_, Sending, View_.ReinstallChecked()));
+}
+
+void TWizard::ReinstallBoxClick() {
+    if (PageIndex_ == TransferPage) ShowTransferText();
 }
 
 void TWizard::LinkChoiceChange(const TLinkChoice& Choice) {
@@ -383,10 +401,10 @@ void TWizard::TransferAndClose() {
         return;
     }
     if (Result.Sent) {
-        ShowMessage(
-            SendReportText(*Result.Sent, Request.Destination, LinkChoice_, DeleteList_, true) +
-                LogText(Result.LogFile),
-            SendToCalculatorCaption, Result.Sent->Succeeded() ? mkInformation : mkWarning);
+        ShowMessage(SendReportText(*Result.Sent, Request.Destination, LinkChoice_, DeleteList_,
+                                   Machine_.CommandLineProgram) +
+                        LogText(Result.LogFile),
+                    SendToCalculatorCaption, Result.Sent->Succeeded() ? mkInformation : mkWarning);
     }
     if (!Result.Report.StoreNotice.empty())
         ShowMessage(Result.Report.StoreNotice, ApplicationTitle, mkWarning);
@@ -408,7 +426,9 @@ void TWizard::SourceFolderListChange() {
 }
 
 void TWizard::PackageListBoxSelectItem(std::optional<int> Selected) {
-    View_.SetIndexEnabled(Selected.has_value());
+    // View Info only where there is something to view.
+    View_.SetIndexEnabled(Selected && Files_.FileExists(IndexFilePath(
+                                          *Packages_.at(static_cast<std::size_t>(*Selected)))));
 }
 
 void TWizard::PackageListBoxChange(int Package, bool Checked) {

@@ -88,10 +88,12 @@ struct TMachine {
     /// What the system says of its USB devices, asked each time the send is to be shown or
     /// started; empty where cables cannot be detected.
     TUsbReader ReadUsb = {};
+    /// How the user starts the command-line program to send the staged files later.
+    std::string CommandLineProgram = "marrowgate";
 };
 
 /// This machine's: the link program found on it, the install log beside the store,
-/// the system's temporary folders, its USB devices.
+/// the system's temporary folders, its USB devices, its command-line program.
 TMachine ThisMachine(platform::TFileSystem& Files);
 
 /// Whether the wizard was started inside a compressed folder, where it can install nothing:
@@ -100,6 +102,12 @@ TMachine ThisMachine(platform::TFileSystem& Files);
 /// one of `TemporaryFolders` (compared as the folders they reach, whatever form names them).
 bool StartedInsideCompressedFolder(platform::TFileSystem& Files, const std::string& StartFolder,
                                    const std::vector<std::string>& TemporaryFolders);
+
+/// Whether `Folder` lies inside one of `TemporaryFolders`, where an archiver extracts a whole
+/// zip and deletes it again once it closes: files staged there are lost (compared as the folders
+/// they reach).
+bool LiesInTemporaryFolder(platform::TFileSystem& Files, const std::string& Folder,
+                           const std::vector<std::string>& TemporaryFolders);
 
 /// What the wizard's rules ask of a window. A window draws what it is told and passes the user's
 /// actions to TWizard; it decides nothing itself.
@@ -178,6 +186,8 @@ class TWizard {
     void ButtonNewFolderClick();
     /// The user ticked or unticked "Send the files to the calculator when done".
     void SendBoxClick(bool Checked);
+    /// The user ticked or unticked "Complete Reinstallation": the text above it follows.
+    void ReinstallBoxClick();
     /// The user chose another cable, port or calculator.
     void LinkChoiceChange(const TLinkChoice& Choice);
     /// The user chose the calculator `Model` on the package page: the packages are read again

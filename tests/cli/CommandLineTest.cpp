@@ -21,6 +21,7 @@
 #include "catalogue/Store.h"
 #include "link/LinkChoice.h"
 #include "platform/Process.h"
+#include "platform/ProgramPlaces.h"
 #include "support/BrokenFileSystems.h"
 #include "support/CalculatorFiles.h"
 #include "support/FailingRegistry.h"
@@ -764,6 +765,20 @@ TEST_F(SendCommandTest, WithoutALinkProgramNothingIsSentAndTheExitIsFour) {
         << Plan.Out;
 }
 
+TEST_F(SendCommandTest, ALinkProgramThatCannotBeStartedIsToBeReinstalledNotACableFault) {
+    const std::string Broken = Folder.MakeFolder("broken");
+    Folder.WriteFile("broken/" + platform::ProgramFileName("tilp"), "MZ, but cut short");
+    std::filesystem::permissions(Broken + "/" + platform::ProgramFileName("tilp"),
+                                 std::filesystem::perms::owner_all);
+    test::ScopedEnvironment Path("PATH", Broken);
+    Folder.WriteFile("dst/b.89p", test::FileBytesFor("b.89p"));
+    const Outcome Result = Run({"send", Destination()});
+    EXPECT_EQ(Result.Status, ExitSendFailed);
+    EXPECT_NE(Result.Err.find("could not be started"), std::string::npos) << Result.Err;
+    EXPECT_NE(Result.Err.find("please reinstall TiLP"), std::string::npos) << Result.Err;
+    EXPECT_EQ(Result.Err.find("cable is plugged in"), std::string::npos) << Result.Err;
+}
+
 /// What the system lists: one Texas Instruments device, `Openable` or not.
 TUsbReader Plugged(std::vector<platform::TUsbDevice> Devices,
                    std::string Rules = "ATTR{idVendor}==\"0451\", ENV{ID_PDA}=\"1\"\n") {
@@ -947,6 +962,27 @@ TEST_F(CommandLineTest, AMissingStagingFolderIsMadeWhereItsParentIs) {
     EXPECT_TRUE(Made.Out.starts_with("Made the staging folder " + Fresh + "\n")) << Made.Out;
     EXPECT_TRUE(Files->FileExists(AddBackslash(Fresh) + "base.89p"));
 }
+
+#ifdef _WIN32
+TEST_F(CommandLineTest, ADeviceNameIsNoStagingFolderToMake) {
+    const auto Entries = [&] {
+        std::set<std::string> Names;
+        for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path()))
+            Names.insert(Entry.path().filename().string());
+        return Names;
+    };
+    const std::set<std::string> Before = Entries();
+    const std::filesystem::path Started = std::filesystem::current_path();
+    std::filesystem::current_path(Folder.Path());
+    for (const char* Device : {"NUL", "con", "COM\xC2\xB9"}) {
+        const Outcome Result = Run({"install", Source(), Device});
+        EXPECT_EQ(Result.Status, ExitUsage) << Device;
+        EXPECT_NE(Result.Err.find("for a device"), std::string::npos) << Result.Err;
+    }
+    std::filesystem::current_path(Started);
+    EXPECT_EQ(Entries(), Before) << "no folder made";
+}
+#endif
 
 TEST_F(CommandLineTest, TheDistributionsOwnFolderTakesTheStagedFiles) {
     const Outcome Result = Run({"install", Source(), Source()});

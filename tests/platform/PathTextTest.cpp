@@ -20,6 +20,11 @@ TEST(WindowsNameFaultTest, RefusesDevicesDroppedEndsAndReservedCharacters) {
         {"nul .txt", {nfDevice, "nul"}},
         {"CONOUT$.89p", {nfDevice, "conout$"}},
         {"lpt9.log", {nfDevice, "lpt9"}},
+        {"COM\xC2\xB9", {nfDevice, "com\xC2\xB9"}},      // superscript one
+        {"lpt\xC2\xB2.txt", {nfDevice, "lpt\xC2\xB2"}},  // superscript two
+        {"com\xC2\xB3", {nfDevice, "com\xC2\xB3"}},      // superscript three
+        {"com\xE2\x81\xB4", {}},                         // superscript four: a name
+        {"lpt\xC2\xB9x", {}},
         {"a.", {nfDroppedEnd, ""}},
         {"blank ", {nfDroppedEnd, ""}},
         {"what?", {nfCharacter, "?"}},

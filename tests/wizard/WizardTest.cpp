@@ -39,7 +39,7 @@ class WizardTest : public test::WizardFolders {
     TWizard& Start(platform::TRegistry* UseRegistry = nullptr) {
         Wizard = std::make_unique<TWizard>(
             View, *Files, UseRegistry ? *UseRegistry : *Registry, '.',
-            TMachine{LinkProgram, Folder / "Marrowgate.log", {}, ReadUsb});
+            TMachine{LinkProgram, Folder / "Marrowgate.log", Temporaries, ReadUsb, CommandLine});
         View.Wizard = Wizard.get();
         Wizard->FormCreate();
         return *Wizard;
@@ -58,6 +58,10 @@ class WizardTest : public test::WizardFolders {
     std::optional<TLinkProgram> LinkProgram;
     /// What the system says of its USB devices: nothing detected, unless a test says so.
     TUsbReader ReadUsb;
+    /// The system's temporary folders: none, as on Linux, unless a test says so.
+    std::vector<std::string> Temporaries;
+    /// How the user starts the command-line program.
+    std::string CommandLine = "marrowgate";
 };
 
 /// A system listing one device of Texas Instruments, `Openable` or not, and the link library's
@@ -127,6 +131,70 @@ TEST_F(WizardTest, StartedInsideACompressedFolderItSaysToExtractFirst) {
     Wizard->FormCreate();
     EXPECT_EQ(View.Messages, Strings{std::string("Setup: ") + CompressedFolderText + " (kind 3)"});
     EXPECT_FALSE(View.Page.has_value()) << "then the first page, as on any first run";
+}
+
+TEST_F(WizardTest, InATemporaryFolderItSaysSoAndStagesNothingThere) {
+    // An archiver extracted the whole zip into the temporary folder and started Setup there.
+    Temporaries = {Folder.MakeFolder("tmp")};
+    for (const char* File : {"Readme.txt", "Required Packages/Zeta/zeta.89p"})
+        Folder.WriteFile(std::string("tmp/Rar$EXa1.2/dist/") + File,
+                         test::FileBytesFor("zeta.89p"));
+    const std::string Extracted = Folder / "tmp/Rar$EXa1.2/dist";
+    std::filesystem::current_path(Extracted);
+    TWizard& W = Start();
+    ASSERT_EQ(View.Messages.size(), 1u);
+    EXPECT_EQ(View.Messages[0], "Setup: " + TemporaryStartFolderText(Extracted) + " (kind 3)");
+    EXPECT_TRUE(View.NextEnabled) << "the user may still go on";
+
+    // Its own folder, the default staging folder, is refused; one of the user's own is taken.
+    W.ButtonNextClick();
+    View.Messages.clear();
+    W.ButtonNextClick();
+    EXPECT_EQ(W.PageIndex(), DestinationPage);
+    EXPECT_EQ(View.Messages,
+              Strings{"Staging Folder: " + TemporaryStagingFolderText(Extracted) + " (kind 4)"});
+    W.OpenFolder(TFolderSide::Destination, Dst());
+    W.ButtonNextClick();
+    EXPECT_EQ(W.PageIndex(), PackagePage);
+
+    // Outside the temporary folders nothing is said.
+    std::filesystem::current_path(Dist());
+    View = RecordingView();
+    Start();
+    EXPECT_TRUE(View.Messages.empty()) << View.Messages.front();
+}
+
+TEST_F(WizardTest, PackagesWhoseStagedFilesVanishedUnsentAreOfferedAgain) {
+    std::filesystem::current_path(Folder / "elsewhere");
+    StoreFolders(Dist(), Dst());
+    TWizard& First = Start();
+    First.ButtonNextClick();
+    First.ButtonNextClick();  // Finish: all three staged and recorded
+    ASSERT_EQ(View.Closed, true);
+    // As though staged into an archiver's temporary folder, which it then deleted.
+    const std::string Gone = Folder / "tmp/Temp1/dist";
+    StoreValue(MainKey, DestinationFolderValue, Gone);
+    // Zeta reached the calculator from there before: it is on the calculator, not lost.
+    StoreValue(SentKey, "Zeta", StoredValue(PackagesKey, "Zeta"));
+
+    View = RecordingView();
+    TWizard& Again = Start();  // on the first page, as where any staging folder is gone
+    Again.ButtonNextClick();
+    Again.OpenFolder(TFolderSide::Destination, Dst());
+    Again.ButtonNextClick();
+    ASSERT_EQ(Again.PageIndex(), PackagePage);
+    ASSERT_EQ(Again.Packages().size(), 3u);
+    for (const auto& P : Again.Packages())
+        EXPECT_EQ(P->Installed, std::string_view(P->Name) == "Zeta") << P->Name;
+    EXPECT_EQ(View.Additional, "500 Bytes Additional Space Needed") << "Alpha and Beta again";
+
+    // While the folder is there, what was staged in it stays installed.
+    Folder.MakeFolder("tmp/Temp1/dist");
+    View = RecordingView();
+    TWizard& Restored = Start();
+    ASSERT_EQ(Restored.Packages().size(), 3u);
+    for (const auto& P : Restored.Packages())
+        EXPECT_TRUE(P->Installed) << P->Name;
 }
 
 TEST_F(WizardTest, OpeningADistributionEnablesNext) {
@@ -303,6 +371,13 @@ TEST_F(WizardTest, TheTransferPageSaysWhenNothingNeedsCopying) {
     TWizard& Again = Start();
     Again.ButtonNextClick();
     EXPECT_EQ(View.TransferText, NothingToCopyText);
+    // "Complete Reinstallation" copies them all: the sentence follows the box.
+    View.Reinstall = true;
+    Again.ReinstallBoxClick();
+    EXPECT_EQ(View.TransferText, PageDesign::Label8Caption);
+    View.Reinstall = false;
+    Again.ReinstallBoxClick();
+    EXPECT_EQ(View.TransferText, NothingToCopyText);
     Again.ButtonBackClick();
     for (const auto& P : Again.Packages())
         Again.PackageListBoxChange(IndexOf(std::string(P->Name)), false);
@@ -430,6 +505,8 @@ TEST_F(WizardTest, ViewInfoOpensTheIndexOrSaysThereIsNone) {
     const std::string NotFound =
         "File Not Found: The information is not available. There is no index file for this "
         "package. (kind 4)";
+    W.PackageListBoxSelectItem(IndexOf("Group\\Beta"));
+    EXPECT_FALSE(View.IndexEnabled) << "no Index.txt: nothing to view";
     W.ButtonIndexClick(IndexOf("Group\\Beta"));
     EXPECT_EQ(View.Messages, Strings{NotFound});
     EXPECT_EQ(View.Opened.size(), 1u) << "nothing to open";
@@ -839,6 +916,7 @@ TEST_F(SendWizardTest, OnlyWhatThisRunStagedIsSent) {
 TEST_F(SendWizardTest, AFailedSendSaysWhyAndRecordsNothingItStagedAsInstalled) {
     StoreFolders(Dist(), Dst());
     StandIn.Answer(255, "Msg: timeout occurred.\n");
+    CommandLine = "\"C:\\Downloads\\kit\\marrowgate.exe\"";  // beside Setup.exe on Windows
     TWizard& W = Start();
     FinishSending(W, {"SilverLink", 1, mdTi89});
     EXPECT_EQ(View.Closed, true);
@@ -848,7 +926,8 @@ TEST_F(SendWizardTest, AFailedSendSaysWhyAndRecordsNothingItStagedAsInstalled) {
     EXPECT_EQ(Shown.find("Msg:"), std::string::npos) << "never the link program's own lines";
     for (const std::string& Said :
          {std::string("SilverLink on Port 1"), std::string("not recorded as installed"),
-          "marrowgate send \"" + Dst() + "\"", Folder / "Marrowgate.log", std::string("(kind 3)")})
+          CommandLine + " send \"" + Dst() + "\"", Folder / "Marrowgate.log",
+          std::string("(kind 3)")})
         EXPECT_NE(Shown.find(Said), std::string::npos) << Said << " in " << Shown;
     for (const char* Name : {"zeta.89p", "alpha.89p", "beta.89p"})
         EXPECT_TRUE(std::filesystem::exists(Folder / ("dst/" + std::string(Name)))) << Name;
@@ -863,6 +942,29 @@ TEST_F(SendWizardTest, AFailedSendSaysWhyAndRecordsNothingItStagedAsInstalled) {
     ASSERT_EQ(StandIn.Runs().size(), 1u);
     EXPECT_EQ(StandIn.Runs()[0].size(), 3u);
     ExpectInstalled(true);
+}
+
+TEST_F(SendWizardTest, TheAdviceAfterAFailureIsTheSystemsOwn) {
+    StoreFolders(Dist(), Dst());
+    const struct {
+        const char* Said;
+        int Status;
+        const char* Advice;  // a sentence that follows, where the system has what it names
+        const char* Never;
+    } Cases[] = {
+        {"Operation not permitted\n", 1,
+         platform::HasDeviceRules() ? "device rules" : "You may not use the cable's device",
+         platform::HasDeviceRules() ? "(none)" : "device rules"},
+        {"Msg: timeout occurred.\n", 255, "at its home screen", "device rules"},
+    };
+    for (const auto& C : Cases) {
+        StandIn.Answer(C.Status, C.Said);
+        View = RecordingView();
+        FinishSending(Start(), {"SilverLink", 1, mdTi89});
+        ASSERT_EQ(View.Messages.size(), 1u) << C.Said;
+        EXPECT_NE(View.Messages[0].find(C.Advice), std::string::npos) << View.Messages[0];
+        EXPECT_EQ(View.Messages[0].find(C.Never), std::string::npos) << View.Messages[0];
+    }
 }
 
 TEST_F(SendWizardTest, StagedOneDaySentTheNextAndThenNothingIsLeftToSend) {
