@@ -75,6 +75,11 @@ class TNamedAccessible final : public IAccessible {
         VariantClear(&Own);
         if (ListView_GetItemState(Control_, *Row, LVIS_SELECTED) != 0)
             Bits |= STATE_SYSTEM_SELECTED;
+        // The row the keyboard is on, while the list has the focus.
+        if (ListView_GetItemState(Control_, *Row, LVIS_FOCUSED) != 0 && GetFocus() == Control_)
+            Bits |= STATE_SYSTEM_FOCUSED;
+        else
+            Bits &= ~STATE_SYSTEM_FOCUSED;
         VariantInit(State);
         State->vt = VT_I4;
         State->lVal =
@@ -105,7 +110,10 @@ class TNamedAccessible final : public IAccessible {
         return System_->get_accValue(Child, Value);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT Child, BSTR* Text) override {
-        return System_->get_accDescription(Child, Text);
+        if (!IsSelf(Child) || !Names_.Description) return System_->get_accDescription(Child, Text);
+        if (Text == nullptr) return E_POINTER;
+        *Text = SysAllocString(platform::Widen(*Names_.Description).c_str());
+        return *Text != nullptr ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT Child, BSTR* Help) override {
         return System_->get_accHelp(Child, Help);

@@ -17,6 +17,8 @@ struct TAccessibleNames {
     /// ticked; empty functions where the system's own answers stand.
     std::function<std::string(int Index)> RowName;
     std::function<bool(int Index)> RowTicked;
+    /// A longer text on what the control is for; nothing where the system's own stands.
+    std::optional<std::string> Description = std::nullopt;
 };
 
 /// Makes `Control` answer screen readers (Microsoft Active Accessibility, asked through

@@ -40,8 +40,8 @@ constexpr TPlace FullPage{0, 0, MainDesign::PageController.Width,
                           MainDesign::PageController.Height};
 // A drop-down list is created as tall as it is when open.
 constexpr int DriveListHeight = 160;
-/// Posted when the focus moved: the default-button look follows it.
-constexpr UINT DefaultLookMessage = WM_APP + 1;
+/// Posted or sent when the focus moved: the default-button look follows it.
+constexpr UINT DefaultLookMessage = FocusMovedMessage;
 constexpr int PushButtons[] = {IdButtonBack, IdButtonNext, IdButtonCancel, IdButtonNewFolder,
                                IdButtonIndex};
 constexpr int LinkChoiceBoxes[] = {IdCableBox, IdPortBox, IdCalculatorBox};
@@ -297,11 +297,22 @@ void TMainForm::NameControlsForScreenReaders() {
         NameForScreenReaders(
             Button, {[Button] { return AccessibleCaption(WindowText(Button)); }, nullptr, nullptr});
     }
-    // Lists and boxes by the label before them, as their caption.
-    for (const int Id : {IdSourceFolderList, IdDestinationFolderList, IdDeleteBox, IdNoArchiveBox,
-                         IdCableBox, IdPortBox, IdCalculatorBox, IdModelBox}) {
+    // Lists and boxes by the label before them, as their caption; a folder list by a short
+    // name, the paragraph before it its description; a drive box not by the drive it shows.
+    for (const int Id :
+         {IdDeleteBox, IdNoArchiveBox, IdCableBox, IdPortBox, IdCalculatorBox, IdModelBox}) {
         const std::string Said = AccessibleCaption(WindowText(GetWindow(Control(Id), GW_HWNDPREV)));
         NameForScreenReaders(Control(Id), {[Said] { return Said; }, nullptr, nullptr});
+    }
+    for (const auto& [Id, Name] : {std::pair{IdSourceFolderList, SourceFolderListName},
+                                   std::pair{IdDestinationFolderList, DestinationFolderListName}}) {
+        const std::string Said = Name;
+        NameForScreenReaders(Control(Id), {[Said] { return Said; }, nullptr, nullptr,
+                                           WindowText(GetWindow(Control(Id), GW_HWNDPREV))});
+    }
+    for (const int Id : {IdSourceDriveBox, IdDestinationDriveBox}) {
+        NameForScreenReaders(Control(Id),
+                             {[] { return std::string(DriveBoxName); }, nullptr, nullptr});
     }
     // Each package row with whether it is ticked, as the Qt window says it.
     const HWND Rows = Control(IdPackageListBox);
@@ -437,6 +448,9 @@ void TMainForm::Command(int Id, int Code) {
         case IdButtonNewFolder:
             Wizard_.ButtonNewFolderClick();
             break;
+        case IdReinstallBox:
+            if (Code == BN_CLICKED) Wizard_.ReinstallBoxClick();
+            break;
         case IdSendBox:
             if (Code == BN_CLICKED)
                 Wizard_.SendBoxClick(SendMessageW(Control(IdSendBox), BM_GETCHECK, 0, 0) ==
@@ -499,8 +513,10 @@ void TMainForm::ShowPage(int Index, const TPageLook& Look) {
     SetWindowPos(New, nullptr, 0, 0, Scale_(At.Width), Scale_(At.Height),
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     ShowWindow(Old, SW_HIDE);
-    // Wherever the focus was (on Next, most often), it goes to the new page.
-    SetFocus(GetNextDlgTabItem(New, nullptr, FALSE));
+    // Wherever the focus was (on Next, most often), it goes to the new page. Not before the
+    // window is shown (a restore at start-up): the focus would make the hidden window active,
+    // and once shown it would be drawn as an inactive one. Show gives it its focus then.
+    if (IsWindowVisible(Window_)) SetFocus(GetNextDlgTabItem(New, nullptr, FALSE));
 
     SetText(Window_, Look.Caption);
     EnableWindow(Control(IdButtonBack), Look.BackEnabled);
@@ -551,6 +567,8 @@ void TMainForm::ShowPackageRows(const std::vector<TPackageRow>& Rows) {
         SendMessageW(List, LVM_SETITEMTEXTW, Index, reinterpret_cast<LPARAM>(&SizeItem));
         ListView_SetCheckState(List, Index, Row->Checked);
     }
+    // The first row has the keyboard's focus, so that the first Space ticks it.
+    if (!Sorted.empty()) ListView_SetItemState(List, 0, LVIS_FOCUSED, LVIS_FOCUSED);
     SendMessageW(List, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(List, nullptr, TRUE);
 }

@@ -197,20 +197,15 @@ BOOL CALLBACK AddIfMnemonic(HWND Control, LPARAM Data) {
     return TRUE;
 }
 
-/// Moves the focus to a showing control that shares the mnemonic `Letter` with another: the
-/// showing page's own control, before the window's buttons (so that the next Space never
-/// presses Cancel unseen); where none is on a page, the next of them. False, and nothing done,
-/// when fewer than two controls have it.
+/// Moves the focus on to the next showing control that shares the mnemonic `Letter` with
+/// another, the page's own before the window's buttons, from the one that has it (to the first
+/// where none has it). False, and nothing done, when fewer than two controls have it.
 bool CycleSharedMnemonic(HWND Dialog, wchar_t Letter) {
     TMnemonicSearch Search{Letter, {}};
     EnumChildWindows(Dialog, AddIfMnemonic, reinterpret_cast<LPARAM>(&Search));
     if (Search.Found.size() < 2) return false;
-    for (const HWND Found : Search.Found) {
-        if (GetParent(Found) != Dialog) {
-            SetFocus(MnemonicTarget(Dialog, Found));
-            return true;
-        }
-    }
+    std::stable_partition(Search.Found.begin(), Search.Found.end(),
+                          [Dialog](HWND Found) { return GetParent(Found) != Dialog; });
     std::size_t Next = 0;
     const HWND Focus = GetFocus();
     for (std::size_t I = 0; I < Search.Found.size(); ++I) {
@@ -225,9 +220,14 @@ bool CycleSharedMnemonic(HWND Dialog, wchar_t Letter) {
 void DispatchDialogMessage(MSG& Message, HWND Dialog) {
     if (Dialog != nullptr && Message.message == WM_SYSCHAR &&
         CycleSharedMnemonic(Dialog, static_cast<wchar_t>(Message.wParam))) {
+        SendMessageW(Dialog, FocusMovedMessage, 0, 0);
         return;
     }
-    if (Dialog != nullptr && IsDialogMessageW(Dialog, &Message)) return;
+    if (Dialog != nullptr && IsDialogMessageW(Dialog, &Message)) {
+        if (Message.message == WM_KEYDOWN || Message.message == WM_SYSCHAR)
+            SendMessageW(Dialog, FocusMovedMessage, 0, 0);
+        return;
+    }
     TranslateMessage(&Message);
     DispatchMessageW(&Message);
 }

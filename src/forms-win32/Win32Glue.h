@@ -88,9 +88,15 @@ void Guarded(Handler&& Run) {
     }
 }
 
+/// Sent to a dialog once its navigation has handled a key: the focus may have moved, and the
+/// system's navigation takes the default look off every button when it moves onto a control
+/// that is not one. Its window gives the look back to the button Enter presses.
+inline constexpr UINT FocusMovedMessage = WM_APP + 1;
+
 /// Hands a message to the dialog navigation of `Dialog` (Tab, Enter, Esc, accelerators) or,
 /// when it is not for that, to its window. Where two showing controls share a mnemonic letter,
-/// Alt and the letter only move the focus between them (as Qt does): it never presses a button.
+/// Alt and the letter move the focus from one to the next (the showing page's own first), as
+/// Windows does: it never presses a button.
 void DispatchDialogMessage(MSG& Message, HWND Dialog);
 
 /// Handles every queued message, then returns. For tests and progress windows.

@@ -59,8 +59,10 @@ void TWindowProgress::Create() {
         const int Top = (OwnerAt.top + OwnerAt.bottom - (At.bottom - At.top)) / 2;
         OffsetRect(&At, Left - At.left, Top - At.top);
     }
+    // Named as the window it works for.
+    const std::string Title = Owner_ != nullptr ? WindowText(Owner_) : ApplicationTitle;
     Window_ = CreateWindowUtf8(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, ProgressClass,
-                               ApplicationTitle, Style, At, Owner_, nullptr, this);
+                               Title.c_str(), Style, At, Owner_, nullptr, this);
     Font_ = CreateDesignFont(Scale);
     const TControlDesign Label{0,
                                0,

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <tuple>
 
 #include "forms/CalculatorPicture.h"
 #include "forms/Collation.h"
@@ -221,7 +222,7 @@ void TMainForm::CreateSendChoice() {
     CalculatorBox = Choices("CalculatorBox", MainDesign::CalculatorBox, LabelCalculator,
                             "LabelCalculator", MainDesign::LabelCalculator, CalculatorLabelCaption);
     LabelFound = Place(new QLabel(this), "LabelFound", MainDesign::LabelFound);
-    ShowSendChoice({});
+    ShowSendChoice(TSendChoiceLook());
 }
 
 void TMainForm::CreatePages() {
@@ -264,6 +265,7 @@ void TMainForm::CreatePages() {
     PackageListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     // A long name keeps its end (" (Required)") in sight; the tooltip shows it whole.
     PackageListBox->setTextElideMode(Qt::ElideMiddle);
+    FrameCheckBoxes(*PackageListBox);
     ButtonIndex = Place(Button(IndexCaption, Page), "ButtonIndex", PageDesign::ButtonIndex);
     ButtonIndex->setEnabled(false);
     LabelTotal = Place(new QLabel(Page), "LabelTotal", PageDesign::LabelTotal);
@@ -283,14 +285,21 @@ void TMainForm::CreatePages() {
     Label10 = Place(Label(Label10Caption, Page), "Label10", PageDesign::Label10);
     NoArchiveBox = Place(VariableList(Page), "NoArchiveBox", PageDesign::NoArchiveBox);
 
-    // Screen readers name each list after its label, and each button without its decorations.
-    const std::pair<QWidget*, QLabel*> Labelled[] = {{SourceFolderList, Label5},
-                                                     {DestinationFolderList, Label7},
-                                                     {PackageListBox, Label6},
-                                                     {DeleteBox, Label9},
-                                                     {NoArchiveBox, Label10}};
+    // Screen readers name each list after its label, and each button without its decorations;
+    // a folder list has a short name, the paragraph above it its description.
+    const std::pair<QWidget*, QLabel*> Labelled[] = {
+        {PackageListBox, Label6}, {DeleteBox, Label9}, {NoArchiveBox, Label10}};
     for (const auto& [List, Caption] : Labelled)
         List->setAccessibleName(Caption->text());
+    const std::tuple<QWidget*, QLabel*, const char*> Folders[] = {
+        {SourceFolderList, Label5, SourceFolderListName},
+        {DestinationFolderList, Label7, DestinationFolderListName}};
+    for (const auto& [List, Caption, Name] : Folders) {
+        List->setAccessibleName(ToQString(Name));
+        List->setAccessibleDescription(Caption->text());
+    }
+    for (QWidget* Drive : {SourceDriveBox, DestinationDriveBox})
+        Drive->setAccessibleName(ToQString(DriveBoxName));
     for (QPushButton* Button : {ButtonBack, ButtonNext, ButtonCancel, ButtonNewFolder, ButtonIndex})
         Button->setAccessibleName(ToQString(AccessibleCaption(FromQString(Button->text()))));
 
@@ -317,28 +326,45 @@ void TMainForm::CreatePages() {
 }
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
-    // A letter the page shares with a button of the window reaches the page's control, always:
-    // cycling on to the button would let the next Space press Cancel or Next unseen.
+    // A letter that several controls share moves the focus from one to the next, the page's
+    // first, and presses none, as Windows does: Alt+N on the destination page reaches New
+    // Folder, then Next.
     if (Event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(Event)->isAmbiguous()) {
-        const QKeySequence Letter = static_cast<QShortcutEvent*>(Event)->key();
-        for (QWidget* Control : PageController->currentWidget()->findChildren<QWidget*>()) {
-            const auto* Button = qobject_cast<QAbstractButton*>(Control);
-            const auto* Caption = qobject_cast<QLabel*>(Control);
-            const QString Text = Button ? Button->text() : Caption ? Caption->text() : QString();
-            QWidget* Target = Caption && Caption->buddy() ? Caption->buddy() : Control;
-            if (Text.isEmpty() || QKeySequence::mnemonic(Text) != Letter || !Target->isVisible() ||
-                !Target->isEnabled())
-                continue;
-            Target->setFocus(Qt::ShortcutFocusReason);
+        const std::vector<QWidget*> Sharing =
+            ControlsOfMnemonic(static_cast<QShortcutEvent*>(Event)->key());
+        if (!Sharing.empty()) {
+            const auto Focused = std::find(Sharing.begin(), Sharing.end(), focusWidget());
+            QWidget* Next = Focused == Sharing.end() || Focused + 1 == Sharing.end()
+                                ? Sharing.front()
+                                : *(Focused + 1);
+            Next->setFocus(Qt::ShortcutFocusReason);
             return true;
         }
     }
     return QDialog::eventFilter(Watched, Event);
 }
 
+std::vector<QWidget*> TMainForm::ControlsOfMnemonic(const QKeySequence& Letter) const {
+    std::vector<QWidget*> Page, Window;
+    for (QWidget* Control : findChildren<QWidget*>()) {
+        const auto* Button = qobject_cast<QAbstractButton*>(Control);
+        const auto* Caption = qobject_cast<QLabel*>(Control);
+        const QString Text = Button ? Button->text() : Caption ? Caption->text() : QString();
+        QWidget* Target = Caption ? Caption->buddy() : Control;
+        if (Text.isEmpty() || Target == nullptr || QKeySequence::mnemonic(Text) != Letter ||
+            !Target->isVisible() || !Target->isEnabled())
+            continue;
+        (PageController->isAncestorOf(Target) ? Page : Window).push_back(Target);
+    }
+    Page.insert(Page.end(), Window.begin(), Window.end());
+    return Page;
+}
+
 void TMainForm::ConnectHandlers() {
-    for (QPushButton* Button : {ButtonBack, ButtonNext, ButtonCancel})
-        Button->installEventFilter(this);
+    for (QWidget* Control : findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(Control) || qobject_cast<QLabel*>(Control))
+            Control->installEventFilter(this);
+    }
     // In a folder list Enter opens the highlighted folder: meanwhile Next does not look like the
     // button Enter presses.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget* Now) {
@@ -386,6 +412,8 @@ void TMainForm::ConnectHandlers() {
             Guarded([this] { Wizard_.ButtonIndexClick(SelectedPackage(*PackageListBox)); }));
     connect(ButtonNewFolder, &QPushButton::clicked, this,
             Guarded([this] { Wizard_.ButtonNewFolderClick(); }));
+    connect(ReinstallBox, &QCheckBox::clicked, this,
+            Guarded([this] { Wizard_.ReinstallBoxClick(); }));
     connect(SendBox, &QCheckBox::clicked, this,
             Guarded([this](bool Checked) { Wizard_.SendBoxClick(Checked); }));
     for (QComboBox* Box : {CableBox, PortBox, CalculatorBox}) {

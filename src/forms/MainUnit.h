@@ -3,8 +3,10 @@
 
 #include <QCollator>
 #include <QDialog>
+#include <QKeySequence>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
@@ -52,6 +54,9 @@ class TMainForm : public QDialog, private TWizardView {
   protected:
     void showEvent(QShowEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    /// The visible, enabled controls whose caption (or label's) has the mnemonic `Letter`: the
+    /// page's first, then the window's.
+    std::vector<QWidget*> ControlsOfMnemonic(const QKeySequence& Letter) const;
 
   private:
     void CreateControls();

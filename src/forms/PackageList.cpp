@@ -1,6 +1,9 @@
 // The Qt package list, filled in one batch in the order of its captions.
 #include "forms/PackageList.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include "forms/Collation.h"
@@ -27,7 +30,37 @@ class TPackageItem : public QTreeWidgetItem {
     }
 };
 
+/// Draws each row as the style does, then a frame in the text's colour around its check box:
+/// some styles draw an unticked box in a dark theme (or under a dark style sheet) in nearly
+/// the colour of the list, so that it cannot be seen at all.
+class TFramedCheckDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+               const QModelIndex& Index) const override {
+        QStyledItemDelegate::paint(Painter, Option, Index);
+        if (!Index.data(Qt::CheckStateRole).isValid()) return;
+        QStyleOptionViewItem Item(Option);
+        initStyleOption(&Item, Index);
+        const QWidget* List = Option.widget;
+        const QStyle* Style = List ? List->style() : QApplication::style();
+        const QRect Box = Style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &Item, List);
+        if (Box.isEmpty()) return;
+        QColor Edge = Option.palette.color(QPalette::Text);
+        Edge.setAlphaF(0.55f);
+        Painter->save();
+        Painter->setPen(Edge);
+        Painter->setBrush(Qt::NoBrush);
+        Painter->drawRect(Box.adjusted(0, 0, -1, -1));
+        Painter->restore();
+    }
+};
+
 }  // namespace
+
+void FrameCheckBoxes(QTreeWidget& List) {
+    List.setItemDelegate(new TFramedCheckDelegate(&List));  // owned by the list
+}
 
 void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows,
                      const QCollator& Collator) {

@@ -18,6 +18,9 @@ namespace marrowgate {
 void FillPackageList(QTreeWidget& List, const std::vector<TPackageRow>& Rows,
                      const QCollator& Collator);
 
+/// Draws the rows of `List` with a visible frame around each check box, whatever the theme.
+void FrameCheckBoxes(QTreeWidget& List);
+
 /// Gives a row the text a screen reader says of it, with its check mark (`Checked`): caption,
 /// "ticked" or "not ticked", size.
 void SayCheckState(QTreeWidgetItem& Row, bool Checked);

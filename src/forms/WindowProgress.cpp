@@ -29,6 +29,8 @@ void TWindowProgress::Advance(int Done, int Total) {
     if (!Dialog_) {
         Dialog_ = std::make_unique<QProgressDialog>(Label_, QString(), 0, 0, &Parent_);
         Dialog_->setWindowModality(Qt::WindowModal);
+        // Named as the window it works for, not after the program's internal name.
+        Dialog_->setWindowTitle(Parent_.windowTitle());
         if (Cancellable_) {
             Dialog_->setCancelButtonText(QStringLiteral("&Cancel"));
             QObject::connect(Dialog_.get(), &QProgressDialog::canceled,

@@ -368,6 +368,12 @@ TEST_F(MainFormTest, ViewInfoShowsTheIndexOrAnErrorBox) {
     EXPECT_EQ(Opened, Strings{Folder / "dist/Additional Packages/Alpha/Index.txt"});
 
     Select(RowOf("Zeta (Required)"));
+    EXPECT_FALSE(Enabled(IdButtonIndex)) << "no Index.txt: nothing to view";
+
+    // An index gone since the row was chosen: said so.
+    Select(RowOf("Alpha"));
+    ASSERT_TRUE(Enabled(IdButtonIndex));
+    std::filesystem::remove(Folder / "dist/Additional Packages/Alpha/Index.txt");
     std::optional<SeenBox> Seen;
     AcceptNextMessage(Seen);
     Click(IdButtonIndex);
@@ -415,13 +421,20 @@ TEST_F(MainFormTest, TheKeyboardAloneLeadsSafelyFromPageToPage) {
     EXPECT_EQ(PageShown(), TransferPage);
     EXPECT_EQ(GetFocus(), Control(IdReinstallBox)) << "the focus goes to the new page";
 
-    // "&Complete Reinstallation" and "&Cancel" share a letter: it moves the focus to the page's
-    // own, no more.
+    // Tab from the box into the lists: Finish keeps the look of the button Enter presses.
+    for (const int Id : {IdDeleteBox, IdNoArchiveBox}) {
+        Press(VK_TAB);
+        ASSERT_EQ(GetFocus(), Control(Id));
+        EXPECT_TRUE(LooksDefault(IdButtonNext)) << Id;
+    }
+
+    // "&Complete Reinstallation" and "&Cancel" share a letter: it moves the focus from one to
+    // the other, the page's own first, and presses neither.
     SetFocus(Control(IdDeleteBox));
-    for (int Time = 0; Time < 3; ++Time) {
+    for (const int Expected : {IdReinstallBox, IdButtonCancel, IdReinstallBox}) {
         PressAlt('c');
         EXPECT_FALSE(Form->Result().has_value()) << "Alt+C never ends the wizard";
-        EXPECT_EQ(GetFocus(), Control(IdReinstallBox));
+        EXPECT_EQ(GetFocus(), Control(Expected));
     }
     EXPECT_EQ(SendMessageA(Control(IdReinstallBox), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     Press(VK_SPACE);
@@ -438,6 +451,18 @@ TEST_F(MainFormTest, TheKeyboardAloneLeadsSafelyFromPageToPage) {
     Pump();
     EXPECT_TRUE(LooksDefault(IdButtonNext));
     EXPECT_FALSE(LooksDefault(IdButtonCancel));
+
+    // On the destination page Alt+N reaches New Folder, then Next, which Space then presses.
+    Click(IdButtonBack);
+    Click(IdButtonBack);
+    ASSERT_EQ(PageShown(), DestinationPage);
+    for (const int Expected : {IdButtonNewFolder, IdButtonNext, IdButtonNewFolder, IdButtonNext}) {
+        PressAlt('n');
+        EXPECT_EQ(GetFocus(), Control(Expected));
+    }
+    EXPECT_EQ(PageShown(), DestinationPage) << "Alt+N presses neither";
+    Press(VK_SPACE);
+    EXPECT_EQ(PageShown(), PackagePage);
 }
 
 /// Lists folders slowly, as a large distribution is scanned: the progress window shows.
@@ -454,6 +479,8 @@ TEST_F(MainFormTest, RestoredAfterALongScanTheWindowOpensActive) {
     StoreValue(MainKey, DestinationFolderValue, Dst());
     SlowFolders Slow;
     Form = std::make_unique<TMainForm>(Slow, *Registry, '.', TMachine{});
+    EXPECT_NE(GetActiveWindow(), Form->Handle())
+        << "made active while hidden, the window would be drawn inactive once shown";
     Form->Show(SW_SHOWNORMAL);
     for (int Wait = 0; Wait < 100 && GetActiveWindow() != Form->Handle(); ++Wait) {
         Pump();
@@ -482,10 +509,12 @@ TEST_F(MainFormTest, TheFocusComesBackAfterAnotherWindowWasActive) {
 }
 
 /// What a screen reader asking through Active Accessibility hears of `Control` (or of its
-/// child `Child`): its name, and whether it is ticked.
+/// child `Child`): its name, its description, and whether it is ticked and focused.
 struct THeard {
     std::string Name;
     bool Ticked = false;
+    std::string Description = {};
+    bool Focused = false;
 };
 THeard Heard(HWND Control, long Child = CHILDID_SELF) {
     IAccessible* Object = nullptr;
@@ -504,8 +533,15 @@ THeard Heard(HWND Control, long Child = CHILDID_SELF) {
     }
     VARIANT State;
     VariantInit(&State);
-    if (Object->get_accState(Id, &State) == S_OK && State.vt == VT_I4)
+    if (Object->get_accState(Id, &State) == S_OK && State.vt == VT_I4) {
         Result.Ticked = (State.lVal & STATE_SYSTEM_CHECKED) != 0;
+        Result.Focused = (State.lVal & STATE_SYSTEM_FOCUSED) != 0;
+    }
+    BSTR Description = nullptr;
+    if (Object->get_accDescription(Id, &Description) == S_OK && Description != nullptr) {
+        Result.Description = platform::Narrow(Description);
+        SysFreeString(Description);
+    }
     Object->Release();
     return Result;
 }
@@ -522,8 +558,10 @@ TEST_F(MainFormTest, ScreenReadersHearEveryControlByItsNameAndEveryRowWithItsTic
         {IdButtonCancel, "Cancel"},
         {IdButtonNewFolder, "New Folder"},
         {IdButtonIndex, "View Info"},
-        {IdSourceFolderList, AccessibleCaption(PageDesign::Label5Caption)},
-        {IdDestinationFolderList, AccessibleCaption(PageDesign::Label7Caption)},
+        {IdSourceFolderList, "Folder of the extracted files"},
+        {IdDestinationFolderList, "Destination folder"},
+        {IdSourceDriveBox, "Drive"},
+        {IdDestinationDriveBox, "Drive"},
         {IdPackageListBox, AccessibleCaption(PageDesign::Label6Caption)},
         {IdDeleteBox, "Delete the following variables"},
         {IdNoArchiveBox, "Do not archive these variables"},
@@ -532,6 +570,15 @@ TEST_F(MainFormTest, ScreenReadersHearEveryControlByItsNameAndEveryRowWithItsTic
         {IdCalculatorBox, "Calculator"}};
     for (const auto& [Id, Said] : Names)
         EXPECT_EQ(Heard(Control(Id)).Name, Said) << Id;
+    EXPECT_EQ(Heard(Control(IdSourceFolderList)).Description, PageDesign::Label5Caption);
+    // The list has the focus at the start, and so has its first row: the first Space ticks it.
+    ASSERT_EQ(GetFocus(), Control(IdPackageListBox));
+    EXPECT_TRUE(Heard(Control(IdPackageListBox), 1).Focused);
+    EXPECT_FALSE(Heard(Control(IdPackageListBox), 2).Focused);
+    EXPECT_TRUE(Heard(Control(IdPackageListBox), 1).Ticked);
+    Press(VK_SPACE);
+    EXPECT_FALSE(Heard(Control(IdPackageListBox), 1).Ticked) << "Space unticks the first row";
+    Press(VK_SPACE);
     const int Alpha = RowOf("Alpha") + 1;  // children count from 1
     EXPECT_EQ(Heard(Control(IdPackageListBox), Alpha).Name, "Alpha, ticked, 200 Bytes");
     EXPECT_TRUE(Heard(Control(IdPackageListBox), Alpha).Ticked);
@@ -584,6 +631,7 @@ TEST_F(MainFormTest, TheProgressWindowCannotBeClosedWhileTheWorkGoesOn) {
     Sleep(600);
     Progress.Advance(1, 10);
     ASSERT_NE(Progress.Window(), nullptr);
+    EXPECT_EQ(WindowText(Progress.Window()), Caption()) << "named as the window it works for";
     SendMessageA(Progress.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
     SendMessageA(Progress.Window(), WM_CLOSE, 0, 0);
     Pump();

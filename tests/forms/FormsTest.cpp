@@ -313,26 +313,65 @@ class FormsTest : public QObject {
         Click(*Form, "ButtonNext");  // the last page: "&Complete Reinstallation" and "&Cancel"
         auto* Reinstall = Find<QCheckBox>(*Form, "ReinstallBox");
         Find<QWidget>(*Form, "DeleteBox")->setFocus();
-        for (int Time = 0; Time < 3; ++Time) {
+        auto* Cancel = Find<QWidget>(*Form, "ButtonCancel");
+        // The page's own first, then the window's, then round again; none is pressed.
+        for (QWidget* Expected :
+             {static_cast<QWidget*>(Reinstall), Cancel, static_cast<QWidget*>(Reinstall)}) {
             QTest::keyClick(Form.get(), Qt::Key_C, Qt::AltModifier);
-            QCOMPARE(QApplication::focusWidget(), Reinstall);  // the page's own, every time
+            QCOMPARE(QApplication::focusWidget(), Expected);
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY2(Form->isVisible(), "Alt+C and Space never end the wizard");
         QVERIFY(Reinstall->isChecked());
         Click(*Form, "ButtonBack");
         Click(*Form, "ButtonBack");  // "&New Folder..." and "&Next  >>"
+        auto* Pages = Find<QStackedWidget>(*Form, "PageController");
+        for (const char* Expected : {"ButtonNewFolder", "ButtonNext", "ButtonNewFolder"}) {
+            QTest::keyClick(Form.get(), Qt::Key_N, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*Form, Expected));
+        }
+        QCOMPARE(Pages->currentIndex(), 1);
         QTest::keyClick(Form.get(), Qt::Key_N, Qt::AltModifier);
-        QCOMPARE(Find<QStackedWidget>(*Form, "PageController")->currentIndex(), 1);
-        QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*Form, "ButtonNewFolder"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // Next, from the keyboard
+        QTRY_COMPARE(Pages->currentIndex(), 2);
+        Form->close();
+    }
+
+    void AnUntickedBoxKeepsAFrameThatShowsInADarkTheme() {
+        StoreStamp("Alpha", "0");  // declined: its row is unticked
+        const auto Form = RestoredForm();
+        Form->show();
+        auto* List = Find<QTreeWidget>(*Form, "PackageListBox");
+        QPalette Dark = List->palette();
+        const QColor Base(45, 45, 45);
+        for (const auto Role : {QPalette::Base, QPalette::Window, QPalette::Button})
+            Dark.setColor(Role, Base);
+        for (const auto Role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            Dark.setColor(Role, QColor(224, 224, 224));
+        List->setPalette(Dark);
+        QTreeWidgetItem* Alpha = Row(*Form, QStringLiteral("Alpha"));
+        QCOMPARE(Alpha->checkState(0), Qt::Unchecked);
+        List->clearSelection();
+        List->setCurrentItem(nullptr);
+        // The square at the start of the row, where the box is drawn, before the caption.
+        const QRect At = List->visualItemRect(Alpha);
+        const QImage Shot = List->viewport()->grab().toImage();
+        int Brightest = 0;
+        for (int X = At.left(); X < At.left() + At.height(); ++X) {
+            for (int Y = At.top(); Y <= At.bottom(); ++Y)
+                Brightest = std::max(Brightest, qGray(Shot.pixel(X, Y)));
+        }
+        QVERIFY2(Brightest > qGray(Base.rgb()) + 80, qPrintable(QString::number(Brightest)));
         Form->close();
     }
 
     void ScreenReadersHearEveryListByItsLabelAndEveryRowWithItsState() {
         const auto Form = RestoredForm();
         const std::pair<const char*, QString> Names[] = {
-            {"SourceFolderList", ToQString(PageDesign::Label5Caption)},
-            {"DestinationFolderList", ToQString(PageDesign::Label7Caption)},
+            {"SourceFolderList", QStringLiteral("Folder of the extracted files")},
+            {"DestinationFolderList", QStringLiteral("Destination folder")},
+            {"SourceDriveBox", QStringLiteral("Drive")},
+            {"DestinationDriveBox", QStringLiteral("Drive")},
             {"PackageListBox", ToQString(PageDesign::Label6Caption)},
             {"DeleteBox", ToQString(PageDesign::Label9Caption)},
             {"NoArchiveBox", ToQString(PageDesign::Label10Caption)},
@@ -343,6 +382,8 @@ class FormsTest : public QObject {
             {"ButtonIndex", QStringLiteral("View Info")}};
         for (const auto& [Name, Said] : Names)
             QCOMPARE(Find<QWidget>(*Form, Name)->accessibleName(), Said);
+        QCOMPARE(Find<QWidget>(*Form, "SourceFolderList")->accessibleDescription(),
+                 ToQString(PageDesign::Label5Caption));
         QTreeWidgetItem* Alpha = Row(*Form, QStringLiteral("Alpha"));
         QCOMPARE(Alpha->data(0, Qt::AccessibleTextRole).toString(),
                  QStringLiteral("Alpha, ticked, 200 Bytes"));
@@ -559,6 +600,12 @@ class FormsTest : public QObject {
         QCOMPARE(Opened, std::vector<std::string>{Dist() + "/Additional Packages/Alpha/Index.txt"});
 
         List->setCurrentItem(Row(*Form, QStringLiteral("Group\\Beta")));
+        QVERIFY2(!Info->isEnabled(), "a package without Index.txt has no info to view");
+
+        // An index gone since the row was chosen: said so.
+        List->setCurrentItem(Row(*Form, QStringLiteral("Alpha")));
+        QVERIFY(Info->isEnabled());
+        std::filesystem::remove(Dist() + "/Additional Packages/Alpha/Index.txt");
         std::optional<SeenBox> Seen;
         AcceptNextMessage(Seen);
         Click(*Form, "ButtonIndex");
@@ -832,6 +879,7 @@ class FormsTest : public QObject {
 
     void ProgressShowsOnlyWhenWorkTakesLong() {
         QWidget Parent;
+        Parent.setWindowTitle(QStringLiteral("Transfer Files"));
         {
             TWindowProgress Progress(Parent, QStringLiteral("Copying files..."), false);
             Progress.Advance(1, 10);
@@ -842,6 +890,7 @@ class FormsTest : public QObject {
             QCOMPARE(Dialogs.size(), 1);
             QVERIFY(Dialogs.front()->isVisible());
             QCOMPARE(Dialogs.front()->value(), 5);
+            QCOMPARE(Dialogs.front()->windowTitle(), QStringLiteral("Transfer Files"));
             // The window it belongs to is not up yet: it shows where that window will be.
             const QPoint Centre = Parent.screen()->availableGeometry().center();
             QVERIFY((Dialogs.front()->frameGeometry().center() - Centre).manhattanLength() <= 8);
