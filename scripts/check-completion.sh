@@ -25,7 +25,9 @@ expect() {  # expect "WORDS..." "OFFERED..."
 }
 
 expect "marrowgate li" "lists"
-expect "marrowgate help i" "install"
+expect "marrowgate help i" "install init"
+expect "marrowgate pack $distribution out.zip --k" "--kit"
+expect "marrowgate init /tmp --r" "--required"
 expect "marrowgate install $distribution /tmp --dr" "--dry-run"
 expect "marrowgate se" "send"
 expect "marrowgate l" "lists log"

@@ -10,8 +10,10 @@ set -euo pipefail
 # program tilp2 sends to a fake TI-89 built on libticables-dev (whose pkg-config file needs
 # libusb-1.0-0-dev), and to PedroM in the emulator tiemu (woken with keys typed by xdotool and
 # listed with libticalcs-dev).
+# zlib deflates and inflates the zips a distribution is published as (linked statically into the
+# Windows programs).
 packages=(cmake ninja-build g++ libgtest-dev nlohmann-json3-dev pkg-config libtifiles-dev tilp2
-  libticables-dev libusb-1.0-0-dev libticalcs-dev)
+  libticables-dev libusb-1.0-0-dev libticalcs-dev zlib1g-dev)
 for kind in "${@:-gui}"; do
   case "$kind" in
     core) ;;
@@ -22,7 +24,8 @@ for kind in "${@:-gui}"; do
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     windows)
       packages+=(googletest g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-        g++-mingw-w64-i686-posix mingw-w64-i686-dev wine64 wine xvfb xauth zip) ;;
+        g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev wine64 wine xvfb xauth
+        zip) ;;
     *) echo "usage: scripts/deps.sh [core|gui|windows|package|fuzz]..." >&2; exit 2 ;;
   esac
 done

@@ -79,6 +79,21 @@ bool TakeOption(const TCommand& Command, const std::vector<std::string>& Argumen
         case osModel:
             ParseModel(*Value, Parsed);
             break;
+        case osKit:
+            Parsed.Kit = *Value;
+            break;
+        case osLayout:
+            if (Argument == "--move") {
+                Parsed.Move = true;
+            } else if (Argument == "--required") {
+                Parsed.Required.push_back(*Value);
+            } else {
+                const std::size_t Equals = Value->find('=');
+                const std::string Name = Value->substr(0, Equals);
+                Parsed.Groups.emplace_back(
+                    Name, Equals == std::string::npos ? Name + ".*" : Value->substr(Equals + 1));
+            }
+            break;
     }
     return true;
 }

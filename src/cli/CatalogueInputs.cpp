@@ -4,6 +4,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/Transfer.h"
 #include "catalogue/VariableLists.h"
+#include "catalogue/ZipDistribution.h"
 #include "cli/TextOutput.h"
 #include "link/LinkChoice.h"
 #include "wizard/FormDesign.h"
@@ -21,9 +22,27 @@ std::vector<std::string> Sorted(std::vector<std::string> List) {
 
 }  // namespace
 
+std::string SourceFolder(const std::string& Argument, TCommandLineContext& Context) {
+    platform::TFileSystem& Files = Context.Files;
+    const std::string Path = NormalFolderPath(Files, Argument);
+    if (!IsZipPath(Path) || !Files.FileExists(Path)) return Path;
+    if (!Context.CacheFolder)
+        throw EUsageError("no cache folder to open the zip in (HOME is not set): " + Argument);
+    const std::string Folder = ExtractZipDistribution(Path, *Context.CacheFolder, Files);
+    std::vector<std::string> Keep = {Folder};
+    try {
+        Keep.push_back(
+            TStore(Context.Registry, Context.DecimalSeparator).StoredValue(SourceFolderValue));
+        RemoveOtherCacheFolders(*Context.CacheFolder, Keep, Files);
+    } catch (const platform::EMarrowgateError&) {
+        // An older extraction that cannot be removed now is removed another time.
+    }
+    return Folder;
+}
+
 TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Context) {
     platform::TFileSystem& Files = Context.Files;
-    TCatalogueInputs In{NormalFolderPath(Files, Parsed.Folders[0]),
+    TCatalogueInputs In{SourceFolder(Parsed.Folders[0], Context),
                         {},
                         false,
                         TStore(Context.Registry, Context.DecimalSeparator),

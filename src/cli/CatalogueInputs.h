@@ -28,6 +28,11 @@ struct TCatalogueInputs {
     std::uint8_t Families = 0;
 };
 
+/// The distribution folder SOURCE names: the folder itself, or, for a zip, the folder of the
+/// cache it is extracted to (and the cache's other folders, but the stored source, removed).
+/// Throws EZipError for a zip refused.
+std::string SourceFolder(const std::string& Argument, TCommandLineContext& Context);
+
 /// Reads the distribution the options name (and checks the staging folder, for install: it
 /// exists, or its parent does); throws EUsageError for a folder that is not one.
 TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Context);

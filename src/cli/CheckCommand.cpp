@@ -4,13 +4,12 @@
 #include <algorithm>
 
 #include "catalogue/DistributionCheck.h"
+#include "cli/CatalogueInputs.h"
 #include "cli/JsonWriter.h"
 #include "cli/TextOutput.h"
 #include "utils/UtilsDos.h"
 
 namespace marrowgate {
-
-namespace {
 
 void WriteCheckJson(TJsonWriter& Json, const TCheckReport& Report) {
     Json.BeginObject();
@@ -31,7 +30,6 @@ void WriteCheckJson(TJsonWriter& Json, const TCheckReport& Report) {
     Json.EndObject();
 }
 
-/// One line a finding, then the counts of each severity.
 void PrintCheckText(std::ostream& Out, const TCheckReport& Report) {
     std::size_t Counts[3] = {};
     for (const TFinding& F : Report.Findings) {
@@ -47,10 +45,8 @@ void PrintCheckText(std::ostream& Out, const TCheckReport& Report) {
         << Counted(Counts[2], "note") << "\n";
 }
 
-}  // namespace
-
 int RunCheck(const TOptions& Parsed, TCommandLineContext& Context) {
-    const std::string Source = NormalFolderPath(Context.Files, Parsed.Folders[0]);
+    const std::string Source = SourceFolder(Parsed.Folders[0], Context);
     if (!Context.Files.DirectoryExists(Source))
         throw EUsageError("no such folder: " + Parsed.Folders[0]);
     const TCheckReport Report = CheckDistribution(Source, Context.Files);

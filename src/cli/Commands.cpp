@@ -7,15 +7,17 @@
 
 #include "cli/CablesCommand.h"
 #include "cli/CheckCommand.h"
+#include "cli/InitCommand.h"
 #include "cli/InstallCommand.h"
 #include "cli/ListsCommand.h"
 #include "cli/LogCommand.h"
+#include "cli/PackCommand.h"
 #include "cli/ScanCommand.h"
 #include "cli/SendCommand.h"
 
 namespace marrowgate {
 
-const TCommand Commands[7] = {
+const TCommand Commands[9] = {
     {"scan", "SOURCE",
      "The packages of SOURCE in catalogue order with their state, size and files, then the bytes "
      "selected and the additional space needed.",
@@ -44,6 +46,21 @@ const TCommand Commands[7] = {
      "hold) and prints each finding with its severity (error, warning, note), kind, path and "
      "meaning.",
      0, 1, RunCheck},
+    {"init", "FOLDER",
+     "For authors: lays out a distribution around the calculator files at the top of FOLDER (a "
+     "build's release folder, a calculator backup): a Readme.txt to fill in, a package for each "
+     "--package (one for all the files without it) in Additional Packages or, with --required, "
+     "Required Packages, an Index.txt in each and a NoArchive.txt, with CR LF line ends. The "
+     "files are copied into their packages (moved with --move); nothing there is overwritten. "
+     "Ends with what check says of the result.",
+     osLayout, 1, RunInit},
+    {"pack", "SOURCE ARCHIVE.zip",
+     "For authors: checks the distribution SOURCE and, where check finds no error, zips it into "
+     "ARCHIVE.zip for publishing: one top folder named as SOURCE, each file with its own time "
+     "(so that an update shows its packages as changed), hidden files, backups and links left "
+     "out, and the same tree always the same bytes. With --kit the Windows programs go beside "
+     "the distribution. Ends with 1, writing nothing, where check finds an error.",
+     osKit, 2, RunPack},
     {"cables", "",
      "What is plugged in by USB (a SilverLink, a TI-89 Titanium, another calculator), whether "
      "you may use it and what to do where you may not, and the cable, port and calculator "

@@ -23,7 +23,7 @@ struct TCommand {
 };
 
 /// The commands, in the order `--help` lists them.
-extern const TCommand Commands[7];
+extern const TCommand Commands[9];
 
 /// The command named `Name`; throws EUsageError when there is none.
 const TCommand& CommandNamed(const std::string& Name);

@@ -24,6 +24,8 @@ struct TCommandLineContext {
     std::optional<std::string> LogFile;
     /// What the system says of its USB devices; empty where cables are not detected.
     TUsbReader ReadUsb = {};
+    /// Where a zip given as SOURCE is extracted; none where the user has no cache folder.
+    std::optional<std::string> CacheFolder = std::nullopt;
 };
 
 /// Exit statuses of `marrowgate`.

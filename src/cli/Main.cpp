@@ -6,6 +6,7 @@
 #include "link/InstallLog.h"
 #include "platform/Locale.h"
 #include "platform/Process.h"
+#include "platform/ProgramPlaces.h"
 #include "platform/Registry.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
                                                 std::cerr,
                                                 marrowgate::platform::StandardErrorIsTerminal(),
                                                 marrowgate::InstallLogOfThisMachine(),
-                                                marrowgate::UsbReaderOfThisMachine()};
+                                                marrowgate::UsbReaderOfThisMachine(),
+                                                marrowgate::platform::UserCacheFolder()};
         marrowgate::platform::UseUtf8Console();
         return marrowgate::RunCommandLine(marrowgate::platform::ProgramArguments(argc, argv),
                                           Context);

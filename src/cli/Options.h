@@ -28,6 +28,8 @@ enum TOptionSet : std::uint32_t {
     osLink = 1 << 4,       ///< --cable NAME, --port N
     osVerbose = 1 << 5,    ///< --verbose
     osModel = 1 << 6,      ///< --model MODEL
+    osKit = 1 << 7,        ///< --kit FOLDER
+    osLayout = 1 << 8,     ///< --package NAME[=PATTERN], --required NAME, --move
 };
 
 /// One option as `--help` lists it: its spelling, its value's name, its set and what it does.
@@ -40,7 +42,7 @@ struct TOptionHelp {
 
 /// Every option a command may take, in the order `--help` lists them; --json, --quiet, --help
 /// and --version, which every command takes, are not among them.
-extern const TOptionHelp OptionHelp[9];
+extern const TOptionHelp OptionHelp[13];
 
 /// What the command line asked for.
 struct TOptions {
@@ -57,6 +59,14 @@ struct TOptions {
     std::optional<int> Port;
     /// The calculator the packages are read for and the files are sent to.
     std::optional<TModel> Model;
+    /// The folder of the Windows kit (Setup.exe, marrowgate.exe) that pack puts beside the
+    /// distribution.
+    std::optional<std::string> Kit;
+    /// For init: the packages named (name, pattern of the files it takes), those required, and
+    /// whether the files are moved into them rather than copied.
+    std::vector<std::pair<std::string, std::string>> Groups;
+    std::vector<std::string> Required;
+    bool Move = false;
     bool Json = false;
     bool Quiet = false;
     bool Verbose = false;

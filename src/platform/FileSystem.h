@@ -231,6 +231,17 @@ class TFileSystem {
     virtual TNameFault NameFault(std::string_view Name) = 0;
     /// Creates one folder (its parent must exist). Throws EInOutError on failure.
     virtual void CreateDirectory(const std::string& Path) = 0;
+    /// Removes one empty folder (not a link to one). Throws EInOutError on failure.
+    virtual void RemoveDirectory(const std::string& Path) = 0;
+    /// Gives the file or folder `From` the path `To` on the same volume; `To` must not exist.
+    /// Throws EInOutError on failure.
+    virtual void RenameEntry(const std::string& From, const std::string& To) = 0;
+    /// Writes a new file at `Path` holding `Bytes`, last written at `Modified` (now, where not
+    /// given): never over an
+    /// entry that is there (a file, a folder or a link), and on the disk when it returns.
+    /// Throws EInOutError on failure, leaving no part of the file.
+    virtual void WriteNewFile(const std::string& Path, std::string_view Bytes,
+                              std::optional<FileTime> Modified) = 0;
     /// Hands the bytes of a file to `Piece` as they are read, in pieces of some kilobytes, until
     /// the end or until `Piece` returns false: a large file needs no room for all of it. Throws
     /// EInOutError on failure, and for anything but a file (a pipe is refused, not waited on).

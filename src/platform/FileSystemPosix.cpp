@@ -512,6 +512,52 @@ class TPosixFileSystem : public TFileSystem {
         }
     }
 
+    void RemoveDirectory(const std::string& Path) override {
+        if (::rmdir(Path.c_str()) != 0) {
+            throw EInOutError("Cannot remove folder " + Path + ": " + std::strerror(errno));
+        }
+    }
+
+    void RenameEntry(const std::string& From, const std::string& To) override {
+        // renameat2's RENAME_NOREPLACE is not everywhere; an existing To is refused first, and
+        // rename itself replaces only an empty folder.
+        struct stat Info;
+        const int Error = ::lstat(To.c_str(), &Info) == 0           ? EEXIST
+                          : ::rename(From.c_str(), To.c_str()) != 0 ? errno
+                                                                    : 0;
+        if (Error != 0) {
+            throw EInOutError("Cannot rename " + From + " to " + To + ": " + std::strerror(Error));
+        }
+    }
+
+    void WriteNewFile(const std::string& Path, std::string_view Bytes,
+                      std::optional<FileTime> Modified) override {
+        const int File =
+            ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (File < 0) throw EInOutError("Cannot write " + Path + ": " + std::strerror(errno));
+        int Error = 0;
+        for (std::size_t Done = 0; Error == 0 && Done < Bytes.size();) {
+            const ssize_t Wrote = ::write(File, Bytes.data() + Done, Bytes.size() - Done);
+            if (Wrote < 0 && errno != EINTR) Error = errno;
+            if (Wrote > 0) Done += static_cast<std::size_t>(Wrote);
+        }
+        if (Error == 0 && Modified) {
+            const std::int64_t Seconds =
+                static_cast<std::int64_t>(*Modified / FileTimeTicksPerSecond) -
+                FileTimeUnixEpochSeconds;
+            const long Nanoseconds = static_cast<long>(*Modified % FileTimeTicksPerSecond) * 100;
+            const timespec Times[2] = {{0, UTIME_OMIT},
+                                       {static_cast<time_t>(Seconds), Nanoseconds}};
+            if (::futimens(File, Times) != 0) Error = errno;
+        }
+        if (Error == 0 && ::fsync(File) != 0) Error = errno;
+        ::close(File);
+        if (Error != 0) {
+            ::unlink(Path.c_str());
+            throw EInOutError("Cannot write " + Path + ": " + std::strerror(Error));
+        }
+    }
+
     void ReadFileInPieces(const std::string& Path,
                           const std::function<bool(std::string_view)>& Piece) override {
         if (const int Error = ReadFilePieces(Path, Piece); Error != 0) {

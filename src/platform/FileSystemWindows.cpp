@@ -292,6 +292,49 @@ class TWindowsFileSystem : public TFileSystem {
         }
     }
 
+    void RemoveDirectory(const std::string& Path) override {
+        if (!RemoveDirectoryW(LongPath(Path).c_str())) {
+            throw EInOutError("Cannot remove folder " + Path + ": " + LastErrorText());
+        }
+    }
+
+    void RenameEntry(const std::string& From, const std::string& To) override {
+        // Without MOVEFILE_REPLACE_EXISTING: an existing To is never replaced.
+        if (!MoveFileExW(LongPath(From).c_str(), LongPath(To).c_str(), 0)) {
+            throw EInOutError("Cannot rename " + From + " to " + To + ": " + LastErrorText());
+        }
+    }
+
+    void WriteNewFile(const std::string& Path, std::string_view Bytes,
+                      std::optional<FileTime> Modified) override {
+        const std::wstring Wide = LongPath(Path);
+        const HANDLE File = CreateFileW(Wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (File == INVALID_HANDLE_VALUE) {
+            throw EInOutError("Cannot write " + Path + ": " + LastErrorText());
+        }
+        bool Ok = true;
+        for (std::size_t Done = 0; Ok && Done < Bytes.size();) {
+            DWORD Wrote = 0;
+            const auto Piece =
+                static_cast<DWORD>(std::min<std::size_t>(Bytes.size() - Done, 1u << 20));
+            Ok = ::WriteFile(File, Bytes.data() + Done, Piece, &Wrote, nullptr) != 0;
+            Done += Wrote;
+        }
+        if (Ok && Modified) {
+            const FILETIME Written{static_cast<DWORD>(*Modified),
+                                   static_cast<DWORD>(*Modified >> 32)};
+            Ok = SetFileTime(File, nullptr, nullptr, &Written) != 0;
+        }
+        Ok = Ok && FlushFileBuffers(File);
+        const std::string Error = Ok ? std::string() : LastErrorText();
+        CloseHandle(File);
+        if (!Ok) {
+            DeleteFileW(Wide.c_str());
+            throw EInOutError("Cannot write " + Path + ": " + Error);
+        }
+    }
+
     void ReadFileInPieces(const std::string& Path,
                           const std::function<bool(std::string_view)>& Piece) override {
         const HANDLE File = CreateFileW(LongPath(Path).c_str(), GENERIC_READ, FILE_SHARE_READ,

@@ -26,6 +26,10 @@ std::vector<std::string> ProgramFolders();
 /// Windows "NAME.ini" in the user's profile folder. Nothing where the home folder is not known.
 std::optional<std::string> UserSettingsFile(std::string_view Name);
 
+/// The folder of this program's cache: "$XDG_CACHE_HOME/Marrowgate" (or "~/.cache/Marrowgate"),
+/// on Windows "%LOCALAPPDATA%\Marrowgate". Nothing where neither is known.
+std::optional<std::string> UserCacheFolder();
+
 /// Whether programs come from Debian's packages here (Debian, Ubuntu and their kind), so that
 /// advice may name the package that brings a program.
 bool HasDebianPackages();

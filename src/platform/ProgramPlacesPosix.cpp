@@ -40,6 +40,14 @@ std::optional<std::string> UserSettingsFile(std::string_view Name) {
     return Folder + "." + std::string(Name);
 }
 
+std::optional<std::string> UserCacheFolder() {
+    const char* Cache = std::getenv("XDG_CACHE_HOME");
+    if (Cache != nullptr && Cache[0] == '/') return std::string(Cache) + "/Marrowgate";
+    const char* Home = std::getenv("HOME");
+    if (Home == nullptr || Home[0] != '/') return std::nullopt;
+    return std::string(Home) + "/.cache/Marrowgate";
+}
+
 bool HasDeviceRules() {
 #ifdef __linux__
     return true;

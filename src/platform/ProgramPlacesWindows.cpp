@@ -55,6 +55,13 @@ std::optional<std::string> UserSettingsFile(std::string_view Name) {
     return *Profile + (Separated ? "" : "\\") + std::string(Name) + ".ini";
 }
 
+std::optional<std::string> UserCacheFolder() {
+    const std::optional<std::string> Local = EnvironmentVariable("LOCALAPPDATA");
+    if (!Local || !IsAbsolutePath(*Local)) return std::nullopt;
+    const bool Separated = Local->back() == '\\' || Local->back() == '/';
+    return *Local + (Separated ? "" : "\\") + "Marrowgate";
+}
+
 bool HasDeviceRules() {
     return false;
 }

@@ -2,12 +2,14 @@
 #pragma once
 
 // Windows' own headers, without the macros that would rename the program's own functions
-// (CopyFile, DeleteFile, CreateDirectory, SetCurrentDirectory) to their ANSI or wide twins.
+// (CopyFile, DeleteFile, CreateDirectory, RemoveDirectory, SetCurrentDirectory) to their ANSI or
+// wide twins.
 #include <windows.h>
 
 #undef CopyFile
 #undef CreateDirectory
 #undef DeleteFile
+#undef RemoveDirectory
 #undef SetCurrentDirectory
 
 #include <string>

@@ -19,12 +19,14 @@
 
 #include "Version.h"
 #include "catalogue/Store.h"
+#include "catalogue/ZipArchive.h"
 #include "link/LinkChoice.h"
 #include "platform/Process.h"
 #include "platform/ProgramPlaces.h"
 #include "support/BrokenFileSystems.h"
 #include "support/CalculatorFiles.h"
 #include "support/FailingRegistry.h"
+#include "support/RawZip.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInLink.h"
 #include "support/TempFolder.h"
@@ -60,7 +62,8 @@ class CommandLineTest : public ::testing::Test {
     /// Runs the command in this process, against a store in the test's folder.
     Outcome Run(const Strings& Arguments) {
         std::ostringstream Out, Err;
-        TCommandLineContext Context{*Files, *Registry, '.', Out, Err, false, std::nullopt, ReadUsb};
+        TCommandLineContext Context{*Files, *Registry,    '.',     Out,    Err,
+                                    false,  std::nullopt, ReadUsb, Cache()};
         const int Status = RunCommandLine(Arguments, Context);
         return {Status, Out.str(), Err.str()};
     }
@@ -74,7 +77,8 @@ class CommandLineTest : public ::testing::Test {
         return std::make_unique<test::TChildProcess>(
             All,
             // A system of its own, where no USB devices are listed, unless a test gives one.
-            test::EnvironmentWith({"XDG_CONFIG_HOME=" + (Folder / "config"), "TZ=UTC0", "LC_ALL=C",
+            test::EnvironmentWith({"XDG_CONFIG_HOME=" + (Folder / "config"),
+                                   "XDG_CACHE_HOME=" + (Folder / "cache"), "TZ=UTC0", "LC_ALL=C",
                                    "MARROWGATE_SYSTEM_ROOT=" + SystemRoot}),
             Output);
     }
@@ -106,6 +110,10 @@ class CommandLineTest : public ::testing::Test {
     }
     std::string Destination() const {
         return Folder / "dst";
+    }
+    /// Where zips given as SOURCE are extracted.
+    std::string Cache() const {
+        return Folder / "cache/Marrowgate";
     }
 
     test::TempFolder Folder;
@@ -278,7 +286,7 @@ TEST_F(CommandLineTest, ListsSortAsTheWizardAndTheTableAlignsByColumns) {
 TEST_F(CommandLineTest, CheckFindsTheMistakesOfTheBrokenExampleAndFailsOnThem) {
     const std::string Broken = MARROWGATE_SOURCE_DIR "/tests/data/broken-distribution";
     const Outcome Result = Run({"check", Broken, "--json"});
-    EXPECT_EQ(Result.Status, ExitFailure);
+    EXPECT_EQ(Result.Status, ExitFailure) << Result.Err;
     const Json Answer = Json::parse(Result.Out);
     std::set<std::string> Kinds;
     for (const Json& Finding : Answer["findings"]) {
@@ -983,6 +991,132 @@ TEST_F(CommandLineTest, ADeviceNameIsNoStagingFolderToMake) {
     EXPECT_EQ(Entries(), Before) << "no folder made";
 }
 #endif
+
+TEST_F(CommandLineTest, InitLaysOutADistributionAroundAFolderOfFilesAndOverwritesNothing) {
+    for (const char* Name : {"game.89z", "gamegfx.89p", "lib.89p", "lib.9xp"})
+        Folder.WriteFile(std::string("Release/") + Name, test::FileBytesFor(Name));
+    Folder.WriteFile("Release/Readme.txt", "The author's own readme\r\n");
+    test::SetModificationTime(Folder / "Release/lib.89p", test::MakeDateTime(2024, 5, 6, 7, 8, 10));
+    const Outcome Laid = Run({"init", Folder / "Release", "--package", "Game=game*", "--package",
+                              "Lib", "--required", "Lib", "--json"});
+    EXPECT_EQ(Laid.Status, ExitSuccess) << Laid.Out << Laid.Err;
+    const Json Done = Json::parse(Laid.Out);
+    EXPECT_EQ(Done["kept"], Json::parse(R"(["Readme.txt"])")) << "the author's readme stays";
+    EXPECT_EQ(Done["placed"], Json::parse(R"(["Additional Packages/Game <- game.89z",
+                              "Additional Packages/Game <- gamegfx.89p",
+                              "Required Packages/Lib <- lib.89p", "Required Packages/Lib <- lib.9xp"])"));
+    EXPECT_EQ(Done["check"]["packages"], 2);
+    EXPECT_EQ(ReadText(Folder / "Release/Readme.txt"), "The author's own readme\r\n");
+    EXPECT_EQ(ReadText(Folder / "Release/NoArchive.txt"),
+              "Variables that must not be archived\r\n(they are written to while the programs "
+              "run)\r\n");
+    EXPECT_TRUE(Files->FileExists(Folder / "Release/Required Packages/Lib/Index.txt"));
+    EXPECT_TRUE(Files->FileExists(Folder / "Release/lib.89p")) << "copied, not moved";
+    const auto Copied =
+        Files->ListEntries(Folder / "Release/Required Packages/Lib/lib.89p", platform::faArchive);
+    const auto Original = Files->ListEntries(Folder / "Release/lib.89p", platform::faArchive);
+    ASSERT_TRUE(Copied && Original);
+    EXPECT_EQ(Copied->front().LastWriteTime, Original->front().LastWriteTime) << "its own time";
+
+    // Again: everything is there, nothing is written over.
+    Folder.WriteFile("Release/Required Packages/Lib/Index.txt", "filled in");
+    EXPECT_EQ(Run({"init", Folder / "Release", "--package", "Game=game*", "--package", "Lib",
+                   "--required", "Lib", "-q"})
+                  .Status,
+              ExitSuccess);
+    EXPECT_EQ(ReadText(Folder / "Release/Required Packages/Lib/Index.txt"), "filled in");
+
+    // One package for all, named after the folder, the files moved.
+    Folder.WriteFile("Backup/prog.89p", test::FileBytesFor("prog.89p"));
+    EXPECT_EQ(Run({"init", Folder / "Backup", "--move"}).Status, ExitSuccess);
+    EXPECT_TRUE(Files->FileExists(Folder / "Backup/Additional Packages/Backup/prog.89p"));
+    EXPECT_FALSE(Files->FileExists(Folder / "Backup/prog.89p"));
+
+    for (const Strings& Wrong : {Strings{"init", Folder / "Backup", "--package", "con=*"},
+                                 Strings{"init", Folder / "Backup", "--required", "Nothing"},
+                                 Strings{"init", Folder / "nowhere"}})
+        EXPECT_EQ(Run(Wrong).Status, ExitUsage) << Wrong.back();
+}
+
+TEST_F(CommandLineTest, PackZipsADistributionAsThePublishedOneAndRefusesABrokenOne) {
+    Folder.WriteFile("src/.git/config", "not the distribution's");
+    Folder.WriteFile("src/Readme.txt~", "a backup");
+    const std::string Archive = Folder / "out/src-1.0.zip";
+    Folder.MakeFolder("out");
+    const Outcome Packed = Run({"pack", Source(), Archive});
+    EXPECT_EQ(Packed.Status, ExitSuccess) << Packed.Err;
+    EXPECT_EQ(Packed.Out, "Left out:\n  src/.git\n  src/Readme.txt~\nPacked 5 files into " +
+                              Archive + " (" + std::to_string(Files->ReadFile(Archive).size()) +
+                              " bytes)\n");
+    const std::string First = Files->ReadFile(Archive);
+    ASSERT_EQ(Run({"pack", Source(), Archive, "-q"}).Status, ExitSuccess);
+    EXPECT_EQ(Files->ReadFile(Archive), First) << "the same tree, the same bytes";
+
+    const TZipReader Reader(First);
+    Strings Paths;
+    for (const TZipEntry& Entry : Reader.Entries())
+        Paths.push_back(Entry.Path);
+    EXPECT_EQ(Paths,
+              (Strings{"src", "src/Additional Packages", "src/Additional Packages/Extras",
+                       "src/Additional Packages/Extras/Tools",
+                       "src/Additional Packages/Extras/Tools/keep.89p",
+                       "src/Additional Packages/Extras/Tools/tool.89p", "src/NoArchive.txt",
+                       "src/Readme.txt", "src/Required Packages", "src/Required Packages/Base",
+                       "src/Required Packages/Base/base.89p"}));
+
+    // What check finds an error in is not packed at all.
+    const std::string Broken =
+        std::string(MARROWGATE_SOURCE_DIR) + "/tests/data/broken-distribution";
+    const Outcome Refused = Run({"pack", Broken, Folder / "out/broken.zip"});
+    EXPECT_EQ(Refused.Status, ExitFailure);
+    EXPECT_NE(Refused.Err.find("not packed: check finds errors"), std::string::npos) << Refused.Err;
+    EXPECT_FALSE(Files->EntryExists(Folder / "out/broken.zip"));
+    EXPECT_EQ(Run({"pack", Source(), Folder / "out/x.tar"}).Status, ExitUsage);
+    EXPECT_EQ(Run({"pack", Source(), Folder / "out/x.zip", "--kit", Folder / "out"}).Status,
+              ExitUsage)
+        << "no Setup.exe there";
+}
+
+TEST_F(CommandLineTest, AZipIsASourceAsItsExtractedFolderIs) {
+    const std::string Archive = Folder / "src.zip";
+    ASSERT_EQ(Run({"pack", Source(), Archive, "-q"}).Status, ExitSuccess);
+    Folder.MakeFolder("dst-zip");
+    const Outcome FromZip = Run({"install", Archive, Folder / "dst-zip"});
+    EXPECT_EQ(FromZip.Status, ExitSuccess) << FromZip.Err;
+    const Outcome FromFolder = Run({"install", Source(), Destination(), "--reinstall"});
+    EXPECT_EQ(FromFolder.Status, ExitSuccess) << FromFolder.Err;
+    const auto Names = [&](const std::string& Stage) {
+        std::set<std::string> Staged;
+        for (const auto& Entry : std::filesystem::directory_iterator(Stage))
+            Staged.insert(Entry.path().filename().string());
+        return Staged;
+    };
+    EXPECT_EQ(Names(Folder / "dst-zip"), Names(Destination())) << "the same files staged";
+    EXPECT_TRUE(Files->FileExists(Cache() + "/src/Readme.txt")) << "extracted into the cache";
+
+    // A package changed and packed again shows as changed from the newer zip.
+    const auto Scanned = [&](const char* Name) {
+        const Json P = Package(Json::parse(Run({"scan", Archive, "--json"}).Out), Name);
+        return std::string(P["installed"].get<bool>() ? "installed" : "new") +
+               (P["needs_install"].get<bool>() ? ", to copy" : "");
+    };
+    EXPECT_EQ(Scanned("Base"), "installed");
+    Folder.WriteFile("src/Required Packages/Base/base.89p", test::FileBytesFor("base.89p"));
+    test::SetModificationTime(Folder / "src/Required Packages/Base/base.89p",
+                              test::MakeDateTime(2030, 1, 2, 3, 4, 5));
+    ASSERT_EQ(Run({"pack", Source(), Archive, "-q"}).Status, ExitSuccess);
+    EXPECT_EQ(Scanned("Base"), "installed, to copy") << "changed";
+    EXPECT_EQ(Scanned("Extras\\Tools"), "installed");
+
+    // A hostile zip: refused, and nothing written outside the cache.
+    const std::string Hostile = Folder.WriteFile(
+        "evil.zip", test::RawZip({{"evil/Readme.txt", "x"}, {"evil/../../../escaped", "x"}}));
+    const Outcome Refused = Run({"scan", Hostile});
+    EXPECT_EQ(Refused.Status, ExitFailure);
+    EXPECT_NE(Refused.Err.find("leaves its folder"), std::string::npos) << Refused.Err;
+    EXPECT_FALSE(std::filesystem::exists(Folder / "escaped"));
+    EXPECT_FALSE(std::filesystem::exists(Cache() + "/evil")) << "nothing half-extracted";
+}
 
 TEST_F(CommandLineTest, TheDistributionsOwnFolderTakesTheStagedFiles) {
     const Outcome Result = Run({"install", Source(), Source()});

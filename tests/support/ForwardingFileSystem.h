@@ -30,6 +30,14 @@ class ForwardingFileSystem : public platform::TFileSystem {
     bool SetCurrentDirectory(const std::string& Path) override {
         return Real_->SetCurrentDirectory(Path);
     }
+    void RemoveDirectory(const std::string& Path) override { Real_->RemoveDirectory(Path); }
+    void RenameEntry(const std::string& From, const std::string& To) override {
+        Real_->RenameEntry(From, To);
+    }
+    void WriteNewFile(const std::string& Path, std::string_view Bytes,
+                      std::optional<platform::FileTime> Modified) override {
+        Real_->WriteNewFile(Path, Bytes, Modified);
+    }
     bool FileExists(const std::string& Path) override { return Real_->FileExists(Path); }
     bool DirectoryExists(const std::string& Path) override { return Real_->DirectoryExists(Path); }
     bool EntryExists(const std::string& Path) override { return Real_->EntryExists(Path); }
