@@ -2,7 +2,7 @@
 # Fails unless each Windows program given imports only DLLs that every Windows has: a setup
 # program must run as one file, with no run-time DLLs beside it.
 set -euo pipefail
-allowed='^(advapi32|cfgmgr32|comctl32|gdi32|kernel32|msvcrt|ole32|oleacc|oleaut32|setupapi|shell32|user32)\.dll$'
+allowed='^(advapi32|cfgmgr32|comctl32|comdlg32|gdi32|kernel32|msvcrt|ole32|oleacc|oleaut32|setupapi|shell32|user32)\.dll$'
 for program in "$@"; do
   imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p')
   unexpected=$(echo "$imports" | tr 'A-Z' 'a-z' | grep -Ev "$allowed" || true)

@@ -31,13 +31,22 @@ if i686-w64-mingw32-nm -C "$folder/src/forms-win32/Setup.exe" |
   echo "Setup.exe links the C++ streams or locales." >&2
   exit 1
 fi
-if [ "$size" -ge 800000 ]; then
-  echo "Setup.exe is $size bytes: a setup program takes less than 0.8 MB." >&2
+if [ "$size" -ge 850000 ]; then
+  echo "Setup.exe is $size bytes: a setup program takes less than 850,000 bytes." >&2
   exit 1
 fi
+# Reproducible: linked again from the same objects, both programs are the same bytes.
+sums=$(sha256sum "$folder/src/forms-win32/Setup.exe" "$folder/src/cli/marrowgate.exe")
+rm "$folder/src/forms-win32/Setup.exe" "$folder/src/cli/marrowgate.exe"
+cmake --build "$folder" --target Setup marrowgate > /dev/null
+[ "$(sha256sum "$folder/src/forms-win32/Setup.exe" "$folder/src/cli/marrowgate.exe")" = "$sums" ] ||
+  { echo "Setup.exe or marrowgate.exe differs when linked again" >&2; exit 1; }
 cp -r demo "$kit/demo"
-# Notepad's line ends, for the texts an author reads.
-crlf() { sed 's/$/\r/' "$1" > "$2"; }
+# Notepad's line ends, for every text an author or a user reads (CR LF once, whatever was there).
+crlf() { sed 's/\r*$/\r/' "$1" > "$2"; }
+find "$kit/demo" -name '*.txt' -print0 | while IFS= read -r -d '' text; do
+  crlf "$text" "$text.tmp" && mv "$text.tmp" "$text"
+done
 crlf packaging/windows/Shipping.txt "$kit/How to ship.txt"
 # The licences of what the programs are made of: ours, and what they link statically.
 mkdir -p "$kit/Licences"
@@ -49,7 +58,18 @@ crlf LICENSE "$kit/Licences/Marrowgate.txt"
   cat /usr/share/doc/mingw-w64-common/copyright
 } > "$kit/Licences/mingw-w64.tmp"
 crlf "$kit/Licences/mingw-w64.tmp" "$kit/Licences/mingw-w64 (winpthreads).txt"
+{
+  echo "Setup.exe and marrowgate.exe contain the zlib library, which packs and unpacks zips,"
+  echo "used under these terms (as Debian ships them):"
+  echo
+  cat /usr/share/doc/libz-mingw-w64-dev/copyright
+} > "$kit/Licences/zlib.tmp"
+crlf "$kit/Licences/zlib.tmp" "$kit/Licences/zlib.txt"
 rm "$kit/Licences/"*.tmp
+# For those who verify a kit, and for an author who signs the programs (signing changes the
+# files, not what they do): the checksums of the unsigned programs.
+(cd "$kit" && sha256sum Setup.exe marrowgate.exe) | sed 's/$/\r/' > "$kit/SHA256SUMS.txt"
+cat "$kit/SHA256SUMS.txt"
 
 zip_file="$PWD/$folder/marrowgate-$version-windows.zip"
 rm -f "$zip_file"

@@ -223,6 +223,17 @@ std::string ExtractZipDistribution(const std::string& ZipPath, const std::string
     return Final;
 }
 
+std::string OpenZipDistribution(const std::string& ZipPath, const std::string& CacheFolder,
+                                TStore& Store, platform::TFileSystem& Files) {
+    const std::string Folder = ExtractZipDistribution(ZipPath, CacheFolder, Files);
+    try {
+        RemoveOtherCacheFolders(CacheFolder, {Folder, Store.StoredValue(SourceFolderValue)}, Files);
+    } catch (const platform::EMarrowgateError&) {
+        // An older extraction that cannot be removed now is removed another time.
+    }
+    return Folder;
+}
+
 void RemoveOtherCacheFolders(const std::string& CacheFolder, const std::vector<std::string>& Keep,
                              platform::TFileSystem& Files) {
     const auto Entries = Files.ListEntries(AddBackslash(CacheFolder) + "*", EveryEntry);

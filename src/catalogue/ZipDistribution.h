@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/Store.h"
 #include "catalogue/ZipArchive.h"
 #include "platform/FileSystem.h"
 
@@ -25,6 +26,11 @@ bool IsZipPath(std::string_view Path);
 /// or its files cannot be written.
 std::string ExtractZipDistribution(const std::string& ZipPath, const std::string& CacheFolder,
                                    platform::TFileSystem& Files, const TZipLimits& Limits = {});
+
+/// ExtractZipDistribution, then the cache's other folders removed but the source folder `Store`
+/// names (what cannot be removed now is removed another time). Returns the folder.
+std::string OpenZipDistribution(const std::string& ZipPath, const std::string& CacheFolder,
+                                TStore& Store, platform::TFileSystem& Files);
 
 /// What PackDistribution made: the archive, and the entries of the source it left out.
 struct TPacked {

@@ -28,16 +28,8 @@ std::string SourceFolder(const std::string& Argument, TCommandLineContext& Conte
     if (!IsZipPath(Path) || !Files.FileExists(Path)) return Path;
     if (!Context.CacheFolder)
         throw EUsageError("no cache folder to open the zip in (HOME is not set): " + Argument);
-    const std::string Folder = ExtractZipDistribution(Path, *Context.CacheFolder, Files);
-    std::vector<std::string> Keep = {Folder};
-    try {
-        Keep.push_back(
-            TStore(Context.Registry, Context.DecimalSeparator).StoredValue(SourceFolderValue));
-        RemoveOtherCacheFolders(*Context.CacheFolder, Keep, Files);
-    } catch (const platform::EMarrowgateError&) {
-        // An older extraction that cannot be removed now is removed another time.
-    }
-    return Folder;
+    TStore Store(Context.Registry, Context.DecimalSeparator);
+    return OpenZipDistribution(Path, *Context.CacheFolder, Store, Files);
 }
 
 TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Context) {
@@ -62,6 +54,13 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
             if (const platform::TNameFault Fault = Files.NameFault(Name))
                 throw EUsageError(NewFolderNameText(Name, Fault));
             In.DestinationToMake = true;
+        }
+        if (Context.CacheFolder &&
+            LiesWithin(Files, In.Destination, CanonicalFolder(Files, *Context.CacheFolder))) {
+            throw EUsageError(
+                "the staging folder may not lie where zips are extracted, which is replaced when "
+                "a zip is opened again: " +
+                Parsed.Folders[1]);
         }
         if (StagingInPackageTrees(Files, In.Source, In.Destination)) {
             throw EUsageError(

@@ -50,6 +50,7 @@ enum TControlId : int {
     IdLabelModel,
     IdModelBox,
     IdLabelFound,
+    IdButtonOpenZip,
 };
 
 /// The new-folder dialog's controls: OK and Cancel have the identifiers of Enter and Esc.

@@ -2,6 +2,7 @@
 #include "forms-win32/MainUnit.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -42,8 +43,8 @@ constexpr TPlace FullPage{0, 0, MainDesign::PageController.Width,
 constexpr int DriveListHeight = 160;
 /// Posted or sent when the focus moved: the default-button look follows it.
 constexpr UINT DefaultLookMessage = FocusMovedMessage;
-constexpr int PushButtons[] = {IdButtonBack, IdButtonNext, IdButtonCancel, IdButtonNewFolder,
-                               IdButtonIndex};
+constexpr int PushButtons[] = {IdButtonBack,    IdButtonNext,      IdButtonCancel,
+                               IdButtonOpenZip, IdButtonNewFolder, IdButtonIndex};
 constexpr int LinkChoiceBoxes[] = {IdCableBox, IdPortBox, IdCalculatorBox};
 constexpr int DropDownBoxes[] = {IdCableBox, IdPortBox, IdCalculatorBox, IdModelBox};
 
@@ -57,6 +58,8 @@ const TControlDesign Controls[] = {
     {IdLabel4, IdPage0, "STATIC", PageDesign::Label4Caption, LineLabel, 0, PageDesign::Label4},
     {IdLabel5, IdPage0, "STATIC", PageDesign::Label5Caption, Label, 0, PageDesign::Label5},
     {IdSourceFolderList, IdPage0, "LISTBOX", "", FolderList, Sunken, PageDesign::SourceFolderList},
+    {IdButtonOpenZip, IdPage0, "BUTTON", PageDesign::OpenZipCaption, Button, 0,
+     PageDesign::ButtonOpenZip},
     {IdSourceDriveBox, IdPage0, WC_COMBOBOXA, "", DriveBox, 0, PageDesign::SourceDriveBox},
 
     {IdPage1, IdPageController, PageClass, "", Page, WS_EX_CONTROLPARENT, FullPage},
@@ -448,6 +451,9 @@ void TMainForm::Command(int Id, int Code) {
         case IdButtonNewFolder:
             Wizard_.ButtonNewFolderClick();
             break;
+        case IdButtonOpenZip:
+            Wizard_.ButtonOpenZipClick();
+            break;
         case IdReinstallBox:
             if (Code == BN_CLICKED) Wizard_.ReinstallBoxClick();
             break;
@@ -653,6 +659,25 @@ int TMainForm::ShowMessageKind(const std::string& Text, const std::string& Capti
 std::optional<std::string> TMainForm::AskNewFolderName() {
     if (NewFolderForm_ == nullptr) return std::nullopt;
     return NewFolderForm_->Execute(Window_);
+}
+
+std::optional<std::string> TMainForm::AskZipFile() {
+    if (ZipAsker) return ZipAsker();
+    const std::wstring Filter =
+        platform::Widen(std::string(ZipFilterName) + '\0' + "*.zip" + '\0' + '\0');
+    const std::wstring Title = platform::Widen(OpenZipTitle);
+    std::wstring Chosen(32768, L'\0');
+    OPENFILENAMEW Dialog{};
+    Dialog.lStructSize = sizeof Dialog;
+    Dialog.hwndOwner = Window_;
+    Dialog.lpstrFilter = Filter.c_str();
+    Dialog.lpstrFile = Chosen.data();
+    Dialog.nMaxFile = static_cast<DWORD>(Chosen.size());
+    Dialog.lpstrTitle = Title.c_str();
+    Dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameW(&Dialog)) return std::nullopt;
+    Chosen.resize(Chosen.find(L'\0'));
+    return platform::Narrow(Chosen);
 }
 
 void TMainForm::Close(bool Completed) {

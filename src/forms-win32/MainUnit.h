@@ -41,6 +41,9 @@ class TMainForm : private TWizardView {
     /// Shows a package's "Index.txt" (Notepad, through the shell; a UTF-8 one as a copy that
     /// carries a byte-order mark); returns false when it cannot. Tests replace it.
     std::function<bool(const std::string& Path)> DocumentOpener;
+    /// Asks for the zip Open Zip opens; the system's Open dialog where none is set (tests set
+    /// one).
+    std::function<std::optional<std::string>()> ZipAsker;
 
     HWND Handle() const { return Window_; }
     /// The control with identifier `Id` (a TControlId).
@@ -87,6 +90,7 @@ class TMainForm : private TWizardView {
     int ShowMessageKind(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
                         bool Alternative, bool Help, std::int32_t DefaultButton) override;
     std::optional<std::string> AskNewFolderName() override;
+    std::optional<std::string> AskZipFile() override;
     void Close(bool Completed) override;
 
     HFONT Font_;

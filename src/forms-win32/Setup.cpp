@@ -7,6 +7,7 @@
 #include "forms-win32/NewFolderUnit.h"
 #include "forms-win32/UtilsWin.h"
 #include "platform/Locale.h"
+#include "platform/Process.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int ShowCommand) {
     // A drive without a disk in the drive box must not make Windows ask for one.
@@ -18,8 +19,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int ShowCommand) {
     try {
         const auto Files = marrowgate::platform::CreateFileSystem();
         const auto Registry = marrowgate::platform::CreateUserRegistry();
+        marrowgate::TMachine Machine = marrowgate::ThisMachine(*Files);
+        // A zip or folder to open, as Explorer starts the program on one ("Open with").
+        for (const std::string& Argument : marrowgate::platform::ProgramArguments(0, nullptr)) {
+            if (Argument.starts_with('-') || Argument.starts_with('/')) continue;
+            Machine.OpenedFile = Files->ExpandFileName(Argument);
+            break;
+        }
         marrowgate::TMainForm MainForm(*Files, *Registry, marrowgate::platform::DecimalSeparator(),
-                                       marrowgate::ThisMachine(*Files));
+                                       std::move(Machine));
         marrowgate::TNewFolderForm NewFolderForm;
         MainForm.SetNewFolderForm(NewFolderForm);
         MainForm.Show(ShowCommand);

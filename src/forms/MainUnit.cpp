@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -239,6 +241,7 @@ void TMainForm::CreatePages() {
     Label5 = Place(WrappedLabel(Label5Caption, Page), "Label5", PageDesign::Label5);
     SourceFolderList = Place(new TFolderListBox(Wizard_.Folder(TFolderSide::Source), Page),
                              "SourceFolderList", PageDesign::SourceFolderList);
+    ButtonOpenZip = Place(Button(OpenZipCaption, Page), "ButtonOpenZip", PageDesign::ButtonOpenZip);
     SourceDriveBox = Place(new TDriveComboBox(Page), "SourceDriveBox", PageDesign::SourceDriveBox);
     SourceDriveBox->SelectDriveOf(SourceFolderList->Directory());
 
@@ -300,26 +303,19 @@ void TMainForm::CreatePages() {
     }
     for (QWidget* Drive : {SourceDriveBox, DestinationDriveBox})
         Drive->setAccessibleName(ToQString(DriveBoxName));
-    for (QPushButton* Button : {ButtonBack, ButtonNext, ButtonCancel, ButtonNewFolder, ButtonIndex})
+    for (QPushButton* Button :
+         {ButtonBack, ButtonNext, ButtonCancel, ButtonOpenZip, ButtonNewFolder, ButtonIndex})
         Button->setAccessibleName(ToQString(AccessibleCaption(FromQString(Button->text()))));
 
-    QWidget* const TabOrder[] = {SourceFolderList,
-                                 SourceDriveBox,
-                                 DestinationFolderList,
-                                 ButtonNewFolder,
-                                 DestinationDriveBox,
-                                 PackageListBox,
-                                 ButtonIndex,
-                                 ModelBox,
-                                 ReinstallBox,
-                                 DeleteBox,
-                                 NoArchiveBox,
-                                 SendBox,
-                                 CableBox,
-                                 PortBox,
-                                 CalculatorBox,
-                                 ButtonBack,
-                                 ButtonNext,
+    QWidget* const TabOrder[] = {SourceFolderList, ButtonOpenZip,
+                                 SourceDriveBox,   DestinationFolderList,
+                                 ButtonNewFolder,  DestinationDriveBox,
+                                 PackageListBox,   ButtonIndex,
+                                 ModelBox,         ReinstallBox,
+                                 DeleteBox,        NoArchiveBox,
+                                 SendBox,          CableBox,
+                                 PortBox,          CalculatorBox,
+                                 ButtonBack,       ButtonNext,
                                  ButtonCancel};
     for (std::size_t I = 1; I < std::size(TabOrder); ++I)
         setTabOrder(TabOrder[I - 1], TabOrder[I]);
@@ -412,6 +408,8 @@ void TMainForm::ConnectHandlers() {
             Guarded([this] { Wizard_.ButtonIndexClick(SelectedPackage(*PackageListBox)); }));
     connect(ButtonNewFolder, &QPushButton::clicked, this,
             Guarded([this] { Wizard_.ButtonNewFolderClick(); }));
+    connect(ButtonOpenZip, &QPushButton::clicked, this,
+            Guarded([this] { Wizard_.ButtonOpenZipClick(); }));
     connect(ReinstallBox, &QCheckBox::clicked, this,
             Guarded([this] { Wizard_.ReinstallBoxClick(); }));
     connect(SendBox, &QCheckBox::clicked, this,
@@ -535,6 +533,14 @@ std::optional<std::string> TMainForm::AskNewFolderName() {
         return std::nullopt;
     }
     return FromQString(NewFolderForm_->InputBox->text());
+}
+
+std::optional<std::string> TMainForm::AskZipFile() {
+    if (ZipAsker) return ZipAsker();
+    const QString Chosen = QFileDialog::getOpenFileName(this, ToQString(OpenZipTitle),
+                                                        QDir::homePath(), ToQString(ZipFilterName));
+    if (Chosen.isEmpty()) return std::nullopt;
+    return FromQString(Chosen);
 }
 
 void TMainForm::Close(bool Completed) {

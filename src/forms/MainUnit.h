@@ -46,6 +46,9 @@ class TMainForm : public QDialog, private TWizardView {
     /// Shows a package's "Index.txt" in the desktop's viewer; returns false when there is none
     /// (the window then shows it itself). Tests replace it.
     std::function<bool(const std::string& Path)> DocumentOpener;
+    /// Asks for the zip Open Zip opens; the desktop's file dialog where none is set (tests set
+    /// one).
+    std::function<std::optional<std::string>()> ZipAsker;
 
     const TWizard& Wizard() const { return Wizard_; }
     /// The factor the design's layout was scaled by so that every caption fits.
@@ -89,6 +92,7 @@ class TMainForm : public QDialog, private TWizardView {
     int ShowMessageKind(const std::string& Text, const std::string& Caption, std::uint8_t Kind,
                         bool Alternative, bool Help, std::int32_t DefaultButton) override;
     std::optional<std::string> AskNewFolderName() override;
+    std::optional<std::string> AskZipFile() override;
     void Close(bool Completed) override;
 
     platform::TFileSystem& Files_;
@@ -116,6 +120,7 @@ class TMainForm : public QDialog, private TWizardView {
     QLabel* Label7;
     TFolderListBox* DestinationFolderList;
     QPushButton* ButtonNewFolder;
+    QPushButton* ButtonOpenZip;
     TDriveComboBox* DestinationDriveBox;
     QLabel* Label6;
     QTreeWidget* PackageListBox;

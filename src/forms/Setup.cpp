@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "Version.h"
@@ -15,11 +16,12 @@
 namespace {
 
 const char* const Usage =
-    "Usage: marrowgate-setup [--help | --version]\n"
+    "Usage: marrowgate-setup [--help | --version] [ZIP | FOLDER]\n"
     "\n"
     "The Marrowgate setup wizard for TI-89, TI-92 Plus and Voyage 200 calculator packages.\n"
     "Started in a distribution's folder (one that holds Readme.txt) it opens there; otherwise\n"
-    "on the folders of the last install. marrowgate(1) does the same from a terminal.\n"
+    "on the folders of the last install. Given a distribution's zip, it extracts it and opens\n"
+    "there. marrowgate(1) does the same from a terminal.\n"
     "\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
@@ -50,12 +52,21 @@ bool Among(std::string_view Name, const auto& Names) {
     return std::find(std::begin(Names), std::end(Names), Name) != std::end(Names);
 }
 
-/// The first argument that is an option neither this program nor Qt knows; nothing when all are
-/// known. A Qt option is written with one dash or two, its value after it or after "=".
-std::optional<std::string_view> UnknownOption(int argc, char** argv) {
+/// What the command line holds besides Qt's own options (with one dash or two, a value after
+/// them or after "="): the first option neither this program nor Qt knows, and the first file.
+struct TArguments {
+    std::optional<std::string_view> Unknown;
+    std::optional<std::string> File;
+};
+
+TArguments ReadArguments(int argc, char** argv) {
+    TArguments Read;
     for (int I = 1; I < argc; ++I) {
         std::string_view Argument = argv[I];
-        if (!Argument.starts_with('-')) continue;  // a file to open
+        if (!Argument.starts_with('-')) {
+            if (!Read.File) Read.File = std::string(Argument);
+            continue;
+        }
         std::string_view Name = Argument.substr(Argument.starts_with("--") ? 2 : 1);
         const bool Valued = Name.find('=') != std::string_view::npos;
         Name = Name.substr(0, Name.find('='));
@@ -64,9 +75,9 @@ std::optional<std::string_view> UnknownOption(int argc, char** argv) {
             continue;
         }
         if (Among(Name, QtFlagOptions) || Name.starts_with("qmljsdebugger")) continue;
-        return Argument;
+        if (!Read.Unknown) Read.Unknown = Argument;
     }
-    return std::nullopt;
+    return Read;
 }
 
 }  // namespace
@@ -83,7 +94,8 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    if (const auto Unknown = UnknownOption(argc, argv)) {
+    const TArguments Arguments = ReadArguments(argc, argv);
+    if (const auto Unknown = Arguments.Unknown) {
         std::fprintf(stderr, "marrowgate-setup: unknown option %.*s\n\n",
                      static_cast<int>(Unknown->size()), Unknown->data());
         std::fputs(Usage, stderr);
@@ -98,8 +110,11 @@ int main(int argc, char** argv) {
 
     const auto Files = marrowgate::platform::CreateFileSystem();
     const auto Registry = marrowgate::platform::CreateUserRegistry();
+    marrowgate::TMachine Machine = marrowgate::ThisMachine(*Files);
+    // A zip or folder to open, as the desktop starts the program on one.
+    if (Arguments.File) Machine.OpenedFile = Files->ExpandFileName(*Arguments.File);
     marrowgate::TMainForm MainForm(*Files, *Registry, marrowgate::platform::DecimalSeparator(),
-                                   marrowgate::ThisMachine(*Files));
+                                   std::move(Machine));
     marrowgate::TNewFolderForm NewFolderForm;
     MainForm.SetNewFolderForm(NewFolderForm);
 

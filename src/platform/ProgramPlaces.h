@@ -26,6 +26,10 @@ std::vector<std::string> ProgramFolders();
 /// Windows "NAME.ini" in the user's profile folder. Nothing where the home folder is not known.
 std::optional<std::string> UserSettingsFile(std::string_view Name);
 
+/// Where a downloaded file is likely to be: the user's downloads folder and desktop on Windows;
+/// none elsewhere (nobody there starts the wizard from inside an archive).
+std::vector<std::string> DownloadFolders();
+
 /// The folder of this program's cache: "$XDG_CACHE_HOME/Marrowgate" (or "~/.cache/Marrowgate"),
 /// on Windows "%LOCALAPPDATA%\Marrowgate". Nothing where neither is known.
 std::optional<std::string> UserCacheFolder();

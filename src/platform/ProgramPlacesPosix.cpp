@@ -40,6 +40,10 @@ std::optional<std::string> UserSettingsFile(std::string_view Name) {
     return Folder + "." + std::string(Name);
 }
 
+std::vector<std::string> DownloadFolders() {
+    return {};
+}
+
 std::optional<std::string> UserCacheFolder() {
     const char* Cache = std::getenv("XDG_CACHE_HOME");
     if (Cache != nullptr && Cache[0] == '/') return std::string(Cache) + "/Marrowgate";

@@ -3,6 +3,9 @@
 #include "platform/ProgramPlaces.h"
 #include "platform/WindowsApi.h"
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 namespace marrowgate::platform {
 
 std::string ProgramFileName(std::string_view Name) {
@@ -53,6 +56,16 @@ std::optional<std::string> UserSettingsFile(std::string_view Name) {
     if (!Profile || !IsAbsolutePath(*Profile)) return std::nullopt;
     const bool Separated = Profile->back() == '\\' || Profile->back() == '/';
     return *Profile + (Separated ? "" : "\\") + std::string(Name) + ".ini";
+}
+
+std::vector<std::string> DownloadFolders() {
+    std::vector<std::string> Folders;
+    for (const KNOWNFOLDERID& Known : {FOLDERID_Downloads, FOLDERID_Desktop}) {
+        PWSTR Path = nullptr;
+        if (SHGetKnownFolderPath(Known, 0, nullptr, &Path) == S_OK) Folders.push_back(Narrow(Path));
+        CoTaskMemFree(Path);
+    }
+    return Folders;
 }
 
 std::optional<std::string> UserCacheFolder() {

@@ -57,7 +57,9 @@ inline constexpr const char* Captions[] = {"Select Source Folder", "Select Desti
 // Page 0
 inline constexpr TPlace Label4{8, 8, -1, -1};
 inline constexpr TPlace Label5{8, 24, 193, 57};
-inline constexpr TPlace SourceFolderList{8, 80, 193, 113};
+inline constexpr TPlace SourceFolderList{8, 80, 193, 89};
+/// Opens a zip as the distribution, as the destination page's New Folder sits beside its list.
+inline constexpr TPlace ButtonOpenZip{112, 172, 89, 25};
 inline constexpr TPlace SourceDriveBox{8, 200, 193, 19};
 inline constexpr const char* Label4Caption = "Welcome!";
 inline constexpr const char* Label5Caption =
@@ -74,6 +76,7 @@ inline constexpr const char* Label7Caption =
     "transfer.  It is recommended that you use an empty folder, because all TI-89 files in that "
     "folder will be deleted:";
 inline constexpr const char* NewFolderCaption = "&New Folder...";
+inline constexpr const char* OpenZipCaption = "Open &Zip...";
 
 // Page 2
 inline constexpr TPlace Label6{8, 8, 393, 17};

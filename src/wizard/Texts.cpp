@@ -89,6 +89,13 @@ constexpr const char* UsbRules =
 constexpr const char* SendByHand =
     "\n\nThe packages staged now are not recorded as installed: the next Finish stages and sends "
     "them again. To send the files now, without Setup:\n\n%2 send \"%1\"";
+constexpr const char* CacheStagingFolder =
+    "%1 lies where Setup extracts the zips it opens, which it replaces when a zip is opened "
+    "again: the files copied there would be lost. Please choose a folder of your own.";
+constexpr const char* OpenStartedZip =
+    "Setup was started from inside a compressed folder, where it can install nothing. Open %1 "
+    "instead? Setup extracts it into a folder of its own and installs from there.";
+constexpr const char* CannotOpenZip = "Setup cannot open %1 as a distribution: %2.";
 constexpr const char* TemporaryStartFolder =
     "Setup was started from a temporary folder (%1), which is deleted when the program that "
     "extracted the files closes. Extract all files to a folder of your own first, then start "
@@ -259,6 +266,18 @@ std::string HomeDriveLabel(const std::string& Path) {
 
 std::string VolumeLabel(const std::string& Name, const std::string& Path) {
     return Filled(Sentence::Volume, {Name, Path});
+}
+
+std::string CacheStagingFolderText(const std::string& Folder) {
+    return Filled(Sentence::CacheStagingFolder, {Folder});
+}
+
+std::string OpenStartedZipText(const std::string& Zip) {
+    return Filled(Sentence::OpenStartedZip, {Zip});
+}
+
+std::string CannotOpenZipText(const std::string& Path, const std::string& Why) {
+    return Filled(Sentence::CannotOpenZip, {Path, Why});
 }
 
 std::string TemporaryStartFolderText(const std::string& Folder) {

@@ -27,6 +27,15 @@ inline constexpr const char* NothingToCopyText =
     "Every ticked package is installed and unchanged: Finish copies no file. Check the "
     "\"Complete Reinstallation\" box below to copy all their files again.";
 
+/// The staging folder `Folder` lies where opened zips are extracted: nothing is staged there.
+std::string CacheStagingFolderText(const std::string& Folder);
+/// Setup was started inside a compressed folder, whose zip is `Zip`: shall it open that zip?
+std::string OpenStartedZipText(const std::string& Zip);
+/// The zip `Path` could not be opened as a distribution, `Why` saying why.
+std::string CannotOpenZipText(const std::string& Path, const std::string& Why);
+inline constexpr const char* OpenZipTitle = "Open a Distribution's Zip";
+inline constexpr const char* ZipFilterName = "Zip archives (*.zip)";
+
 /// Setup was started in a distribution inside a temporary folder (`Folder`).
 std::string TemporaryStartFolderText(const std::string& Folder);
 /// The staging folder `Folder` lies inside a temporary folder: nothing is staged there.

@@ -9,8 +9,10 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/VariableLists.h"
+#include "catalogue/ZipDistribution.h"
 #include "link/Install.h"
 #include "link/InstallLog.h"
+#include "platform/AsciiText.h"
 #include "platform/Errors.h"
 #include "platform/ProgramPlaces.h"
 #include "wizard/MessageBoxStyle.h"
@@ -96,8 +98,39 @@ std::string NewFolderPath(const std::string& Folder, const std::string& Name) {
 }
 
 TMachine ThisMachine(platform::TFileSystem& Files) {
-    return {FindLinkProgramOfThisMachine(Files), InstallLogOfThisMachine(),
-            platform::TemporaryFolders(), UsbReaderOfThisMachine(), platform::CommandLineProgram()};
+    return {FindLinkProgramOfThisMachine(Files),
+            InstallLogOfThisMachine(),
+            platform::TemporaryFolders(),
+            UsbReaderOfThisMachine(),
+            platform::CommandLineProgram(),
+            platform::UserCacheFolder(),
+            std::nullopt,
+            platform::DownloadFolders()};
+}
+
+std::optional<std::string> ZipStartedInside(platform::TFileSystem& Files,
+                                            const std::string& StartFolder,
+                                            const std::vector<std::string>& DownloadFolders) {
+    std::string Segment;
+    for (std::size_t I = 0; I <= StartFolder.size(); ++I) {
+        const char C = I < StartFolder.size() ? StartFolder[I] : '\\';
+        if (C != '\\' && C != '/') {
+            Segment += C;
+            continue;
+        }
+        // Explorer's "Temp<number>_<name of the zip>".
+        const std::size_t Digits = Segment.find_first_not_of("0123456789", 4);
+        if (platform::AsciiLower(Segment).starts_with("temp") && Digits > 4 &&
+            Digits != std::string::npos && Segment[Digits] == '_' && IsZipPath(Segment)) {
+            const std::string Name = Segment.substr(Digits + 1);
+            for (const std::string& Folder : DownloadFolders) {
+                const std::string Zip = PathOfFixedName(Files, Folder, Name);
+                if (Files.FileExists(Zip)) return Zip;
+            }
+        }
+        Segment.clear();
+    }
+    return std::nullopt;
 }
 
 bool LiesInTemporaryFolder(platform::TFileSystem& Files, const std::string& Folder,
@@ -193,10 +226,24 @@ int TWizard::ShowMessage(const std::string& Text, const std::string& Caption, st
 
 void TWizard::FormCreate() {
     NextCaption_ = MainDesign::NextCaption;
+    // Started to open a zip (or a folder): that is where the program stands, as though
+    // started there.
+    if (Machine_.OpenedFile) {
+        if (IsZipPath(*Machine_.OpenedFile) && Files_.FileExists(*Machine_.OpenedFile))
+            OpenZip(*Machine_.OpenedFile);
+        else
+            SourceFolderList_.SetDirectory(*Machine_.OpenedFile);
+    }
     const std::string& StartFolder = SourceFolderList_.Directory();
-    if (StartedInsideCompressedFolder(Files_, StartFolder, Machine_.TemporaryFolders))
-        ShowMessage(CompressedFolderText, ApplicationTitle, mkWarning);
-    else if (LiesInTemporaryFolder(Files_, StartFolder, Machine_.TemporaryFolders))
+    if (StartedInsideCompressedFolder(Files_, StartFolder, Machine_.TemporaryFolders)) {
+        // The zip it came from, where the user saved it: opened in a folder of its own.
+        const std::optional<std::string> Zip =
+            ZipStartedInside(Files_, StartFolder, Machine_.DownloadFolders);
+        if (!Zip)
+            ShowMessage(CompressedFolderText, ApplicationTitle, mkWarning);
+        else if (ShowMessage(OpenStartedZipText(*Zip), ApplicationTitle, mkQuestion) == IdYes)
+            OpenZip(*Zip);
+    } else if (LiesInTemporaryFolder(Files_, StartFolder, Machine_.TemporaryFolders))
         ShowMessage(TemporaryStartFolderText(StartFolder), ApplicationTitle, mkWarning);
     RestoreSendChoice();
     ShowSendChoice();
@@ -329,6 +376,11 @@ bool TWizard::StagingFolderAccepted() {
         ShowMessage(TemporaryStagingFolderText(Destination), StagingFolderCaption, mkError);
         return false;
     }
+    if (Machine_.CacheFolder &&
+        LiesWithin(Files_, Destination, CanonicalFolder(Files_, *Machine_.CacheFolder))) {
+        ShowMessage(CacheStagingFolderText(Destination), StagingFolderCaption, mkError);
+        return false;
+    }
     return true;
 }
 
@@ -443,6 +495,22 @@ void TWizard::ButtonIndexClick(std::optional<int> Selected) {
     if (!Files_.FileExists(Path) || !View_.OpenDocument(Path)) {
         ShowMessage(NoIndexText, FileNotFoundCaption, mkError);
     }
+}
+
+bool TWizard::OpenZip(const std::string& Path) {
+    try {
+        if (!Machine_.CacheFolder) throw EZipError("there is no folder to extract it to");
+        OpenFolder(TFolderSide::Source,
+                   OpenZipDistribution(Path, *Machine_.CacheFolder, Store_, Files_));
+        return true;
+    } catch (const platform::EMarrowgateError& Error) {
+        ShowMessage(CannotOpenZipText(Path, Error.what()), ApplicationTitle, mkError);
+        return false;
+    }
+}
+
+void TWizard::ButtonOpenZipClick() {
+    if (const std::optional<std::string> Zip = View_.AskZipFile()) OpenZip(*Zip);
 }
 
 void TWizard::ButtonNewFolderClick() {

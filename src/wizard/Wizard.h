@@ -90,6 +90,12 @@ struct TMachine {
     TUsbReader ReadUsb = {};
     /// How the user starts the command-line program to send the staged files later.
     std::string CommandLineProgram = "marrowgate";
+    /// Where a zip opened as the distribution is extracted; none where the user has no cache.
+    std::optional<std::string> CacheFolder = std::nullopt;
+    /// What the program was started to open (a distribution's zip or folder), if anything.
+    std::optional<std::string> OpenedFile = std::nullopt;
+    /// Where a downloaded zip is likely to be (see ZipStartedInside).
+    std::vector<std::string> DownloadFolders = {};
 };
 
 /// This machine's: the link program found on it, the install log beside the store,
@@ -102,6 +108,12 @@ TMachine ThisMachine(platform::TFileSystem& Files);
 /// one of `TemporaryFolders` (compared as the folders they reach, whatever form names them).
 bool StartedInsideCompressedFolder(platform::TFileSystem& Files, const std::string& StartFolder,
                                    const std::vector<std::string>& TemporaryFolders);
+
+/// The zip Explorer extracted `StartFolder` from ("...\\Temp1_kit.zip\\..." names kit.zip), where
+/// it lies in one of `DownloadFolders`; nothing where none does.
+std::optional<std::string> ZipStartedInside(platform::TFileSystem& Files,
+                                            const std::string& StartFolder,
+                                            const std::vector<std::string>& DownloadFolders);
 
 /// Whether `Folder` lies inside one of `TemporaryFolders`, where an archiver extracts a whole
 /// zip and deletes it again once it closes: files staged there are lost (compared as the folders
@@ -149,6 +161,8 @@ class TWizardView {
                                 std::int32_t DefaultButton) = 0;
     /// Asks for the name of a new folder; nothing when the user cancels.
     virtual std::optional<std::string> AskNewFolderName() = 0;
+    /// Asks for a zip to open; nothing when the user cancels.
+    virtual std::optional<std::string> AskZipFile() = 0;
     /// Closes the window, which ends the program: `Completed` after a transfer, false when the
     /// user cancelled.
     virtual void Close(bool Completed) = 0;
@@ -184,6 +198,8 @@ class TWizard {
     void PackageListBoxChange(int Package, bool Checked);
     void ButtonIndexClick(std::optional<int> Selected);
     void ButtonNewFolderClick();
+    /// Open Zip on the source page: the zip the user picks is extracted and becomes the source.
+    void ButtonOpenZipClick();
     /// The user ticked or unticked "Send the files to the calculator when done".
     void SendBoxClick(bool Checked);
     /// The user ticked or unticked "Complete Reinstallation": the text above it follows.
@@ -209,6 +225,9 @@ class TWizard {
   private:
     /// Whether the program started in a distribution other than the stored source folder.
     bool StartedInAnotherDistribution();
+    /// Extracts the zip `Path` into the cache and shows it as the source folder; says why not
+    /// where it cannot. Whether it could.
+    bool OpenZip(const std::string& Path);
     /// Whether the destination may take the staged files; says why not when it may not.
     bool StagingFolderAccepted();
     /// The send choice as the store left it: off until the user ticks it once; the calculator

@@ -1093,6 +1093,8 @@ TEST_F(CommandLineTest, AZipIsASourceAsItsExtractedFolderIs) {
     };
     EXPECT_EQ(Names(Folder / "dst-zip"), Names(Destination())) << "the same files staged";
     EXPECT_TRUE(Files->FileExists(Cache() + "/src/Readme.txt")) << "extracted into the cache";
+    EXPECT_EQ(Run({"install", Archive, Cache() + "/src"}).Status, ExitUsage)
+        << "replaced with the next extraction: no staging folder";
 
     // A package changed and packed again shows as changed from the newer zip.
     const auto Scanned = [&](const char* Name) {

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <functional>
 
+#include "catalogue/ZipArchive.h"
 #include "forms-win32/ControlIds.h"
 #include "forms-win32/NewFolderUnit.h"
 #include "forms-win32/WindowProgress.h"
 #include "platform/Errors.h"
 #include "platform/ProgramPlaces.h"
 #include "support/ForwardingFileSystem.h"
+#include "support/RawZip.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInLink.h"
 #include "support/TempFolder.h"
@@ -94,7 +96,8 @@ class MainFormTest : public test::WizardFolders {
     TMainForm& Start() {
         Form = std::make_unique<TMainForm>(
             *Files, *Registry, '.',
-            TMachine{LinkProgram, Folder / "Marrowgate.log", Temporaries, ReadUsb});
+            TMachine{LinkProgram, Folder / "Marrowgate.log", Temporaries, ReadUsb, "marrowgate",
+                     Folder / "cache/Marrowgate", OpenedFile});
         Form->SetNewFolderForm(NewFolderForm);
         // Documents are noted in Opened rather than shown.
         Form->DocumentOpener = [this](const std::string& Path) {
@@ -197,6 +200,8 @@ class MainFormTest : public test::WizardFolders {
     std::optional<TLinkProgram> LinkProgram;
     /// Where it takes a start to be inside a compressed folder: nowhere, unless a test says so.
     std::vector<std::string> Temporaries;
+    /// What the window is started to open: nothing, unless a test says so.
+    std::optional<std::string> OpenedFile;
     /// What the system says of its USB devices: nothing detected, unless a test says so.
     TUsbReader ReadUsb;
 };
@@ -337,6 +342,29 @@ TEST_F(MainFormTest, StartedAloneInTheTemporaryFolderItSaysToExtractFirst) {
     EXPECT_EQ(Seen->Title, "Setup");
     EXPECT_EQ(Seen->Text, CompressedFolderText);
     EXPECT_EQ(PageShown(), SourcePage);
+}
+
+TEST_F(MainFormTest, StartedOnAZipItOpensThereAndOpenZipOpensAnother) {
+    std::filesystem::current_path(test::FileSystemPath(Folder / "elsewhere"));
+    const auto ZipOf = [this](const std::string& Name) {
+        TZipWriter Writer;
+        Writer.AddFile(Name + "/Readme.txt", "", test::FileTimeAt(1700000000));
+        return Folder.WriteFile(Name + ".zip", Writer.Finish());
+    };
+    OpenedFile = ZipOf("First");
+    Start();
+    EXPECT_EQ(Form->Wizard().Folder(TFolderSide::Source).Directory(),
+              Folder / "cache/Marrowgate/First");
+    EXPECT_TRUE(Enabled(IdButtonNext));
+    const std::string Second = ZipOf("Second");
+    Form->ZipAsker = [&] { return std::optional<std::string>(Second); };
+    RECT List, Button;
+    GetWindowRect(Control(IdSourceFolderList), &List);
+    GetWindowRect(Control(IdButtonOpenZip), &Button);
+    EXPECT_GE(Button.top, List.bottom) << "below the list, as New Folder is on the next page";
+    Click(IdButtonOpenZip);
+    EXPECT_EQ(Form->Wizard().Folder(TFolderSide::Source).Directory(),
+              Folder / "cache/Marrowgate/Second");
 }
 
 TEST_F(MainFormTest, AUtf8IndexReachesNotepadAsAMarkedCopyRemovedAtTheEnd) {

@@ -22,6 +22,7 @@
 #include <random>
 
 #include "catalogue/Store.h"
+#include "catalogue/ZipArchive.h"
 #include "forms/Collation.h"
 #include "forms/FolderListBox.h"
 #include "forms/MainUnit.h"
@@ -30,6 +31,7 @@
 #include "forms/UtilsWin.h"
 #include "forms/WindowProgress.h"
 #include "support/ChildProcess.h"
+#include "support/RawZip.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInLink.h"
 #include "support/TempFolder.h"
@@ -105,9 +107,13 @@ class FormsTest : public QObject {
     }
 
     std::unique_ptr<TMainForm> NewForm() {
-        return std::make_unique<TMainForm>(
-            *Files, *Setup->Registry, '.',
-            TMachine{LinkProgram, *Folder / "Marrowgate.log", {}, ReadUsb});
+        return std::make_unique<TMainForm>(*Files, *Setup->Registry, '.',
+                                           TMachine{LinkProgram,
+                                                    *Folder / "Marrowgate.log",
+                                                    {},
+                                                    ReadUsb,
+                                                    "marrowgate",
+                                                    *Folder / "cache/Marrowgate"});
     }
 
     std::unique_ptr<TMainForm> RestoredForm() {
@@ -201,6 +207,28 @@ class FormsTest : public QObject {
         QVERIFY(Find<QPushButton>(*Form, "ButtonNext")->isEnabled());
         QVERIFY(!Find<QPushButton>(*Form, "ButtonBack")->isEnabled());
         QCOMPARE(Find<TFolderListBox>(*Form, "SourceFolderList")->Directory(), Dist());
+    }
+
+    void OpenZipBesideTheSourceListOpensADistributionsZip() {
+        std::filesystem::current_path(*Folder / "elsewhere");
+        TZipWriter Writer;
+        Writer.AddFile("Kit/Readme.txt", "", test::FileTimeAt(1700000000));
+        const std::string Zip = Folder->WriteFile("kit.zip", Writer.Finish());
+        const auto Form = NewForm();
+        Form->ZipAsker = [&] { return std::optional<std::string>(Zip); };
+        auto* Open = Find<QPushButton>(*Form, "ButtonOpenZip");
+        QCOMPARE(Open->parentWidget(),
+                 Find<QStackedWidget>(*Form, "PageController")->widget(SourcePage));
+        QCOMPARE(Open->accessibleName(), QStringLiteral("Open Zip"));
+        // Beside the list, below it, as New Folder is on the next page.
+        auto* List = Find<TFolderListBox>(*Form, "SourceFolderList");
+        QVERIFY(Open->geometry().top() >= List->geometry().bottom());
+        QVERIFY(Open->geometry().bottom() <
+                Find<QWidget>(*Form, "SourceDriveBox")->geometry().top());
+        QVERIFY(!Find<QPushButton>(*Form, "ButtonNext")->isEnabled());
+        Click(*Form, "ButtonOpenZip");
+        QCOMPARE(List->Directory(), *Folder / "cache/Marrowgate/Kit");
+        QVERIFY(Find<QPushButton>(*Form, "ButtonNext")->isEnabled());
     }
 
     void FirstRunElsewhereWaitsForAReadme() {

@@ -69,6 +69,7 @@ class RecordingView : public TWizardView {
         return Answer;
     }
     std::optional<std::string> AskNewFolderName() override { return NewFolderName; }
+    std::optional<std::string> AskZipFile() override { return ZipFile; }
     void Close(bool Completed) override { Closed = Completed; }
 
     TWizard* Wizard = nullptr;
@@ -89,6 +90,8 @@ class RecordingView : public TWizardView {
     bool OpenSucceeds = true;
     std::vector<std::string> Opened, Messages;
     std::optional<std::string> NewFolderName;
+    /// What AskZipFile answers: nothing, as a user who cancels, unless a test says so.
+    std::optional<std::string> ZipFile;
     int Answer = IdOk;                // what every message box answers
     std::function<void()> OnMessage;  // what happens while a message box is up
     std::optional<bool> Closed;

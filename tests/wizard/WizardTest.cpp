@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "catalogue/ZipArchive.h"
 #include "platform/Errors.h"
 #include "platform/Process.h"
 #include "platform/ProgramPlaces.h"
 #include "support/CalculatorFiles.h"
 #include "support/FailingRegistry.h"
+#include "support/RawZip.h"
 #include "support/RecordingView.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInLink.h"
@@ -39,7 +41,8 @@ class WizardTest : public test::WizardFolders {
     TWizard& Start(platform::TRegistry* UseRegistry = nullptr) {
         Wizard = std::make_unique<TWizard>(
             View, *Files, UseRegistry ? *UseRegistry : *Registry, '.',
-            TMachine{LinkProgram, Folder / "Marrowgate.log", Temporaries, ReadUsb, CommandLine});
+            TMachine{LinkProgram, Folder / "Marrowgate.log", Temporaries, ReadUsb, CommandLine,
+                     Folder / "cache/Marrowgate", OpenedFile});
         View.Wizard = Wizard.get();
         Wizard->FormCreate();
         return *Wizard;
@@ -62,6 +65,8 @@ class WizardTest : public test::WizardFolders {
     std::vector<std::string> Temporaries;
     /// How the user starts the command-line program.
     std::string CommandLine = "marrowgate";
+    /// What the program is started to open: nothing, unless a test says so.
+    std::optional<std::string> OpenedFile;
 };
 
 /// A system listing one device of Texas Instruments, `Openable` or not, and the link library's
@@ -131,6 +136,31 @@ TEST_F(WizardTest, StartedInsideACompressedFolderItSaysToExtractFirst) {
     Wizard->FormCreate();
     EXPECT_EQ(View.Messages, Strings{std::string("Setup: ") + CompressedFolderText + " (kind 3)"});
     EXPECT_FALSE(View.Page.has_value()) << "then the first page, as on any first run";
+
+    // The zip it came from, where the browser saved it: offered, and opened on Yes.
+    TZipWriter Writer;
+    Writer.AddFile("kit/Readme.txt", "", test::FileTimeAt(1700000000));
+    const std::string Zip = Folder.WriteFile("Downloads/KIT.zip", Writer.Finish());
+    for (const int Answer : {IdNo, IdYes}) {
+        View = RecordingView();
+        View.Answer = Answer;
+        Wizard = std::make_unique<TWizard>(
+            View, *Files, *Registry, '.',
+            TMachine{std::nullopt,
+                     std::nullopt,
+                     {Temporary},
+                     {},
+                     "marrowgate",
+                     Folder / "cache/Marrowgate",
+                     std::nullopt,
+                     {Folder / "Desktop", Folder.MakeFolder("Downloads")}});
+        View.Wizard = Wizard.get();
+        Wizard->FormCreate();
+        EXPECT_EQ(View.Messages, Strings{"Setup: " + OpenStartedZipText(Zip) + " (kind 2)"});
+        EXPECT_EQ(
+            Wizard->Folder(TFolderSide::Source).Directory(),
+            Answer == IdYes ? Folder / "cache/Marrowgate/kit" : Folder / "tmp/Temp1_kit.zip/kit");
+    }
 }
 
 TEST_F(WizardTest, InATemporaryFolderItSaysSoAndStagesNothingThere) {
@@ -195,6 +225,52 @@ TEST_F(WizardTest, PackagesWhoseStagedFilesVanishedUnsentAreOfferedAgain) {
     ASSERT_EQ(Restored.Packages().size(), 3u);
     for (const auto& P : Restored.Packages())
         EXPECT_TRUE(P->Installed) << P->Name;
+}
+
+TEST_F(WizardTest, AZipOpensAsTheDistributionItHoldsAndAHostileOneIsRefused) {
+    TZipWriter Writer;
+    Writer.AddFile("Kit/Readme.txt", "", test::FileTimeAt(1700000000));
+    Writer.AddFile("Kit/Required Packages/Lib/lib.89p", test::FileBytesFor("lib.89p"),
+                   test::FileTimeAt(1700000000));
+    const std::string Zip = Folder.WriteFile("Kit-1.0.zip", Writer.Finish());
+    const std::string Extracted = Folder / "cache/Marrowgate/Kit";
+
+    // Started on the zip, as the desktop starts the program to open one.
+    std::filesystem::current_path(Folder / "elsewhere");
+    OpenedFile = Zip;
+    TWizard& W = Start();
+    EXPECT_EQ(W.Folder(TFolderSide::Source).Directory(), Extracted);
+    EXPECT_TRUE(View.NextEnabled);
+    EXPECT_TRUE(View.Messages.empty()) << View.Messages.front();
+    W.ButtonNextClick();
+    W.OpenFolder(TFolderSide::Destination, Extracted);
+    W.ButtonNextClick();  // replaced at the next extraction: refused
+    EXPECT_EQ(W.PageIndex(), DestinationPage);
+    EXPECT_EQ(View.Messages,
+              Strings{"Staging Folder: " + CacheStagingFolderText(Extracted) + " (kind 4)"});
+    W.OpenFolder(TFolderSide::Destination, Dst());
+    W.ButtonNextClick();
+    ASSERT_EQ(W.Packages().size(), 1u);
+    EXPECT_EQ(std::string(W.Packages()[0]->Name), "Lib");
+
+    // Open Zip on the source page; a zip that is refused says why and changes nothing.
+    OpenedFile.reset();
+    View = RecordingView();
+    TWizard& Again = Start();
+    const std::string Hostile =
+        Folder.WriteFile("evil.zip", test::RawZip({{"evil/Readme.txt", ""}, {"../x.89p", "x"}}));
+    View.ZipFile = Hostile;
+    Again.OpenFolder(TFolderSide::Source, Folder / "elsewhere");
+    Again.ButtonOpenZipClick();
+    ASSERT_EQ(View.Messages.size(), 1u);
+    EXPECT_NE(View.Messages[0].find("Setup cannot open " + Hostile), std::string::npos)
+        << View.Messages[0];
+    EXPECT_EQ(Again.Folder(TFolderSide::Source).Directory(), Folder / "elsewhere");
+    EXPECT_FALSE(std::filesystem::exists(Folder / "x.89p"));
+    View.ZipFile = Zip;
+    Again.ButtonOpenZipClick();
+    EXPECT_EQ(Again.Folder(TFolderSide::Source).Directory(), Extracted);
+    EXPECT_TRUE(View.NextEnabled);
 }
 
 TEST_F(WizardTest, OpeningADistributionEnablesNext) {
