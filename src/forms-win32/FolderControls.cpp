@@ -55,9 +55,15 @@ void DrawFolder(HDC Context, int Left, int Top, int Size, bool Opened) {
 
 TFolderListBox::TFolderListBox(HWND ListBox, const TFolderList& Folder, const TLayoutScale& Scale)
     : ListBox_(ListBox), Folder_(Folder), Scale_(Scale) {
-    SendMessageW(ListBox_, LB_SETITEMHEIGHT, 0, Scale_(PageDesign::FolderItemHeight));
+    SetScale(Scale);
     SetWindowSubclass(ListBox_, OpenOnEnter, 0, 0);
     Fill();
+}
+
+void TFolderListBox::SetScale(const TLayoutScale& Scale) {
+    Scale_ = Scale;
+    SendMessageW(ListBox_, LB_SETITEMHEIGHT, 0, Scale_(PageDesign::FolderItemHeight));
+    InvalidateRect(ListBox_, nullptr, TRUE);
 }
 
 void TFolderListBox::Fill() {

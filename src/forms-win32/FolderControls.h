@@ -23,6 +23,8 @@ class TFolderListBox {
 
     /// Lists the folder's entries again.
     void Fill();
+    /// Draws the entries at `Scale` from now on (the window moved to a screen of another DPI).
+    void SetScale(const TLayoutScale& Scale);
     /// The folder of the highlighted entry.
     std::optional<std::string> HighlightedPath() const;
     /// Draws one entry (WM_DRAWITEM).

@@ -46,7 +46,8 @@ constexpr UINT DefaultLookMessage = FocusMovedMessage;
 constexpr int PushButtons[] = {IdButtonBack,    IdButtonNext,      IdButtonCancel,
                                IdButtonOpenZip, IdButtonNewFolder, IdButtonIndex};
 constexpr int LinkChoiceBoxes[] = {IdCableBox, IdPortBox, IdCalculatorBox};
-constexpr int DropDownBoxes[] = {IdCableBox, IdPortBox, IdCalculatorBox, IdModelBox};
+constexpr int DropDownBoxes[] = {IdSourceDriveBox, IdDestinationDriveBox, IdCableBox,
+                                 IdPortBox,        IdCalculatorBox,       IdModelBox};
 
 /// Every control in creation order, which is also the tab order: the notebook and its pages
 /// first, as the design's tab order has it.
@@ -266,31 +267,56 @@ void TMainForm::CreateControls() {
         Control(IdDestinationFolderList), Wizard_.Folder(TFolderSide::Destination), Scale_);
     SourceDriveBox_ = std::make_unique<TDriveComboBox>(Control(IdSourceDriveBox));
     DestinationDriveBox_ = std::make_unique<TDriveComboBox>(Control(IdDestinationDriveBox));
-    for (TFolderSide Side : {TFolderSide::Source, TFolderSide::Destination}) {
-        const HWND Box =
-            Control(Side == TFolderSide::Source ? IdSourceDriveBox : IdDestinationDriveBox);
-        SetWindowPos(Box, nullptr, 0, 0, Scale_(PageDesign::SourceDriveBox.Width),
-                     Scale_(DriveListHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (TFolderSide Side : {TFolderSide::Source, TFolderSide::Destination})
         DriveBox(Side).SelectDriveOf(Wizard_.Folder(Side).Directory());
-    }
-    for (int Id : {IdDeleteBox, IdNoArchiveBox})
-        SendMessageW(Control(Id), LB_SETITEMHEIGHT, 0, Scale_(PageDesign::VariableItemHeight));
     for (const char* Cable : LinkCables)
         AddItem(Control(IdCableBox), Cable);
     for (int Port = 1; Port <= LinkPortCount; ++Port)
         AddItem(Control(IdPortBox), PortCaption(Port));
+
+    const HWND List = Control(IdPackageListBox);
+    ListView_SetExtendedListViewStyle(List, LVS_EX_CHECKBOXES);
+    AddColumn(List, 0, PageDesign::NameColumn, Scale_(PageDesign::NameColumnWidth), LVCFMT_LEFT);
+    AddColumn(List, 1, PageDesign::SizeColumn, Scale_(PageDesign::SizeColumnWidth), LVCFMT_RIGHT);
+    ApplyScale();
+    NameControlsForScreenReaders();
+}
+
+void TMainForm::ApplyScale() {
+    // A drop-down list is made as tall as it is when open.
     for (const int Id : DropDownBoxes) {
         RECT At{};
         GetWindowRect(Control(Id), &At);
         SetWindowPos(Control(Id), nullptr, 0, 0, At.right - At.left, Scale_(DriveListHeight),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    for (int Id : {IdDeleteBox, IdNoArchiveBox})
+        SendMessageW(Control(Id), LB_SETITEMHEIGHT, 0, Scale_(PageDesign::VariableItemHeight));
+    ListView_SetColumnWidth(Control(IdPackageListBox), 0, Scale_(PageDesign::NameColumnWidth));
+    ListView_SetColumnWidth(Control(IdPackageListBox), 1, Scale_(PageDesign::SizeColumnWidth));
+    SourceFolderList_->SetScale(Scale_);
+    DestinationFolderList_->SetScale(Scale_);
+}
 
-    const HWND List = Control(IdPackageListBox);
-    ListView_SetExtendedListViewStyle(List, LVS_EX_CHECKBOXES);
-    AddColumn(List, 0, PageDesign::NameColumn, Scale_(PageDesign::NameColumnWidth), LVCFMT_LEFT);
-    AddColumn(List, 1, PageDesign::SizeColumn, Scale_(PageDesign::SizeColumnWidth), LVCFMT_RIGHT);
-    NameControlsForScreenReaders();
+void TMainForm::Rescale(int Dpi, const RECT& Suggested) {
+    const HFONT OldFont = Font_;
+    const HBITMAP OldPicture = Picture_;
+    Font_ = CreateDesignFont(TLayoutScale(Dpi));
+    Scale_ = FitLayoutToCaptions(Font_, Controls, TLayoutScale(Dpi));
+    Picture_ = CreateCalculatorBitmap(Scale_);
+    for (const TControlDesign& Design : Controls)
+        PlaceControl(Control(Design.Id), Design, Scale_, Font_);
+    SendMessageW(Control(IdImage1), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(Picture_));
+    DeleteObject(OldFont);
+    DeleteObject(OldPicture);
+    ApplyScale();
+    PlacePages();
+    ShowModelChoice(Wizard_.ModelChoiceLook());
+    RECT Window{0, 0, Scale_(MainDesign::ClientWidth), Scale_(MainDesign::ClientHeight)};
+    AdjustWindowRectEx(&Window, WindowStyle, FALSE, WindowExStyle);
+    SetWindowPos(Window_, nullptr, Suggested.left, Suggested.top, Window.right - Window.left,
+                 Window.bottom - Window.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(Window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TMainForm::NameControlsForScreenReaders() {
@@ -383,6 +409,9 @@ LRESULT TMainForm::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
         }
         case DM_GETDEFID:
             return MAKELRESULT(IdButtonNext, DC_HASDEFID);
+        case WM_DPICHANGED:  // moved to a screen of another scale
+            Rescale(HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
+            return 0;
         case WM_ACTIVATE:
             // Not a dialog, the window does not remember its focus: a message box, the New
             // Folder dialog, Notepad or the progress window would leave none.
@@ -509,16 +538,14 @@ std::optional<int> TMainForm::SelectedPackage() const {
 }
 
 void TMainForm::ShowPage(int Index, const TPageLook& Look) {
+    PageLook_ = Look;
     const HWND Old = Control(IdPage0 + PageShown_);
     const HWND New = Control(IdPage0 + Index);
     PageShown_ = Index;
 
-    const TPlace& At = Look.PageController;
-    SetWindowPos(Control(IdPageController), nullptr, Scale_(At.Left), Scale_(At.Top),
-                 Scale_(At.Width), Scale_(At.Height), SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(New, nullptr, 0, 0, Scale_(At.Width), Scale_(At.Height),
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    ShowWindow(Old, SW_HIDE);
+    PlacePages();
+    ShowWindow(New, SW_SHOWNA);
+    if (Old != New) ShowWindow(Old, SW_HIDE);
     // Wherever the focus was (on Next, most often), it goes to the new page. Not before the
     // window is shown (a restore at start-up): the focus would make the hidden window active,
     // and once shown it would be drawn as an inactive one. Show gives it its focus then.
@@ -527,6 +554,15 @@ void TMainForm::ShowPage(int Index, const TPageLook& Look) {
     SetText(Window_, Look.Caption);
     EnableWindow(Control(IdButtonBack), Look.BackEnabled);
     SetText(Control(IdButtonNext), Look.NextCaption);
+}
+
+void TMainForm::PlacePages() {
+    const TPlace& At = PageLook_.PageController;
+    SetWindowPos(Control(IdPageController), nullptr, Scale_(At.Left), Scale_(At.Top),
+                 Scale_(At.Width), Scale_(At.Height), SWP_NOZORDER | SWP_NOACTIVATE);
+    for (int Page = 0; Page < PageCount; ++Page)
+        SetWindowPos(Control(IdPage0 + Page), nullptr, 0, 0, Scale_(At.Width), Scale_(At.Height),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TMainForm::ShowFolder(TFolderSide Side) {

@@ -56,6 +56,14 @@ class TMainForm : private TWizardView {
     static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
     LRESULT HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam);
     void CreateControls();
+    /// What the layout holds at `Scale_` besides the controls' places: item heights, drop-down
+    /// heights, the package list's columns, the folder lists' drawing.
+    void ApplyScale();
+    /// The window moved to a screen of `Dpi` dots an inch: every control, the font and the
+    /// picture at the new scale, the window at the size the system suggests (`Suggested`).
+    void Rescale(int Dpi, const RECT& Suggested);
+    /// The notebook and its pages where the page shown has them, at `Scale_`.
+    void PlacePages();
     /// Gives screen readers each control's name as the Qt window says it, and each package
     /// row's tick.
     void NameControlsForScreenReaders();
@@ -107,6 +115,8 @@ class TMainForm : private TWizardView {
     std::unique_ptr<TDriveComboBox> DestinationDriveBox_;
     TNewFolderForm* NewFolderForm_ = nullptr;
     int PageShown_ = SourcePage;
+    /// How the page shown looks, for drawing it again at another scale.
+    TPageLook PageLook_;
     HWND Focused_ = nullptr;
     std::optional<bool> Result_;
 };

@@ -134,16 +134,22 @@ void SizeToText(HWND Control) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void PlaceControl(HWND Control, const TControlDesign& Design, const TLayoutScale& Scale,
+                  HFONT Font) {
+    const TPlace& At = Design.Place;
+    SendMessageW(Control, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    SetWindowPos(Control, nullptr, Scale(At.Left), Scale(At.Top),
+                 At.SizedToText() ? 0 : Scale(At.Width), At.SizedToText() ? 0 : Scale(At.Height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (At.SizedToText()) SizeToText(Control);
+}
+
 HWND CreateControl(HWND Parent, const TControlDesign& Design, const TLayoutScale& Scale,
                    HFONT Font) {
-    const TPlace& At = Design.Place;
     const HWND Control = CreateWindowUtf8(
-        Design.ExStyle, Design.ClassName, Design.Caption, Design.Style,
-        {Scale(At.Left), Scale(At.Top), Scale(At.Left) + (At.SizedToText() ? 0 : Scale(At.Width)),
-         Scale(At.Top) + (At.SizedToText() ? 0 : Scale(At.Height))},
-        Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(Design.Id)), nullptr);
-    SendMessageW(Control, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
-    if (At.SizedToText()) SizeToText(Control);
+        Design.ExStyle, Design.ClassName, Design.Caption, Design.Style, {0, 0, 0, 0}, Parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(Design.Id)), nullptr);
+    PlaceControl(Control, Design, Scale, Font);
     return Control;
 }
 

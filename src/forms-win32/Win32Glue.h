@@ -47,6 +47,11 @@ struct TControlDesign {
     TPlace Place;
 };
 
+/// Puts the control of `Design` at its place at `Scale`, with `Font` (a control sized to its
+/// text as large as its caption needs).
+void PlaceControl(HWND Control, const TControlDesign& Design, const TLayoutScale& Scale,
+                  HFONT Font);
+
 /// Creates the control at its scaled place with the font. A control sized to its text is made
 /// as large as its caption needs.
 HWND CreateControl(HWND Parent, const TControlDesign& Design, const TLayoutScale& Scale,

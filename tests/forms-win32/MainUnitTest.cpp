@@ -653,6 +653,36 @@ TEST_F(MainFormTest, TheLayoutGrowsWithTheDesktopsFontSize) {
     EXPECT_EQ(std::abs(Font.lfHeight), 22);
 }
 
+TEST_F(MainFormTest, MovedToAScreenOfAnotherScaleTheWindowLaysItselfOutAgain) {
+    StoreValue(MainKey, SourceFolderValue, Dist());
+    StoreValue(MainKey, DestinationFolderValue, Dst());
+    Start();  // on the package page
+    const auto Size = [this](int Id) {
+        RECT At;
+        GetWindowRect(Control(Id), &At);
+        return std::pair{At.right - At.left, At.bottom - At.top};
+    };
+    SetFocus(Control(IdButtonCancel));
+    Pump();
+    RECT Suggested{10, 20, 1200, 900};
+    SendMessageA(Form->Handle(), WM_DPICHANGED, MAKEWPARAM(2 * 96, 2 * 96),
+                 reinterpret_cast<LPARAM>(&Suggested));
+    Pump();
+    // Twice the design's dots an inch: twice its size, or more where the captions need it.
+    EXPECT_GE(Size(IdButtonNext).first, 2 * MainDesign::ButtonNext.Width);
+    EXPECT_GE(Size(IdPackageListBox).second, 2 * PageDesign::PackageListBox.Height);
+    EXPECT_GE(ListView_GetColumnWidth(Control(IdPackageListBox), 0),
+              2 * PageDesign::NameColumnWidth);
+    RECT Grown;
+    GetClientRect(Form->Handle(), &Grown);
+    EXPECT_GE(Grown.right, 2 * MainDesign::ClientWidth);
+    RECT Window;
+    GetWindowRect(Form->Handle(), &Window);
+    EXPECT_EQ(Window.left, 10) << "where the system suggests";
+    EXPECT_EQ(PageShown(), PackagePage);
+    EXPECT_EQ(GetFocus(), Control(IdButtonCancel)) << "the focus stays where it was";
+}
+
 TEST_F(MainFormTest, TheProgressWindowCannotBeClosedWhileTheWorkGoesOn) {
     Start();
     TWindowProgress Progress(Form->Handle(), "Copying files...", false);
