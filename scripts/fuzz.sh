@@ -12,7 +12,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_CO
   -DCMAKE_CXX_COMPILER=clang++ -DMARROWGATE_FUZZ=ON -DMARROWGATE_GUI=OFF -DMARROWGATE_TESTS=OFF \
   > /dev/null
 cmake --build build-fuzz --target CalculatorFileFuzz NoArchiveFuzz DocumentTextFuzz \
-  StoreFileFuzz LinkOutputFuzz
+  StoreFileFuzz LinkOutputFuzz ZipReaderFuzz
 
 declare -A seeds=(
   [CalculatorFileFuzz]="demo tests/data"
@@ -20,11 +20,13 @@ declare -A seeds=(
   [DocumentTextFuzz]="demo"
   [StoreFileFuzz]="fuzz/seeds/StoreFileFuzz"
   [LinkOutputFuzz]="fuzz/seeds/LinkOutputFuzz"
+  [ZipReaderFuzz]="fuzz/seeds/ZipReaderFuzz"
 )
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-for target in CalculatorFileFuzz NoArchiveFuzz DocumentTextFuzz StoreFileFuzz LinkOutputFuzz; do
+for target in CalculatorFileFuzz NoArchiveFuzz DocumentTextFuzz StoreFileFuzz LinkOutputFuzz \
+  ZipReaderFuzz; do
   corpus="$work/$target"
   mkdir -p "$corpus" "$work/$target-found"
   # shellcheck disable=SC2086
