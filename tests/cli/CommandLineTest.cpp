@@ -1075,6 +1075,20 @@ TEST_F(CommandLineTest, PackZipsADistributionAsThePublishedOneAndRefusesABrokenO
     EXPECT_EQ(Run({"pack", Source(), Folder / "out/x.zip", "--kit", Folder / "out"}).Status,
               ExitUsage)
         << "no Setup.exe there";
+
+    // The Windows programs beside Readme.txt.
+    Folder.WriteFile("kit/Setup.exe", "MZ setup");
+    Folder.WriteFile("kit/marrowgate.exe", "MZ marrowgate");
+    ASSERT_EQ(Run({"pack", Source(), Folder / "out/kit.zip", "--kit", Folder / "kit", "-q"}).Status,
+              ExitSuccess);
+    const TZipReader Kit(Files->ReadFile(Folder / "out/kit.zip"));
+    Strings Top;
+    for (const TZipEntry& Entry : Kit.Entries()) {
+        if (Entry.Path.find('/') == Entry.Path.rfind('/') && !Entry.Folder)
+            Top.push_back(Entry.Path);
+    }
+    EXPECT_EQ(Top, (Strings{"src/NoArchive.txt", "src/Readme.txt", "src/Setup.exe",
+                            "src/marrowgate.exe"}));
 }
 
 TEST_F(CommandLineTest, AZipIsASourceAsItsExtractedFolderIs) {
