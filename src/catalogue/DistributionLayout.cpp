@@ -6,6 +6,7 @@
 #include "catalogue/CalculatorModel.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/VariableLists.h"
+#include "platform/Errors.h"
 #include "platform/WildCard.h"
 #include "utils/UtilsDos.h"
 
@@ -62,10 +63,12 @@ class TLayingOut {
         const std::string To = Path(Package + "/" + Entry.Name);
         if (Files_.EntryExists(To)) {
             Done.Kept.push_back(Package + "/" + Entry.Name);
-        } else if (Move) {
+            return;
+        }
+        if (Move) {
             Files_.RenameEntry(From, To);
-        } else {
-            Files_.WriteNewFile(To, Files_.ReadFile(From), Entry.LastWriteTime);
+        } else if (const platform::TCopyOutcome Copy = Files_.CopyFile(From, To); !Copy) {
+            throw platform::EInOutError("Cannot copy " + From + ": " + Copy.Reason);
         }
         Done.Placed.push_back(Package + " <- " + Entry.Name);
     }
@@ -73,11 +76,7 @@ class TLayingOut {
     TLayout Done;
 
   private:
-    std::string Path(const std::string& Relative) const {
-        std::string Joined = AddBackslash(Folder_) + Relative;
-        std::replace(Joined.begin(), Joined.end(), '/', platform::PathDelimiter);
-        return Joined;
-    }
+    std::string Path(const std::string& Relative) const { return PathBelow(Folder_, Relative); }
 
     const std::string& Folder_;
     platform::TFileSystem& Files_;

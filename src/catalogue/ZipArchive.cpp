@@ -7,9 +7,11 @@
 #include <unordered_set>
 
 #include "platform/CaseFold.h"
+#include "platform/Clock.h"
 #include "platform/Compression.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
+#include "platform/TimeText.h"
 
 namespace marrowgate {
 
@@ -67,65 +69,6 @@ class TFields {
     std::size_t At_;
 };
 
-constexpr std::int64_t UnixSecondOf(platform::FileTime Time) {
-    return static_cast<std::int64_t>(Time / platform::FileTimeTicksPerSecond) -
-           platform::FileTimeUnixEpochSeconds;
-}
-
-constexpr platform::FileTime FileTimeOf(std::int64_t UnixSecond) {
-    return static_cast<platform::FileTime>(UnixSecond + platform::FileTimeUnixEpochSeconds) *
-           platform::FileTimeTicksPerSecond;
-}
-
-/// Days from 1970-01-01 to the civil date (Howard Hinnant's algorithm).
-std::int64_t DaysFromCivil(std::int64_t Year, unsigned Month, unsigned Day) {
-    Year -= Month <= 2;
-    const std::int64_t Era = (Year >= 0 ? Year : Year - 399) / 400;
-    const auto YearOfEra = static_cast<unsigned>(Year - Era * 400);
-    const unsigned DayOfYear = (153 * (Month + (Month > 2 ? -3 : 9)) + 2) / 5 + Day - 1;
-    const unsigned DayOfEra = YearOfEra * 365 + YearOfEra / 4 - YearOfEra / 100 + DayOfYear;
-    return Era * 146097 + static_cast<std::int64_t>(DayOfEra) - 719468;
-}
-
-struct TCivil {
-    std::int64_t Year;
-    unsigned Month, Day;
-};
-
-TCivil CivilFromDays(std::int64_t Days) {
-    Days += 719468;
-    const std::int64_t Era = (Days >= 0 ? Days : Days - 146096) / 146097;
-    const auto DayOfEra = static_cast<unsigned>(Days - Era * 146097);
-    const unsigned YearOfEra =
-        (DayOfEra - DayOfEra / 1460 + DayOfEra / 36524 - DayOfEra / 146096) / 365;
-    const unsigned DayOfYear = DayOfEra - (365 * YearOfEra + YearOfEra / 4 - YearOfEra / 100);
-    const unsigned MonthIndex = (5 * DayOfYear + 2) / 153;
-    const unsigned Day = DayOfYear - (153 * MonthIndex + 2) / 5 + 1;
-    const unsigned Month = MonthIndex < 10 ? MonthIndex + 3 : MonthIndex - 9;
-    return {static_cast<std::int64_t>(YearOfEra) + Era * 400 + (Month <= 2), Month, Day};
-}
-
-/// A DOS date and time (two-second steps from 1980 to 2107), as UTC.
-std::int64_t UnixSecondOfDos(std::uint16_t Date, std::uint16_t Time) {
-    const unsigned Month = std::clamp((Date >> 5) & 0x0Fu, 1u, 12u);
-    const unsigned Day = std::clamp(Date & 0x1Fu, 1u, 31u);
-    return DaysFromCivil(1980 + (Date >> 9), Month, Day) * 86400 + (Time >> 11) * 3600 +
-           ((Time >> 5) & 0x3F) * 60 + (Time & 0x1F) * 2;
-}
-
-/// `UnixSecond` as a DOS date (high half) and time (low half), within the years DOS counts.
-std::uint32_t DosDateTime(std::int64_t UnixSecond) {
-    UnixSecond = std::clamp<std::int64_t>(UnixSecond, DaysFromCivil(1980, 1, 1) * 86400,
-                                          DaysFromCivil(2107, 12, 31) * 86400 + 86398);
-    const std::int64_t Days = UnixSecond / 86400, Second = UnixSecond % 86400;
-    const TCivil Date = CivilFromDays(Days);
-    const auto DosDate =
-        static_cast<std::uint32_t>(((Date.Year - 1980) << 9) | (Date.Month << 5) | Date.Day);
-    const auto DosTime = static_cast<std::uint32_t>(
-        ((Second / 3600) << 11) | (((Second / 60) % 60) << 5) | (Second % 60) / 2);
-    return (DosDate << 16) | DosTime;
-}
-
 /// The modification time of an extended-timestamp extra field ("UT"), if `Extra` holds one.
 std::optional<std::int64_t> ExtraModified(std::string_view Extra) {
     for (std::size_t At = 0; At + 4 <= Extra.size();) {
@@ -147,19 +90,16 @@ std::string CheckedPath(const std::string& Name, bool& Folder) {
     if (Folder) Path.pop_back();
     if (Path.empty() || Path.front() == '/')
         throw EZipError("an entry has an absolute path: " + Name);
-    for (std::size_t Start = 0; Start <= Path.size();) {
-        const std::size_t End = std::min(Path.find('/', Start), Path.size());
-        const std::string Segment = Path.substr(Start, End - Start);
+    for (const std::string_view Segment : platform::PathSegments(Path, "/")) {
         if (Segment.empty() || Segment == "." || Segment == "..")
             throw EZipError("an entry's path leaves its folder: " + Name);
-        if (Segment.find(':') != std::string::npos)
+        if (Segment.find(':') != std::string_view::npos)
             throw EZipError("an entry's path names a drive: " + Name);
         if (const platform::TNameFault Fault = platform::WindowsNameFault(Segment)) {
             throw EZipError(Fault.Kind == platform::TNameFaultKind::nfDevice
                                 ? "an entry's path names a device: " + Name
                                 : "an entry's name cannot be a file's name: " + Name);
         }
-        Start = End + 1;
     }
     return Path;
 }
@@ -303,7 +243,9 @@ TZipReader::TZipReader(std::string Bytes, const TZipLimits& Limits)
         CheckFileType(MadeBy, External, Name);
         Entry.Path = CheckedPath(Name, Entry.Folder);
         if (Entry.Folder && Entry.Size != 0) throw EZipError("a folder entry holds data: " + Name);
-        Entry.Modified = FileTimeOf(ExtraModified(Extra).value_or(UnixSecondOfDos(Date, Time)));
+        const std::optional<std::int64_t> Utc = ExtraModified(Extra);
+        Entry.Modified =
+            Utc ? platform::FileTimeFromUnix(*Utc) : platform::DosToFileTime(Date, Time);
         Entries_.push_back(std::move(Entry));
     }
     CheckUnique(Entries_);
@@ -374,8 +316,14 @@ void TZipWriter::Add(const std::string& Path, std::string_view Contents,
     const bool Ascii = std::all_of(Path.begin(), Path.end(),
                                    [](char C) { return static_cast<unsigned char>(C) < 0x80; });
     const std::uint16_t Flags = Ascii ? 0 : Utf8Flag;
-    const std::int64_t Second = UnixSecondOf(Modified);
-    const std::uint32_t DosTime = DosDateTime(Second);
+    const std::int64_t Second = platform::UnixSecondsOf(Modified);
+    // In the years a DOS date counts (1980 to 2107); the time field holds the rest.
+    std::uint16_t DosDate = 0, DosTime = 0;
+    if (!platform::FileTimeToDos(Modified, DosDate, DosTime)) {
+        const bool Early = Second < 315532800;  // 1980-01-01
+        DosDate = Early ? (1 << 5) | 1 : (127 << 9) | (12 << 5) | 31;
+        DosTime = Early ? 0 : (23 << 11) | (59 << 5) | 29;
+    }
     const auto TimeField = static_cast<std::uint32_t>(
         static_cast<std::int32_t>(std::clamp<std::int64_t>(Second, 0, INT32_MAX)));
 
@@ -383,8 +331,8 @@ void TZipWriter::Add(const std::string& Path, std::string_view Contents,
         PutLittle(Into, 20, 2);  // the version needed: 2.0, deflate
         PutLittle(Into, Flags, 2);
         PutLittle(Into, Method, 2);
-        PutLittle(Into, DosTime & 0xFFFF, 2);
-        PutLittle(Into, DosTime >> 16, 2);
+        PutLittle(Into, DosTime, 2);
+        PutLittle(Into, DosDate, 2);
         PutLittle(Into, Crc, 4);
         PutLittle(Into, static_cast<std::uint32_t>(Packed.size()), 4);
         PutLittle(Into, static_cast<std::uint32_t>(Contents.size()), 4);

@@ -13,22 +13,11 @@ namespace marrowgate {
 namespace {
 
 constexpr std::string_view PartialSuffix = ".partial";
-/// Every entry a listing can give: files and folders, whatever their attributes.
-constexpr std::uint32_t EveryEntry = platform::faReadOnly | platform::faHidden |
-                                     platform::faSysFile | platform::faDirectory |
-                                     platform::faArchive;
-
-std::string Joined(const std::string& Folder, std::string_view Relative) {
-    std::string Path = AddBackslash(Folder);
-    for (const char C : Relative)
-        Path += C == '/' ? platform::PathDelimiter : C;
-    return Path;
-}
 
 /// Removes `Folder` and everything in it; a link inside is removed, never followed.
 void RemoveTree(const std::string& Folder, platform::TFileSystem& Files) {
     const std::string Pattern = AddBackslash(Folder) + "*";
-    const auto Entries = Files.ListEntries(Pattern, EveryEntry);
+    const auto Entries = Files.ListEntries(Pattern, platform::faAnyEntry);
     std::vector<std::string> Others = Files.OtherEntries(Pattern);  // pipes, dangling links
     for (const platform::TSearchRec& Entry :
          Entries.value_or(std::vector<platform::TSearchRec>{})) {
@@ -52,14 +41,6 @@ void MakeFolderChain(const std::string& Folder, platform::TFileSystem& Files) {
     const std::size_t Cut = Folder.find_last_of(platform::PathDelimiter);
     if (Cut != std::string::npos && Cut > 0) MakeFolderChain(Folder.substr(0, Cut), Files);
     Files.CreateDirectory(Folder);
-}
-
-void MakeFolders(const std::string& Root, std::string_view Relative, platform::TFileSystem& Files) {
-    for (std::size_t Slash = Relative.find('/');; Slash = Relative.find('/', Slash + 1)) {
-        const std::string Path = Joined(Root, Relative.substr(0, Slash));
-        if (!Files.DirectoryExists(Path)) Files.CreateDirectory(Path);
-        if (Slash == std::string_view::npos) return;
-    }
 }
 
 /// The archive's bytes, no more than an archive within the limits can be.
@@ -111,7 +92,7 @@ platform::FileTime Collect(const std::string& Folder, const std::string& Inside,
                            const std::string& Output, platform::TFileSystem& Files,
                            std::vector<TPackEntry>& Into, std::vector<std::string>& LeftOut) {
     platform::FileTime Newest = 0;
-    const auto Listing = Files.ListEntries(AddBackslash(Folder) + "*", EveryEntry);
+    const auto Listing = Files.ListEntries(AddBackslash(Folder) + "*", platform::faAnyEntry);
     if (!Listing) throw platform::EInOutError("Cannot list " + Folder);
     for (const std::string& Other : Files.OtherEntries(AddBackslash(Folder) + "*"))
         LeftOut.push_back(Inside + "/" + Other);
@@ -146,7 +127,7 @@ TPacked PackDistribution(const std::string& Source, const std::vector<std::strin
     std::vector<TPackEntry> Entries;
     const platform::FileTime Newest = Collect(Source, Top, Output, Files, Entries, Packed.LeftOut);
     for (const std::string& Kit : KitFiles) {
-        const auto Listed = Files.ListEntries(Kit, EveryEntry);
+        const auto Listed = Files.ListEntries(Kit, platform::faAnyEntry);
         if (!Listed || Listed->size() != 1 || (Listed->front().Attr & platform::faDirectory) != 0)
             throw platform::EInOutError("Cannot find " + Kit);
         Entries.push_back({Top + "/" + Listed->front().Name, Kit, Listed->front().LastWriteTime});
@@ -201,14 +182,13 @@ std::string ExtractZipDistribution(const std::string& ZipPath, const std::string
         for (const TZipEntry& Entry : Reader.Entries()) {
             if (Entry.Path.size() <= Strip) continue;  // the top folder itself
             const std::string_view Relative = std::string_view(Entry.Path).substr(Strip);
-            const std::size_t Slash = Relative.rfind('/');
+            const std::string Path = PathBelow(Partial, Relative);
             if (Entry.Folder) {
-                MakeFolders(Partial, Relative, Files);
+                MakeFolderChain(Path, Files);
                 continue;
             }
-            if (Slash != std::string_view::npos)
-                MakeFolders(Partial, Relative.substr(0, Slash), Files);
-            Files.WriteNewFile(Joined(Partial, Relative), Reader.Contents(Entry), Entry.Modified);
+            MakeFolderChain(Path.substr(0, Path.find_last_of(platform::PathDelimiter)), Files);
+            Files.WriteNewFile(Path, Reader.Contents(Entry), Entry.Modified);
         }
         if (Files.EntryExists(Final)) RemoveTree(Final, Files);
         Files.RenameEntry(Partial, Final);
@@ -221,6 +201,11 @@ std::string ExtractZipDistribution(const std::string& ZipPath, const std::string
         throw;
     }
     return Final;
+}
+
+bool LiesInZipCache(platform::TFileSystem& Files, const std::string& Folder,
+                    const std::optional<std::string>& CacheFolder) {
+    return CacheFolder && LiesWithin(Files, Folder, CanonicalFolder(Files, *CacheFolder));
 }
 
 std::string OpenZipDistribution(const std::string& ZipPath, const std::string& CacheFolder,
@@ -236,7 +221,7 @@ std::string OpenZipDistribution(const std::string& ZipPath, const std::string& C
 
 void RemoveOtherCacheFolders(const std::string& CacheFolder, const std::vector<std::string>& Keep,
                              platform::TFileSystem& Files) {
-    const auto Entries = Files.ListEntries(AddBackslash(CacheFolder) + "*", EveryEntry);
+    const auto Entries = Files.ListEntries(AddBackslash(CacheFolder) + "*", platform::faAnyEntry);
     for (const platform::TSearchRec& Entry :
          Entries.value_or(std::vector<platform::TSearchRec>{})) {
         if (Entry.Name == "." || Entry.Name == ".." || (Entry.Attr & platform::faDirectory) == 0)

@@ -2,6 +2,7 @@
 // that it is installed from as an extracted one is.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,11 @@ bool IsZipPath(std::string_view Path);
 /// or its files cannot be written.
 std::string ExtractZipDistribution(const std::string& ZipPath, const std::string& CacheFolder,
                                    platform::TFileSystem& Files, const TZipLimits& Limits = {});
+
+/// Whether `Folder` lies inside `CacheFolder`, where zips are extracted and replaced at the next
+/// extraction: no place to stage files in.
+bool LiesInZipCache(platform::TFileSystem& Files, const std::string& Folder,
+                    const std::optional<std::string>& CacheFolder);
 
 /// ExtractZipDistribution, then the cache's other folders removed but the source folder `Store`
 /// names (what cannot be removed now is removed another time). Returns the folder.

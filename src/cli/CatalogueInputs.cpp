@@ -55,8 +55,7 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
                 throw EUsageError(NewFolderNameText(Name, Fault));
             In.DestinationToMake = true;
         }
-        if (Context.CacheFolder &&
-            LiesWithin(Files, In.Destination, CanonicalFolder(Files, *Context.CacheFolder))) {
+        if (LiesInZipCache(Files, In.Destination, Context.CacheFolder)) {
             throw EUsageError(
                 "the staging folder may not lie where zips are extracted, which is replaced when "
                 "a zip is opened again: " +

@@ -24,15 +24,9 @@ std::vector<TPackageGroup> GroupsOf(const TOptions& Parsed, const std::string& F
     if (Groups.empty())
         Groups.push_back({Folder.substr(Folder.find_last_of(platform::PathNameDelimiters) + 1)});
     for (const TPackageGroup& Group : Groups) {
-        std::string Segment;
-        for (std::size_t I = 0; I <= Group.Name.size(); ++I) {
-            if (I < Group.Name.size() && Group.Name[I] != '/' && Group.Name[I] != '\\') {
-                Segment += Group.Name[I];
-                continue;
-            }
+        for (const std::string_view Segment : platform::PathSegments(Group.Name, "/\\")) {
             if (Files.NameFault(Segment) || platform::WindowsNameFault(Segment))
                 throw EUsageError("a package cannot be named so: " + Group.Name);
-            Segment.clear();
         }
     }
     for (const std::string& Name : Parsed.Required) {

@@ -24,6 +24,11 @@ enum : std::uint32_t {
     faArchive = 0x20,
 };
 
+/// Every entry a search can give, whatever its attributes: files and folders, hidden, system
+/// and read-only ones too.
+inline constexpr std::uint32_t faAnyEntry =
+    faReadOnly | faHidden | faSysFile | faDirectory | faArchive;
+
 /// 100-nanosecond steps since 1601-01-01 UTC.
 using FileTime = std::uint64_t;
 inline constexpr std::int64_t FileTimeTicksPerSecond = 10000000;

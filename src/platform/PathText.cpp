@@ -3,24 +3,27 @@
 
 #include "platform/AsciiText.h"
 
-#include <vector>
-
 namespace marrowgate::platform {
+
+std::vector<std::string_view> PathSegments(std::string_view Path, std::string_view Separators) {
+    std::vector<std::string_view> Segments;
+    for (std::size_t Start = 0;;) {
+        const std::size_t End = Path.find_first_of(Separators, Start);
+        Segments.push_back(Path.substr(Start, End - Start));
+        if (End == std::string_view::npos) return Segments;
+        Start = End + 1;
+    }
+}
 
 std::string NormalAbsolutePath(std::string_view Path, std::size_t RootLength,
                                std::string_view Separators) {
     std::vector<std::string_view> Segments;
-    std::size_t Start = RootLength;
-    while (Start <= Path.size()) {
-        std::size_t End = Path.find_first_of(Separators, Start);
-        if (End == std::string_view::npos) End = Path.size();
-        const std::string_view Segment = Path.substr(Start, End - Start);
+    for (const std::string_view Segment : PathSegments(Path.substr(RootLength), Separators)) {
         if (Segment == "..") {
             if (!Segments.empty()) Segments.pop_back();
         } else if (!Segment.empty() && Segment != ".") {
             Segments.push_back(Segment);
         }
-        Start = End + 1;
     }
     std::string Result(Path.substr(0, RootLength));
     for (std::size_t I = 0; I < Segments.size(); ++I) {

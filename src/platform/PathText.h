@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marrowgate::platform {
 
@@ -14,6 +15,10 @@ namespace marrowgate::platform {
 /// separator at the end stays; ".." never climbs above the root.
 std::string NormalAbsolutePath(std::string_view Path, std::size_t RootLength,
                                std::string_view Separators);
+
+/// The segments of `Path` between the characters of `Separators`, empty ones too: "a//b/" has
+/// "a", "", "b" and "".
+std::vector<std::string_view> PathSegments(std::string_view Path, std::string_view Separators);
 
 /// Why a system's file tools cannot take a name, as a value for the user's texts to word.
 enum class TNameFaultKind {

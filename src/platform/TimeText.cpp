@@ -1,6 +1,7 @@
 // Dates and times as people read them, from file times.
 #include "platform/TimeText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Clock.h"
@@ -18,6 +19,23 @@ TCivilDate CivilDateOf(std::int64_t Days) {
     const auto Day = static_cast<int>(DayOfYear - (153 * MonthIndex + 2) / 5 + 1);
     const auto Month = static_cast<int>(MonthIndex < 10 ? MonthIndex + 3 : MonthIndex - 9);
     return {YearOfEra + Era * 400 + (Month <= 2), Month, Day};
+}
+
+std::int64_t DaysFromCivil(std::int64_t Year, unsigned Month, unsigned Day) {
+    Year -= Month <= 2;
+    const std::int64_t Era = (Year >= 0 ? Year : Year - 399) / 400;
+    const auto YearOfEra = static_cast<unsigned>(Year - Era * 400);
+    const unsigned DayOfYear = (153 * (Month + (Month > 2 ? -3 : 9)) + 2) / 5 + Day - 1;
+    const unsigned DayOfEra = YearOfEra * 365 + YearOfEra / 4 - YearOfEra / 100 + DayOfYear;
+    return Era * 146097 + static_cast<std::int64_t>(DayOfEra) - 719468;
+}
+
+FileTime DosToFileTime(std::uint16_t DosDate, std::uint16_t DosTime) {
+    const unsigned Month = std::clamp((DosDate >> 5) & 0x0Fu, 1u, 12u);
+    const unsigned Day = std::clamp(DosDate & 0x1Fu, 1u, 31u);
+    return FileTimeFromUnix(DaysFromCivil(1980 + (DosDate >> 9), Month, Day) * 86400 +
+                            (DosTime >> 11) * 3600 + ((DosTime >> 5) & 0x3F) * 60 +
+                            (DosTime & 0x1F) * 2);
 }
 
 std::string LocalTimeText(FileTime Utc) {

@@ -18,6 +18,13 @@ struct TCivilDate {
 /// The date `Days` days after 1970-01-01 (before it, when negative).
 TCivilDate CivilDateOf(std::int64_t Days);
 
+/// The days from 1970-01-01 to the date (negative before it): CivilDateOf the other way.
+std::int64_t DaysFromCivil(std::int64_t Year, unsigned Month, unsigned Day);
+
+/// The file time of a DOS date and time, taken as the time they write (no zone applied); a month
+/// or day outside the calendar, as outside input may have it, counts as the nearest one.
+FileTime DosToFileTime(std::uint16_t DosDate, std::uint16_t DosTime);
+
 /// "2027-01-02 13:43:50 +0100": the local date and time of the UTC file time `Utc`, with the
 /// offset from UTC in force now.
 std::string LocalTimeText(FileTime Utc);

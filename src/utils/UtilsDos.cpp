@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Errors.h"
+#include "platform/TimeText.h"
 #include "platform/WildCard.h"
 
 namespace marrowgate {
@@ -25,23 +26,8 @@ constexpr TAttributeBit AttributeTable[] = {
     {atSystem, platform::faSysFile},
 };
 
-// The search bits that FullShortName uses to find a folder whatever its flags.
-constexpr std::uint32_t AnyFolderEntry = platform::faReadOnly | platform::faHidden |
-                                         platform::faSysFile | platform::faDirectory |
-                                         platform::faArchive;
-
 std::int64_t FloorDiv(std::int64_t A, std::int64_t B) {
     return A / B - ((A % B != 0) && ((A < 0) != (B < 0)));
-}
-
-/// Days from 1970-01-01 to the given civil date (proleptic Gregorian calendar).
-std::int64_t DaysFromCivil(std::int64_t Year, unsigned Month, unsigned Day) {
-    Year -= Month <= 2;
-    const std::int64_t Era = FloorDiv(Year, 400);
-    const unsigned YearOfEra = static_cast<unsigned>(Year - Era * 400);
-    const unsigned DayOfYear = (153 * (Month + (Month > 2 ? -3 : 9)) + 2) / 5 + Day - 1;
-    const unsigned DayOfEra = YearOfEra * 365 + YearOfEra / 4 - YearOfEra / 100 + DayOfYear;
-    return Era * 146097 + static_cast<std::int64_t>(DayOfEra) - 719468;
 }
 
 /// The short name of a search record where it has one, else its name.
@@ -76,6 +62,13 @@ std::string AddBackslash(const std::string& Path) {
     return Path + platform::PathDelimiter;
 }
 
+std::string PathBelow(const std::string& Folder, std::string_view Relative) {
+    std::string Path = AddBackslash(Folder);
+    for (const char C : Relative)
+        Path += C == '/' ? platform::PathDelimiter : C;
+    return Path;
+}
+
 std::string FileNameWithoutExt(const std::string& S) {
     if (S.find('.') == std::string::npos) return S;
     const std::size_t Cut = S.find_last_of("\\:");
@@ -87,11 +80,9 @@ std::string FileNameWithoutExt(const std::string& S) {
 TDateTime FileTimeToDateTime(platform::FileTime FileTime) {
     const platform::FileTime Local = platform::FileTimeToLocal(FileTime);
     std::uint16_t Date = 0, Time = 0;
-    if (platform::FileTimeToDos(Local, Date, Time)) {
-        const std::int64_t Days = DaysFromCivil(1980 + (Date >> 9), (Date >> 5) & 15u, Date & 31u);
-        const int Seconds = (Time >> 11) * 3600 + ((Time >> 5) & 63) * 60 + (Time & 31) * 2;
-        return UnixSecondsToDateTime(Days * SecondsPerDay + Seconds, 0.0);
-    }
+    if (platform::FileTimeToDos(Local, Date, Time))
+        return UnixSecondsToDateTime(platform::UnixSecondsOf(platform::DosToFileTime(Date, Time)),
+                                     0.0);
     // No DOS date holds it: the same local time, in the same two-second steps.
     const std::int64_t Seconds = platform::UnixSecondsOf(Local);
     return UnixSecondsToDateTime(Seconds - (Seconds & 1), 0.0);
@@ -196,7 +187,8 @@ std::string TFileReference::FullShortName() const {
         // The search may also match other folders (a "*" in a name, a name in another case, where
         // names are not compared as Windows compares them): only D itself counts.
         const std::optional<std::string> Identity = Owner_.Files().FolderIdentity(D);
-        for (const platform::TSearchRec& Entry : Owner_.Files().FindEntries(D, AnyFolderEntry)) {
+        for (const platform::TSearchRec& Entry :
+             Owner_.Files().FindEntries(D, platform::faAnyEntry)) {
             if (Entry.Name == Component || Entry.FileId == 0 ||
                 platform::IdentityText(Entry.VolumeId, Entry.FileId) == Identity) {
                 Component = ShortNameOf(Entry);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -57,6 +58,10 @@ int LastPos(const std::string& SubStr, const std::string& S);
 
 /// `Path` with the path separator appended, unless it is empty or already ends in one.
 std::string AddBackslash(const std::string& Path);
+
+/// `Relative` ("a/b", as archives and the command line write it) below `Folder`, with the
+/// system's separator.
+std::string PathBelow(const std::string& Folder, std::string_view Relative);
 
 /// A calculator variable's name: the part after the last "\" or ":" with its extension cut off;
 /// `S` unchanged when it holds no "." at all.

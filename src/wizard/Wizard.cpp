@@ -14,6 +14,7 @@
 #include "link/InstallLog.h"
 #include "platform/AsciiText.h"
 #include "platform/Errors.h"
+#include "platform/PathText.h"
 #include "platform/ProgramPlaces.h"
 #include "wizard/MessageBoxStyle.h"
 
@@ -111,24 +112,17 @@ TMachine ThisMachine(platform::TFileSystem& Files) {
 std::optional<std::string> ZipStartedInside(platform::TFileSystem& Files,
                                             const std::string& StartFolder,
                                             const std::vector<std::string>& DownloadFolders) {
-    std::string Segment;
-    for (std::size_t I = 0; I <= StartFolder.size(); ++I) {
-        const char C = I < StartFolder.size() ? StartFolder[I] : '\\';
-        if (C != '\\' && C != '/') {
-            Segment += C;
-            continue;
-        }
+    for (const std::string_view Segment : platform::PathSegments(StartFolder, "\\/")) {
         // Explorer's "Temp<number>_<name of the zip>".
         const std::size_t Digits = Segment.find_first_not_of("0123456789", 4);
-        if (platform::AsciiLower(Segment).starts_with("temp") && Digits > 4 &&
-            Digits != std::string::npos && Segment[Digits] == '_' && IsZipPath(Segment)) {
-            const std::string Name = Segment.substr(Digits + 1);
-            for (const std::string& Folder : DownloadFolders) {
-                const std::string Zip = PathOfFixedName(Files, Folder, Name);
-                if (Files.FileExists(Zip)) return Zip;
-            }
+        if (!platform::AsciiLower(Segment).starts_with("temp") || Digits <= 4 ||
+            Digits == std::string_view::npos || Segment[Digits] != '_' || !IsZipPath(Segment))
+            continue;
+        const std::string Name(Segment.substr(Digits + 1));
+        for (const std::string& Folder : DownloadFolders) {
+            const std::string Zip = PathOfFixedName(Files, Folder, Name);
+            if (Files.FileExists(Zip)) return Zip;
         }
-        Segment.clear();
     }
     return std::nullopt;
 }
@@ -176,7 +170,6 @@ void TWizard::RestoreSendChoice() {
         // The link program's own calculator counts only where it takes the files of the one
         // last installed for (a TI-89 by default).
         if (Machine_.LinkProgram) {
-            LinkChoice_ = Machine_.LinkProgram->Settings.value_or(TLinkChoice());
             LinkChoice_ = StartingLinkChoice(Store_, Machine_.LinkProgram->Settings);
             // Off until the user ticks it once; after that as the user left it.
             SendChecked_ = SendRemembered(Store_);
@@ -376,8 +369,7 @@ bool TWizard::StagingFolderAccepted() {
         ShowMessage(TemporaryStagingFolderText(Destination), StagingFolderCaption, mkError);
         return false;
     }
-    if (Machine_.CacheFolder &&
-        LiesWithin(Files_, Destination, CanonicalFolder(Files_, *Machine_.CacheFolder))) {
+    if (LiesInZipCache(Files_, Destination, Machine_.CacheFolder)) {
         ShowMessage(CacheStagingFolderText(Destination), StagingFolderCaption, mkError);
         return false;
     }

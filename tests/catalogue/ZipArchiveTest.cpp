@@ -12,7 +12,7 @@ namespace {
 using test::RawZip;
 using test::TRawZipEntry;
 
-constexpr auto At = test::FileTimeAt;
+constexpr auto At = [](std::int64_t Second) { return platform::FileTimeFromUnix(Second); };
 
 std::string Packed() {
     TZipWriter Writer;

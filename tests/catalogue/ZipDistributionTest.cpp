@@ -13,7 +13,7 @@
 namespace marrowgate {
 namespace {
 
-constexpr auto At = test::FileTimeAt;
+constexpr auto At = [](std::int64_t Second) { return platform::FileTimeFromUnix(Second); };
 
 /// The files below `Folder`, "a/b" style, each with its contents.
 std::set<std::string> Tree(const std::string& Folder) {

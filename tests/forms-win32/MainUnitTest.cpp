@@ -348,7 +348,7 @@ TEST_F(MainFormTest, StartedOnAZipItOpensThereAndOpenZipOpensAnother) {
     std::filesystem::current_path(test::FileSystemPath(Folder / "elsewhere"));
     const auto ZipOf = [this](const std::string& Name) {
         TZipWriter Writer;
-        Writer.AddFile(Name + "/Readme.txt", "", test::FileTimeAt(1700000000));
+        Writer.AddFile(Name + "/Readme.txt", "", platform::FileTimeFromUnix(1700000000));
         return Folder.WriteFile(Name + ".zip", Writer.Finish());
     };
     OpenedFile = ZipOf("First");

@@ -212,7 +212,7 @@ class FormsTest : public QObject {
     void OpenZipBesideTheSourceListOpensADistributionsZip() {
         std::filesystem::current_path(*Folder / "elsewhere");
         TZipWriter Writer;
-        Writer.AddFile("Kit/Readme.txt", "", test::FileTimeAt(1700000000));
+        Writer.AddFile("Kit/Readme.txt", "", platform::FileTimeFromUnix(1700000000));
         const std::string Zip = Folder->WriteFile("kit.zip", Writer.Finish());
         const auto Form = NewForm();
         Form->ZipAsker = [&] { return std::optional<std::string>(Zip); };

@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FileSystem.h"
-
 namespace marrowgate::test {
 
 /// One entry of a raw zip. Sizes and CRC are the data's own unless a test gives others.
@@ -33,12 +31,6 @@ struct TRawZipEntry {
 /// The entries as one zip, with `Count` as the end record's entry count where given.
 std::string RawZip(const std::vector<TRawZipEntry>& Entries,
                    std::optional<std::uint16_t> Count = std::nullopt);
-
-/// The file time of a POSIX second.
-constexpr platform::FileTime FileTimeAt(std::int64_t UnixSecond) {
-    return static_cast<platform::FileTime>(UnixSecond + platform::FileTimeUnixEpochSeconds) *
-           platform::FileTimeTicksPerSecond;
-}
 
 /// `Text` deflated without a header, as a zip stores it.
 std::string Deflated(std::string_view Text);

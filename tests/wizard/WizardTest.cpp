@@ -139,7 +139,7 @@ TEST_F(WizardTest, StartedInsideACompressedFolderItSaysToExtractFirst) {
 
     // The zip it came from, where the browser saved it: offered, and opened on Yes.
     TZipWriter Writer;
-    Writer.AddFile("kit/Readme.txt", "", test::FileTimeAt(1700000000));
+    Writer.AddFile("kit/Readme.txt", "", platform::FileTimeFromUnix(1700000000));
     const std::string Zip = Folder.WriteFile("Downloads/KIT.zip", Writer.Finish());
     for (const int Answer : {IdNo, IdYes}) {
         View = RecordingView();
@@ -229,9 +229,9 @@ TEST_F(WizardTest, PackagesWhoseStagedFilesVanishedUnsentAreOfferedAgain) {
 
 TEST_F(WizardTest, AZipOpensAsTheDistributionItHoldsAndAHostileOneIsRefused) {
     TZipWriter Writer;
-    Writer.AddFile("Kit/Readme.txt", "", test::FileTimeAt(1700000000));
+    Writer.AddFile("Kit/Readme.txt", "", platform::FileTimeFromUnix(1700000000));
     Writer.AddFile("Kit/Required Packages/Lib/lib.89p", test::FileBytesFor("lib.89p"),
-                   test::FileTimeAt(1700000000));
+                   platform::FileTimeFromUnix(1700000000));
     const std::string Zip = Folder.WriteFile("Kit-1.0.zip", Writer.Finish());
     const std::string Extracted = Folder / "cache/Marrowgate/Kit";
 
