@@ -21,7 +21,6 @@ constexpr std::uint32_t LocalSignature = 0x04034b50;
 constexpr std::uint32_t CentralSignature = 0x02014b50;
 constexpr std::uint32_t EndSignature = 0x06054b50;
 constexpr std::size_t LocalHeaderSize = 30;
-constexpr std::size_t CentralHeaderSize = 46;
 constexpr std::size_t EndSize = 22;
 constexpr std::uint16_t Utf8Flag = 0x0800;
 constexpr std::uint16_t EncryptedFlag = 0x0001;

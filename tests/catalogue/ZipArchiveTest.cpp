@@ -51,6 +51,12 @@ TEST(ZipArchiveTest, NamesWithoutTheUtf8FlagAreCp437) {
     EXPECT_EQ(Reader.Entries()[0].Modified, At(1748736000)) << "the DOS time 2025-06-01 00:00";
 }
 
+TEST(ZipArchiveTest, NamesThatOnlyBeginWithDotsStayInTheirFolder) {
+    const TZipReader Reader(RawZip({{"..txt", "x"}, {"dist/...hidden.89p", "y"}}));
+    EXPECT_EQ(Reader.Entries()[0].Path, "..txt");
+    EXPECT_EQ(Reader.Entries()[1].Path, "dist/...hidden.89p");
+}
+
 /// Zips that outside input may be: each refused when it is read or when its entry is unpacked.
 /// Beside each, what others do with it: Info-ZIP unzip 6.0 (Debian) and Python 3.11's zipfile.
 TEST(ZipArchiveTest, HostileArchivesAreRefusedAndSayWhy) {
