@@ -103,13 +103,11 @@ std::string CheckedPath(const std::string& Name, bool& Folder) {
     return Path;
 }
 
-/// Refuses a link, a device or a pipe, where the archive's maker kept Unix file types.
+/// Refuses a link, where the archive's maker kept Unix file types. Any other type is taken as
+/// a file: extraction writes only files, and zip marks what it read from a pipe as a pipe.
 void CheckFileType(std::uint16_t MadeBy, std::uint32_t External, const std::string& Name) {
-    if ((MadeBy >> 8) != MadeByUnix) return;
-    const std::uint32_t Type = (External >> 16) & 0170000;
-    if (Type == 0120000) throw EZipError("an entry is a link: " + Name);
-    if (Type != 0 && Type != 0100000 && Type != 0040000)
-        throw EZipError("an entry is a device or a pipe: " + Name);
+    if ((MadeBy >> 8) == MadeByUnix && ((External >> 16) & 0170000) == 0120000)
+        throw EZipError("an entry is a link: " + Name);
 }
 
 /// Every name once, in any case, and no file where another entry needs a folder.

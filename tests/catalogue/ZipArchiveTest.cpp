@@ -51,6 +51,13 @@ TEST(ZipArchiveTest, NamesWithoutTheUtf8FlagAreCp437) {
     EXPECT_EQ(Reader.Entries()[0].Modified, At(1748736000)) << "the DOS time 2025-06-01 00:00";
 }
 
+TEST(ZipArchiveTest, WhatZipReadFromAPipeIsAFile) {
+    // As `echo x | zip out.zip -` marks it: a Unix pipe's mode; unzip and zipfile make a file.
+    const TZipReader Reader(RawZip({{"dist/x.89p", "bytes", 0, 0, {}, {}, {}, 3, 0010600u << 16}}));
+    EXPECT_FALSE(Reader.Entries()[0].Folder);
+    EXPECT_EQ(Reader.Contents(Reader.Entries()[0]), "bytes");
+}
+
 TEST(ZipArchiveTest, NamesThatOnlyBeginWithDotsStayInTheirFolder) {
     const TZipReader Reader(RawZip({{"..txt", "x"}, {"dist/...hidden.89p", "y"}}));
     EXPECT_EQ(Reader.Entries()[0].Path, "..txt");
@@ -98,11 +105,6 @@ TEST(ZipArchiveTest, HostileArchivesAreRefusedAndSayWhy) {
              return RawZip({{"dist/link", "/etc/passwd", 0, 0, {}, {}, {}, 3, 0120777u << 16}});
          },
          "is a link", "unzip makes the link; zipfile writes a file holding /etc/passwd"},
-        {"pipe",
-         [] {
-             return RawZip({{"dist/fifo", "", 0, 0, {}, {}, {}, 3, 0010644u << 16}});
-         },
-         "device or a pipe", "unzip makes a file; zipfile makes a file"},
         {"encrypted",
          [] {
              return RawZip({{"dist/x.89p", "x", 0, 1}});
