@@ -155,11 +155,12 @@ void WriteArchive(const std::string& Path, const std::string& Archive,
     if (Files.EntryExists(Partial) && !Files.DeleteFile(Partial))
         throw platform::EInOutError("Cannot replace " + Partial);
     Files.WriteNewFile(Partial, Archive, std::nullopt);
-    if (Files.EntryExists(Path) && !Files.DeleteFile(Path)) {
+    try {
+        Files.ReplaceFile(Partial, Path);
+    } catch (const platform::EInOutError&) {
         Files.DeleteFile(Partial);
-        throw platform::EInOutError("Cannot replace " + Path);
+        throw;
     }
-    Files.RenameEntry(Partial, Path);
 }
 
 bool IsZipPath(std::string_view Path) {

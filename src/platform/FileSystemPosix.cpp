@@ -530,6 +530,12 @@ class TPosixFileSystem : public TFileSystem {
         }
     }
 
+    void ReplaceFile(const std::string& From, const std::string& To) override {
+        if (::rename(From.c_str(), To.c_str()) != 0) {
+            throw EInOutError("Cannot replace " + To + ": " + std::strerror(errno));
+        }
+    }
+
     void WriteNewFile(const std::string& Path, std::string_view Bytes,
                       std::optional<FileTime> Modified) override {
         const int File =

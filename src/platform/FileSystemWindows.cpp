@@ -305,6 +305,13 @@ class TWindowsFileSystem : public TFileSystem {
         }
     }
 
+    void ReplaceFile(const std::string& From, const std::string& To) override {
+        if (!MoveFileExW(LongPath(From).c_str(), LongPath(To).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            throw EInOutError("Cannot replace " + To + ": " + LastErrorText());
+        }
+    }
+
     void WriteNewFile(const std::string& Path, std::string_view Bytes,
                       std::optional<FileTime> Modified) override {
         const std::wstring Wide = LongPath(Path);

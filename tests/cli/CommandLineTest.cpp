@@ -1072,6 +1072,11 @@ TEST_F(CommandLineTest, PackZipsADistributionAsThePublishedOneAndRefusesABrokenO
     EXPECT_NE(Refused.Err.find("not packed: check finds errors"), std::string::npos) << Refused.Err;
     EXPECT_FALSE(Files->EntryExists(Folder / "out/broken.zip"));
     EXPECT_EQ(Run({"pack", Source(), Folder / "out/x.tar"}).Status, ExitUsage);
+    Folder.MakeFolder("out/taken.zip");
+    const Outcome OverFolder = Run({"pack", Source(), Folder / "out/taken.zip"});
+    EXPECT_NE(OverFolder.Status, ExitSuccess);
+    EXPECT_NE(OverFolder.Err.find("Cannot replace"), std::string::npos) << OverFolder.Err;
+    EXPECT_FALSE(Files->EntryExists(Folder / "out/taken.zip.partial"));
     EXPECT_EQ(Run({"pack", Source(), Folder / "out/x.zip", "--kit", Folder / "out"}).Status,
               ExitUsage)
         << "no Setup.exe there";

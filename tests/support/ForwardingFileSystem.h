@@ -34,6 +34,9 @@ class ForwardingFileSystem : public platform::TFileSystem {
     void RenameEntry(const std::string& From, const std::string& To) override {
         Real_->RenameEntry(From, To);
     }
+    void ReplaceFile(const std::string& From, const std::string& To) override {
+        Real_->ReplaceFile(From, To);
+    }
     void WriteNewFile(const std::string& Path, std::string_view Bytes,
                       std::optional<platform::FileTime> Modified) override {
         Real_->WriteNewFile(Path, Bytes, Modified);
