@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
             TStampReader Stamps(Store);
             double Sum = 0;
             for (const auto& P : Catalogue)
-                Sum += Stamps.ReadStamp(P->Name);
+                Sum += Stamps.ReadStamp(P->Name).value_or(0);
             benchmark::DoNotOptimize(Sum);
         },
         ShortCaseRepetitions);

@@ -73,10 +73,16 @@ std::string PackageName(std::string RelativePath) {
 }
 
 void ReadInitialState(TFilePackage& P, TStampReader& Stamps) {
+    std::optional<TDateTime> Stamp;
     try {
-        P.InstalledTime = Stamps.ReadStamp(P.Name);
-        P.Installed = P.Selected = P.InstalledTime != 0;
-    } catch (const std::exception&) {
+        Stamp = Stamps.ReadStamp(P.Name);
+    } catch (const platform::ERegistryException&) {
+        // a value that is not a string is no stamp either
+    }
+    if (Stamp) {
+        P.InstalledTime = *Stamp;
+        P.Installed = P.Selected = *Stamp != 0;
+    } else {
         // No usable stamp: the package is new to this machine and offered for installation.
         P.Selected = true;
     }

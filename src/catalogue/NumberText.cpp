@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "platform/DecimalConversion.h"
-#include "platform/Errors.h"
 
 namespace marrowgate {
 
@@ -138,10 +137,6 @@ TDecimal RoundedDecimal(double Magnitude) {
     return Result;
 }
 
-[[noreturn]] void NotANumber(const std::string& Text) {
-    throw platform::EConvertError("'" + Text + "' is not a valid floating point value");
-}
-
 }  // namespace
 
 std::string FloatToStr(double Value, char DecimalSeparator) {
@@ -213,7 +208,7 @@ bool IsLargestDoubleRounded(std::string_view Number, std::int64_t Exponent) {
            Digits <= "179769313486232";
 }
 
-double StrToFloat(const std::string& Text, char DecimalSeparator) {
+std::optional<double> TryStrToFloat(const std::string& Text, char DecimalSeparator) {
     std::size_t Pos = 0;
     const std::size_t Size = Text.size();
     auto SkipSpaces = [&] {
@@ -246,7 +241,7 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
         Separator = Pos++;
         FractionDigits = SkipDigits(true);
     }
-    if (WholeDigits + FractionDigits == 0) NotANumber(Text);
+    if (WholeDigits + FractionDigits == 0) return std::nullopt;
     bool Exponent = false;
     std::int64_t ExponentValue = 0;  // saturated: only its size against 400 matters
     if (Pos < Size && (Text[Pos] == 'e' || Text[Pos] == 'E')) {
@@ -254,7 +249,7 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
         const bool NegativeExponent = Pos < Size && Text[Pos] == '-';
         SkipSign();
         const std::size_t Digits = Pos;
-        if (SkipDigits(false) == 0) NotANumber(Text);
+        if (SkipDigits(false) == 0) return std::nullopt;
         for (std::size_t I = Digits; I < Pos && ExponentValue < 100000; ++I)
             ExponentValue = ExponentValue * 10 + (Text[I] - '0');
         if (NegativeExponent) ExponentValue = -ExponentValue;
@@ -262,7 +257,7 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
     }
     const std::size_t End = Pos;
     SkipSpaces();
-    if (Pos != Size) NotANumber(Text);
+    if (Pos != Size) return std::nullopt;
 
     if (!Exponent && WholeDigits + FractionDigits <= SignificantDigits) {
         // Every stamp: the digits and the power of ten are exact doubles, so one division
@@ -286,7 +281,7 @@ double StrToFloat(const std::string& Text, char DecimalSeparator) {
         return Negative ? std::numeric_limits<double>::lowest()
                         : std::numeric_limits<double>::max();
     }
-    if (Parsed != platform::TDecimalRead::Read) NotANumber(Text);
+    if (Parsed != platform::TDecimalRead::Read) return std::nullopt;
     return Value;
 }
 

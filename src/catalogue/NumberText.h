@@ -1,6 +1,7 @@
 // Numbers as the install stamps are written and read: the general number format.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace marrowgate {
@@ -14,7 +15,8 @@ void FloatToStr(double Value, char DecimalSeparator, std::string& Text);
 
 /// Parses what FloatToStr writes, and more: leading and trailing spaces, an optional sign,
 /// digits with at most one `DecimalSeparator`, an optional exponent (E or e, optional sign,
-/// digits). Throws EConvertError for any other text.
-double StrToFloat(const std::string& Text, char DecimalSeparator);
+/// digits). None for any other text: a scan meets a missing stamp for every new package, too
+/// often for an exception each.
+std::optional<double> TryStrToFloat(const std::string& Text, char DecimalSeparator);
 
 }  // namespace marrowgate

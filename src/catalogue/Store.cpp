@@ -79,12 +79,12 @@ TStampReader::TStampReader(TStore& Store, const char* Key)
     Store_.Registry().OpenKeyReadOnly(Key);
 }
 
-TDateTime TStampReader::ReadStamp(std::string_view Name) {
+std::optional<TDateTime> TStampReader::ReadStamp(std::string_view Name) {
     Store_.Registry().ReadString(Name, Text_);
     // A stamp has one separator and no grouping, so whichever it holds is its separator: the
     // stamps one locale wrote read the same under any other.
     const std::size_t Separator = Text_.find_first_of(".,");
-    return StrToFloat(
+    return TryStrToFloat(
         Text_, Separator == std::string::npos ? Store_.DecimalSeparator() : Text_[Separator]);
 }
 
@@ -93,7 +93,7 @@ void ReadSentStamps(TStore& Store, TPackages& Packages) {
     for (auto& P : Packages) {
         try {
             P->SentTime = Stamps.ReadStamp(P->Name);
-        } catch (const std::exception&) {
+        } catch (const platform::ERegistryException&) {
             P->SentTime.reset();  // never sent from here
         }
     }

@@ -72,9 +72,9 @@ class TStampReader {
     explicit TStampReader(TStore& Store, const char* Key = PackagesKey);
 
     /// The stamp stored for `Name`, with "." or "," as its separator, whichever the locale that
-    /// wrote it had. Throws EConvertError when it is missing or not a number,
-    /// ERegistryException when the value is not a string.
-    TDateTime ReadStamp(std::string_view Name);
+    /// wrote it had; none when it is missing or not a number. Throws ERegistryException when
+    /// the value is not a string.
+    std::optional<TDateTime> ReadStamp(std::string_view Name);
 
   private:
     TStore& Store_;

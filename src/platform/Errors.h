@@ -30,12 +30,6 @@ class EPathTooLong : public EInOutError {
     using EInOutError::EInOutError;
 };
 
-/// Text is not a number in the expected format.
-class EConvertError : public EMarrowgateError {
-  public:
-    using EMarrowgateError::EMarrowgateError;
-};
-
 /// An index outside a list's entries.
 class EListError : public EMarrowgateError {
   public:

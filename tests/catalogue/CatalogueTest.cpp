@@ -326,7 +326,7 @@ TEST(NeedsInstall, ComparesThousandthsOfADayRoundedHalfToEven) {
         TFilePackage P(*Files);
         P.Selected = Case.Selected;
         P.Installed = Case.Installed;
-        P.InstalledTime = StrToFloat(FloatToStr(Noon + Case.InstalledTime / 86400, ','), ',');
+        P.InstalledTime = *TryStrToFloat(FloatToStr(Noon + Case.InstalledTime / 86400, ','), ',');
         P.NewestTime = Noon + Case.NewestTime / 86400;
         EXPECT_EQ(NeedsInstall(P), Case.Expected) << Case.What << " through the text";
     }

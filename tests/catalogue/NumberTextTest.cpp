@@ -81,7 +81,7 @@ TEST(FloatToStr, RoundsAsTheExactValueRounds) {
     }
 }
 
-TEST(StrToFloat, ReadsDecimalNumbersWithTheGivenSeparator) {
+TEST(TryStrToFloat, ReadsDecimalNumbersWithTheGivenSeparator) {
     static const struct {
         const char* Text;
         char Separator;
@@ -100,11 +100,11 @@ TEST(StrToFloat, ReadsDecimalNumbersWithTheGivenSeparator) {
         {"5.", '.', 5},
     };
     for (const auto& Case : Cases) {
-        EXPECT_EQ(StrToFloat(Case.Text, Case.Separator), Case.Expected) << Case.Text;
+        EXPECT_EQ(TryStrToFloat(Case.Text, Case.Separator), Case.Expected) << Case.Text;
     }
 }
 
-TEST(StrToFloat, RejectsAnythingElse) {
+TEST(TryStrToFloat, RejectsAnythingElse) {
     static const struct {
         const char* Text;
         char Separator;
@@ -126,20 +126,20 @@ TEST(StrToFloat, RejectsAnythingElse) {
         {"1.79769313486233E308", '.'},  // past the largest double, even at 15 digits
     };
     for (const auto& Case : Cases) {
-        EXPECT_THROW(StrToFloat(Case.Text, Case.Separator), platform::EConvertError) << Case.Text;
+        EXPECT_EQ(TryStrToFloat(Case.Text, Case.Separator), std::nullopt) << Case.Text;
     }
 }
 
-TEST(StrToFloat, ReadsBackWhatFloatToStrWrites) {
+TEST(TryStrToFloat, ReadsBackWhatFloatToStrWrites) {
     for (double Value : {46000.0, 46000.5, 45291.4993055556, 0.25, 12345.678901234}) {
         for (char Separator : {'.', ','}) {
             const std::string Text = FloatToStr(Value, Separator);
-            EXPECT_NEAR(StrToFloat(Text, Separator), Value, 1e-9) << Text;
+            EXPECT_NEAR(TryStrToFloat(Text, Separator).value_or(-1), Value, 1e-9) << Text;
         }
     }
 }
 
-TEST(StrToFloat, GivesTheNearestDouble) {
+TEST(TryStrToFloat, GivesTheNearestDouble) {
     // Short numbers take a quicker road than long ones; both must round as strtod does.
     std::mt19937_64 Random(14122026);
     std::uniform_int_distribution<int> Length(1, 20), Digit(0, 9), Coin(0, 1);
@@ -154,10 +154,10 @@ TEST(StrToFloat, GivesTheNearestDouble) {
         const double Expected = std::strtod((Sign + Whole + "." + Fraction).c_str(), nullptr);
         for (char Separator : {'.', ','}) {
             const std::string Text = Sign + Whole + Separator + Fraction;
-            EXPECT_EQ(StrToFloat(Text, Separator), Expected) << Text;
+            EXPECT_EQ(TryStrToFloat(Text, Separator), Expected) << Text;
         }
     }
-    EXPECT_TRUE(std::signbit(StrToFloat("-0", '.')));
+    EXPECT_TRUE(std::signbit(TryStrToFloat("-0", '.').value_or(1)));
 }
 
 TEST(FloatToStr, EveryFiniteValueReadsBackToTheSameText) {
@@ -178,8 +178,9 @@ TEST(FloatToStr, EveryFiniteValueReadsBackToTheSameText) {
     }
     for (const double Value : Values) {
         const std::string Text = FloatToStr(Value, ',');
-        double Back = 0;
-        ASSERT_NO_THROW(Back = StrToFloat(Text, ',')) << Text;
+        const std::optional<double> Read = TryStrToFloat(Text, ',');
+        ASSERT_TRUE(Read) << Text;
+        const double Back = *Read;
         EXPECT_TRUE(std::isfinite(Back)) << Text;
         EXPECT_EQ(FloatToStr(Back, ','), Text);
     }

@@ -123,7 +123,7 @@ TEST_F(StoreTest, StampsReadBackWhateverSeparatorTheyWereWrittenWith) {
             EXPECT_EQ(Stamps.ReadStamp("Fraction"), 46370.766010648) << Case;
             EXPECT_EQ(Stamps.ReadStamp("whole"), 45000) << Case;
             EXPECT_EQ(Stamps.ReadStamp("Declined"), 0) << Case;
-            EXPECT_THROW(Stamps.ReadStamp("Missing"), platform::EConvertError) << Case;
+            EXPECT_EQ(Stamps.ReadStamp("Missing"), std::nullopt) << Case;
         }
     }
     // One separator, no grouping: text with both is no stamp.
@@ -132,7 +132,7 @@ TEST_F(StoreTest, StampsReadBackWhateverSeparatorTheyWereWrittenWith) {
         Registry->WriteString("Odd", Text);
         Registry->CloseKey();
         TStore Store(*Registry, '.');
-        EXPECT_THROW(TStampReader(Store).ReadStamp("Odd"), platform::EConvertError) << Text;
+        EXPECT_EQ(TStampReader(Store).ReadStamp("Odd"), std::nullopt) << Text;
     }
 }
 
@@ -148,8 +148,8 @@ TEST_F(StoreTest, AFailedWriteStopsTheRestAndKeepsWhatWasWritten) {
     EXPECT_EQ(Reading.ReadFolders([](const std::string&) {}), "/dst");
     TStampReader Stamps(Reading);
     EXPECT_EQ(Stamps.ReadStamp("One"), 45000);
-    EXPECT_THROW(Stamps.ReadStamp("Two"), platform::EConvertError);
-    EXPECT_THROW(Stamps.ReadStamp("Three"), platform::EConvertError);
+    EXPECT_EQ(Stamps.ReadStamp("Two"), std::nullopt);
+    EXPECT_EQ(Stamps.ReadStamp("Three"), std::nullopt);
 }
 
 }  // namespace
