@@ -252,15 +252,18 @@ TNoArchiveList BuildNoArchiveList(const std::string& Source, const TPackages& Pa
     // One line for each variable: the list holds no more than the packages do, however often
     // the file names one.
     std::unordered_set<const std::string*> Listed;
+    // Each archived entry once, in the order first named, however many lines name it.
+    const auto Hash = [](const TUnarchived& Entry) {
+        return std::hash<const void*>()(Entry.File) ^ Entry.AttributeAt;
+    };
+    std::unordered_set<TUnarchived, decltype(Hash)> Unarchived(0, Hash);
     TNoArchiveReader Reader([&](const std::string& Line, std::size_t, std::size_t, bool TooLong) {
         if (TooLong) return;
         const std::string* Variable = Selected.Find(Line);
         if (Variable == nullptr || !Listed.insert(Variable).second) return;
         List.Lines.push_back(platform::AsciiLower(Line));
         for (const TUnarchived& Archived : Selected.Archived(Line)) {
-            if (std::find(List.Unarchived.begin(), List.Unarchived.end(), Archived) ==
-                List.Unarchived.end())
-                List.Unarchived.push_back(Archived);
+            if (Unarchived.insert(Archived).second) List.Unarchived.push_back(Archived);
         }
     });
     try {
