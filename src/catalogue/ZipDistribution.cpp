@@ -156,7 +156,7 @@ void WriteArchive(const std::string& Path, const std::string& Archive,
         throw platform::EInOutError("Cannot replace " + Partial);
     Files.WriteNewFile(Partial, Archive, std::nullopt);
     try {
-        Files.ReplaceFile(Partial, Path);
+        Files.RenameOver(Partial, Path);
     } catch (const platform::EInOutError&) {
         Files.DeleteFile(Partial);
         throw;

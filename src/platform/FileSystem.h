@@ -244,7 +244,7 @@ class TFileSystem {
     /// Gives the file `From` the path `To` on the same volume in one step, replacing a file
     /// that is there: whoever opens `To` finds the old file or the new one, never neither.
     /// Throws EInOutError on failure (and where `To` is a folder).
-    virtual void ReplaceFile(const std::string& From, const std::string& To) = 0;
+    virtual void RenameOver(const std::string& From, const std::string& To) = 0;
     /// Writes a new file at `Path` holding `Bytes`, last written at `Modified` (now, where not
     /// given): never over an
     /// entry that is there (a file, a folder or a link), and on the disk when it returns.

@@ -530,7 +530,7 @@ class TPosixFileSystem : public TFileSystem {
         }
     }
 
-    void ReplaceFile(const std::string& From, const std::string& To) override {
+    void RenameOver(const std::string& From, const std::string& To) override {
         if (::rename(From.c_str(), To.c_str()) != 0) {
             throw EInOutError("Cannot replace " + To + ": " + std::strerror(errno));
         }

@@ -305,7 +305,7 @@ class TWindowsFileSystem : public TFileSystem {
         }
     }
 
-    void ReplaceFile(const std::string& From, const std::string& To) override {
+    void RenameOver(const std::string& From, const std::string& To) override {
         if (!MoveFileExW(LongPath(From).c_str(), LongPath(To).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             throw EInOutError("Cannot replace " + To + ": " + LastErrorText());

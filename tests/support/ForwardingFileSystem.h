@@ -34,8 +34,8 @@ class ForwardingFileSystem : public platform::TFileSystem {
     void RenameEntry(const std::string& From, const std::string& To) override {
         Real_->RenameEntry(From, To);
     }
-    void ReplaceFile(const std::string& From, const std::string& To) override {
-        Real_->ReplaceFile(From, To);
+    void RenameOver(const std::string& From, const std::string& To) override {
+        Real_->RenameOver(From, To);
     }
     void WriteNewFile(const std::string& Path, std::string_view Bytes,
                       std::optional<platform::FileTime> Modified) override {
