@@ -26,7 +26,8 @@ class TPackageItem : public QTreeWidgetItem {
         setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         setData(0, PackageRole, Row.Package);
         setCheckState(0, Row.Checked ? Qt::Checked : Qt::Unchecked);
-        SayCheckState(*this, Row.Checked);
+        // What SayCheckState says, made from the row itself rather than read back from the item.
+        setData(0, Qt::AccessibleTextRole, ToQString(PackageRowAccessibleText(Row, Row.Checked)));
     }
 };
 
