@@ -21,20 +21,26 @@ std::string Hex(std::uint16_t Value) {
 
 /// What a device is to the send, in a few words.
 std::string Standing(const TFoundDevice& Device, TModel Calculator) {
-    if (Usable(Device, Calculator)) return "you may use it";
-    if (Device.Known->Role == drOtherCalculator)
-        return "a calculator that does not take TI-89 files";
-    if (Device.Access == daGranted)
-        return std::string("it does not take the files of a ") + ModelCaption(Calculator);
+    switch (StandingOf(Device, Calculator)) {
+        case dsUsable:
+            return "you may use it";
+        case dsOtherCalculator:
+            return "a calculator that does not take TI-89 files";
+        case dsWrongCalculator:
+            return std::string("it does not take the files of a ") + ModelCaption(Calculator);
+        case dsDenied:
+            break;
+    }
     return AccessHint(Device);
 }
 
 }  // namespace
 
 int RunCables(const TOptions& Parsed, TCommandLineContext& Context) {
-    const TCableReport Cables = FindCables(Context.ReadUsb);
     TStore Store(Context.Registry, Context.DecimalSeparator);
-    const TLinkChoice Choice = ChooseLink(Parsed, Context, Store, Cables).Choice;
+    const TSendSettings Link = ChooseLink(Parsed, Context, Store);
+    const TCableReport& Cables = Link.Cables;
+    const TLinkChoice& Choice = Link.Choice;
     const std::optional<std::string> Obstacle = SendObstacle(Cables, Choice);
     bool AnyUsable = false;
     for (const TFoundDevice& Device : Cables.Found)

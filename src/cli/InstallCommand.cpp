@@ -109,17 +109,15 @@ int RunInstall(const TOptions& Parsed, TCommandLineContext& Context) {
     Request.MakeDestination = In.DestinationToMake;
     Request.Send = Parsed.Send;
     Request.Link.Choice.Calculator = In.Calculator;
-    if (Parsed.Send) {
-        const TCableReport Cables = FindCables(Context.ReadUsb);
-        Request.Link = ChooseLink(Parsed, Context, In.Store, Cables, In.Calculator);
-        if (RefusedSend(Parsed, Context, Cables, Request.Link.Choice)) return ExitSendFailed;
-    }
+    if (Parsed.Send) Request.Link = ChooseLink(Parsed, Context, In.Store, In.Calculator);
     Request.LogFile = Context.LogFile;
     Request.Unarchived = Lists.Unarchived;
     TCommandLineFace Face(Parsed, Context);
     const TInstallResult Result = Install(Request, In.Packages, In.Store, Context.Files, Face);
     // Another install into the folder is a usage error: nothing was done, try again later.
     if (Result.End == ieBusy) throw EUsageError(Result.Why);
+    if (Result.End == ieSendRefused)
+        return PrintSendRefused(Parsed, Context, Request.Link.Choice.Calculator, Result.Why);
     if (Result.MadeDestination && !Parsed.Quiet && !Parsed.Json)
         Context.Out << "Made the staging folder " << Printable(In.Destination) << "\n";
     if (Parsed.Json) {

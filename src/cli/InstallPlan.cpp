@@ -121,9 +121,8 @@ void PrintInstallPlan(const TOptions& Parsed, TCommandLineContext& Context, TCat
     std::optional<TSendSettings> Link;
     std::optional<std::string> Obstacle;
     if (Parsed.Send) {
-        const TCableReport Cables = FindCables(Context.ReadUsb);
-        Link = ChooseLink(Parsed, Context, In.Store, Cables, In.Calculator);
-        Obstacle = SendObstacle(Cables, Link->Choice);
+        Link = ChooseLink(Parsed, Context, In.Store, In.Calculator);
+        Obstacle = SendObstacle(Link->Cables, Link->Choice);
     }
     if (Parsed.Json) {
         TJsonWriter Json(Context.Out);

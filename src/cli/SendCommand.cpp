@@ -12,13 +12,13 @@ int RunSend(const TOptions& Parsed, TCommandLineContext& Context) {
     if (!Context.Files.DirectoryExists(Folder))
         throw EUsageError("no such folder: " + Parsed.Folders[0]);
     TStore Store(Context.Registry, Context.DecimalSeparator);
-    const TCableReport Cables = FindCables(Context.ReadUsb);
-    const TSendSettings Link = ChooseLink(Parsed, Context, Store, Cables);
-    if (RefusedSend(Parsed, Context, Cables, Link.Choice)) return ExitSendFailed;
+    const TSendSettings Link = ChooseLink(Parsed, Context, Store);
     TCommandLineFace Face(Parsed, Context);
     // The explicit step sends what the folder shows: whatever is staged there.
     const TFolderSendResult Result =
         SendStagingFolder(Folder, Link, Context.LogFile, Store, Context.Files, Face);
+    if (Result.Refused)
+        return PrintSendRefused(Parsed, Context, Link.Choice.Calculator, *Result.Refused);
     // Another install or send into the folder: nothing was done, try again later.
     if (Result.Busy) throw EUsageError(*Result.Busy);
     if (Parsed.Json) {

@@ -8,8 +8,9 @@
 namespace marrowgate {
 
 TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store,
-                         const TCableReport& Cables, std::optional<TModel> ReadFor) {
-    TSendSettings Link{FindLinkProgramOfThisMachine(Context.Files), {}};
+                         std::optional<TModel> ReadFor) {
+    TSendSettings Link{
+        FindLinkProgramOfThisMachine(Context.Files), {}, FindCables(Context.ReadUsb)};
     Link.Choice = StartingLinkChoice(Store, Link.Program ? Link.Program->Settings : std::nullopt);
     if (Parsed.Model) Link.Choice.Calculator = *Parsed.Model;
     // The link program's own calculator counts where it takes the files read.
@@ -17,7 +18,7 @@ TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, T
     if (Parsed.Cable) {
         Link.Choice.Cable = *Parsed.Cable;
     } else {
-        const TLinkChoice Found = ChoiceForDevices(Cables, Link.Choice);
+        const TLinkChoice Found = ChoiceForDevices(Link.Cables, Link.Choice);
         // A device found chooses the cable; the calculator named on the command line stays.
         if (!Parsed.Model || Found.Calculator == *Parsed.Model) Link.Choice = Found;
     }
@@ -25,21 +26,19 @@ TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, T
     return Link;
 }
 
-bool RefusedSend(const TOptions& Parsed, TCommandLineContext& Context, const TCableReport& Cables,
-                 const TLinkChoice& Choice) {
-    const std::optional<std::string> Why = SendObstacle(Cables, Choice);
-    if (!Why) return false;
+int PrintSendRefused(const TOptions& Parsed, TCommandLineContext& Context, TModel Calculator,
+                     const std::string& Why) {
     if (Parsed.Json) {
         TJsonWriter Json(Context.Out);
         Json.BeginObject();
-        Json.Field("model", ModelName(Choice.Calculator));
+        Json.Field("model", ModelName(Calculator));
         Json.Field("sent", false);
-        Json.Field("error", *Why);
+        Json.Field("error", Why);
         Json.EndObject();
     }
     Context.Err << "marrowgate: the files cannot be sent to the calculator, so nothing was done: "
-                << Printable(*Why) << "\n";
-    return true;
+                << Printable(Why) << "\n";
+    return ExitSendFailed;
 }
 
 TCommandLineFace::TCommandLineFace(const TOptions& Parsed, TCommandLineContext& Context)

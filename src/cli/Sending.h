@@ -21,15 +21,16 @@ class TOutputRelay;
 
 /// The link program and what to send through: the options' cable, port and calculator, else
 /// the wizard's last choice, else the link program's own; without --cable, the one device
-/// plugged in where the choice names none that is (ChoiceForDevices, in `Cables`). After an
-/// install, the calculator takes the files the packages were read for (`ReadFor`).
+/// plugged in where the choice names none that is (ChoiceForDevices, over the cables found now,
+/// kept in the result). After an install, the calculator takes the files the packages were
+/// read for (`ReadFor`).
 TSendSettings ChooseLink(const TOptions& Parsed, TCommandLineContext& Context, TStore& Store,
-                         const TCableReport& Cables, std::optional<TModel> ReadFor = {});
+                         std::optional<TModel> ReadFor = {});
 
-/// Where sending through `Choice` cannot work (SendObstacle): says why on stderr (or as
-/// {"sent": false, "error"} with --json) and returns true; nothing is then done.
-bool RefusedSend(const TOptions& Parsed, TCommandLineContext& Context, const TCableReport& Cables,
-                 const TLinkChoice& Choice);
+/// A send refused because it cannot work (`Why`, from SendObstacle): says so on stderr (and as
+/// {"sent": false, "error"} with --json); returns the exit status.
+int PrintSendRefused(const TOptions& Parsed, TCommandLineContext& Context, TModel Calculator,
+                     const std::string& Why);
 
 /// The command line's part in an install or a send: it deletes what a script asks it to without
 /// a question, shows progress on a terminal, and with --verbose passes the link program's

@@ -130,6 +130,12 @@ bool Usable(const TFoundDevice& Device, TModel Calculator) {
     return Device.Access == daGranted && Serves(Device, Calculator);
 }
 
+TDeviceStanding StandingOf(const TFoundDevice& Device, TModel Calculator) {
+    if (Usable(Device, Calculator)) return dsUsable;
+    if (Device.Known->Role == drOtherCalculator) return dsOtherCalculator;
+    return Device.Access == daGranted ? dsWrongCalculator : dsDenied;
+}
+
 TLinkChoice ChoiceForDevices(const TCableReport& Report, const TLinkChoice& Saved) {
     TLinkChoice Chosen = Saved;
     const std::vector<const TFoundDevice*> Named = DevicesOf(Report, Saved.Cable);
@@ -217,13 +223,18 @@ std::optional<std::string> SendObstacle(const TCableReport& Report, const TLinkC
                      "the cable you use.";
     }
     const TFoundDevice& First = *Devices.front();
-    if (First.Known->Role == drOtherCalculator)
-        return std::string("A ") + First.Known->Name +
-               " is plugged in: it does not take TI-89 files. Plug in a TI-89 Titanium, or "
-               "choose the cable you use.";
-    if (First.Access == daGranted)
-        return std::string("A ") + First.Known->Name + " does not take the files of a " +
-               ModelCaption(Choice.Calculator) + ": choose the calculator you use.";
+    switch (StandingOf(First, Choice.Calculator)) {
+        case dsOtherCalculator:
+            return std::string("A ") + First.Known->Name +
+                   " is plugged in: it does not take TI-89 files. Plug in a TI-89 Titanium, or "
+                   "choose the cable you use.";
+        case dsWrongCalculator:
+            return std::string("A ") + First.Known->Name + " does not take the files of a " +
+                   ModelCaption(Choice.Calculator) + ": choose the calculator you use.";
+        case dsUsable:  // none is: returned above
+        case dsDenied:
+            break;
+    }
     std::string Hint = AccessHint(First);
     Hint[0] = platform::AsciiUpperChar(Hint[0]);
     return Hint + ".";

@@ -79,6 +79,15 @@ const char* CableOf(const TKnownUsbDevice& Known);
 /// it, and it is the SilverLink, or a TI-89 Titanium where the calculator takes TI-89 files.
 bool Usable(const TFoundDevice& Device, TModel Calculator);
 
+/// What a device is to a send to `Calculator`, in the order it is judged.
+enum TDeviceStanding {
+    dsUsable,           ///< Usable
+    dsOtherCalculator,  ///< a calculator that does not take TI-89 files
+    dsWrongCalculator,  ///< the user may open it, but it does not take `Calculator`'s files
+    dsDenied,           ///< the user may not open it (AccessHint says why)
+};
+TDeviceStanding StandingOf(const TFoundDevice& Device, TModel Calculator);
+
 /// The choice to send through: `Saved` where it names a device that is plugged in (a
 /// Titanium's DirectLink with the Titanium as the calculator); else the one usable device, or
 /// where none is, the one that would serve were the user allowed to open it (SilverLink on port

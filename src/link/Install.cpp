@@ -141,6 +141,7 @@ TInstallResult& Finish(TInstallResult& Result, TInstallLog& Log) {
             break;
         case ieBusy:
         case ieStopped:
+        case ieSendRefused:
             Log.Fact(LogTag::Outcome, "stopped: " + Result.Why);
             break;
     }
@@ -220,6 +221,14 @@ bool MakeStagingFolder(const std::string& Folder, platform::TFileSystem& Files) 
 TInstallResult Install(const TInstallRequest& Request, TPackages& Packages, TStore& Store,
                        platform::TFileSystem& Files, TInstallFace& Face) {
     TInstallResult Result;
+    if (Request.Send) {
+        if (std::optional<std::string> Why =
+                SendObstacle(Request.Link.Cables, Request.Link.Choice)) {
+            Result.End = ieSendRefused;
+            Result.Why = std::move(*Why);
+            return Result;
+        }
+    }
     TInstallLog Log(Request.LogFile, "install");
     Log.Fact(LogTag::Source, Request.Source);
     Log.Fact(LogTag::Staging, Request.Destination);
@@ -304,6 +313,8 @@ TFolderSendResult SendStagingFolder(const std::string& Folder, const TSendSettin
                                     const std::optional<std::string>& LogFile, TStore& Store,
                                     platform::TFileSystem& Files, TInstallFace& Face) {
     TFolderSendResult Result;
+    Result.Refused = SendObstacle(Link.Cables, Link.Choice);
+    if (Result.Refused) return Result;
     TInstallLog Log(LogFile, "send");
     Log.Fact(LogTag::Staging, Folder);
     std::optional<TStagingLock> Lock;

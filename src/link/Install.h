@@ -12,6 +12,7 @@
 #include "catalogue/Progress.h"
 #include "catalogue/Store.h"
 #include "catalogue/Transfer.h"
+#include "link/CableDetection.h"
 #include "link/LinkChoice.h"
 #include "link/LinkProgram.h"
 #include "link/Send.h"
@@ -38,6 +39,9 @@ class TInstallFace {
 struct TSendSettings {
     std::optional<TLinkProgram> Program;
     TLinkChoice Choice;
+    /// What is plugged in, found just before: a send it shows cannot work through `Choice`
+    /// (SendObstacle) is refused before anything is done.
+    TCableReport Cables;
 };
 
 /// What to install, and how.
@@ -68,12 +72,13 @@ enum TInstallEnd {
     ieDeclined,   ///< the user would not have the staging folder's own files deleted: nothing done
     ieBusy,       ///< another install held the staging folder: nothing done
     ieStopped,    ///< an error stopped it: what was done before stays, nothing more is recorded
+    ieSendRefused,  ///< sending was asked for and cannot work (SendObstacle): nothing done
 };
 
 /// What an install did.
 struct TInstallResult {
     TInstallEnd End = ieCompleted;
-    /// For ieBusy and ieStopped: why, in words for the user.
+    /// For ieBusy, ieStopped and ieSendRefused: why, in words for the user.
     std::string Why;
     /// It stopped when it recorded what it had staged.
     bool StoppedRecording = false;
@@ -92,6 +97,8 @@ struct TInstallResult {
 };
 
 /// Installs the catalogue `Packages` of `Request.Source` into its staging folder:
+/// 0. refuses a send that cannot work (ieSendRefused), before anything is done or logged: the
+///    user plugs the cable in, or chooses another, and tries again;
 /// 1. makes the staging folder when asked to, and waits a few seconds for another install into
 ///    it to end (ieBusy when it does not);
 /// 2. plans what to delete and copy, and asks the face before deleting files that are not the
@@ -108,6 +115,8 @@ TInstallResult Install(const TInstallRequest& Request, TPackages& Packages, TSto
 
 /// What sending a staging folder did.
 struct TFolderSendResult {
+    /// The send cannot work (SendObstacle): nothing was done; why, in words for the user.
+    std::optional<std::string> Refused;
     /// Another install or send held the folder: nothing was sent; why, in words for the user.
     std::optional<std::string> Busy;
     TSendReport Sent;
@@ -117,7 +126,8 @@ struct TFolderSendResult {
     std::string LogFault;
 };
 
-/// Sends the calculator files a user sees in the staging folder `Folder`, once no install into
+/// Sends the calculator files a user sees in the staging folder `Folder` (unless the send cannot
+/// work, as in Install), once no install into
 /// it is under way (waiting a few seconds, as Install does), and logs it. Where `Folder` is the
 /// stored staging folder of the stored distribution, records as sent the installed packages of
 /// that distribution whose files all arrived.

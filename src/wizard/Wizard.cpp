@@ -413,22 +413,23 @@ void TWizard::TransferAndClose() {
     Request.Reinstall = View_.ReinstallChecked();
     Request.Send = Machine_.LinkProgram && SendChecked_;
     if (Request.Send) {
-        // A send that cannot work is not started, and nothing is staged for it: the user plugs
-        // the cable in (or chooses another, or sends later) and presses Finish again.
+        // What is plugged in now decides, and the page shows it.
         DetectCables();
         ShowSendChoice();
-        if (const auto Why = SendObstacle(Cables_, LinkChoice_)) {
-            ShowMessage(CannotSendText(*Why), SendToCalculatorCaption, mkWarning);
-            return;
-        }
     }
-    Request.Link = {Machine_.LinkProgram, LinkChoice_};
+    Request.Link = {Machine_.LinkProgram, LinkChoice_, Cables_};
     Request.RememberSendChoice = Machine_.LinkProgram.has_value();
     Request.LogFile = Machine_.LogFile;
     Request.Unarchived = Unarchived_;
     TWindowInstallFace Face(View_, Request.Destination, LinkChoice_.Calculator);
     const TInstallResult Result = Install(Request, Packages_, Store_, Files_, Face);
     if (Result.End == ieDeclined) return;
+    if (Result.End == ieSendRefused) {
+        // Nothing was staged: the user plugs the cable in (or chooses another, or sends later)
+        // and presses Finish again.
+        ShowMessage(CannotSendText(Result.Why), SendToCalculatorCaption, mkWarning);
+        return;
+    }
     if (Result.End == ieBusy || (Result.End == ieStopped && !Result.StoppedRecording)) {
         // The wizard stays on its last page, where Finish runs the whole transfer again; the
         // user learns why it stopped (the store could not be written, say).
