@@ -20,9 +20,14 @@ constexpr std::streamsize LargestRead = 1 << 20;
 std::optional<std::string> ReadSmall(const std::filesystem::path& Path) {
     std::ifstream In(Path, std::ios::binary);
     if (!In) return std::nullopt;
-    std::string Text(static_cast<std::size_t>(LargestRead), '\0');
-    In.read(Text.data(), LargestRead);
-    Text.resize(static_cast<std::size_t>(In.gcount()));
+    // In pieces, as much as the file holds: most hold a few bytes, and a whole megabyte made
+    // ready for each of them cost more than the reading.
+    std::string Text;
+    char Piece[4096];
+    while (In && static_cast<std::streamsize>(Text.size()) < LargestRead) {
+        In.read(Piece, std::min<std::streamsize>(sizeof Piece, LargestRead - Text.size()));
+        Text.append(Piece, static_cast<std::size_t>(In.gcount()));
+    }
     return Text;
 }
 
