@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/ZipDistribution.h"
 #include "platform/CaseFold.h"
 
 namespace marrowgate {
@@ -130,6 +131,14 @@ bool StagingInPackageTrees(platform::TFileSystem& Files, const std::string& Sour
         }
     }
     return false;
+}
+
+TStagingFault StagingFolderFault(platform::TFileSystem& Files, const std::string& Source,
+                                 const std::string& Destination,
+                                 const std::optional<std::string>& CacheFolder) {
+    if (StagingInPackageTrees(Files, Source, Destination)) return sfInPackageTrees;
+    if (LiesInZipCache(Files, Destination, CacheFolder)) return sfInZipCache;
+    return sfNone;
 }
 
 std::vector<std::string> TTransferReport::CopiedPaths() const {

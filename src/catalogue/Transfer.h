@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -81,6 +82,16 @@ struct TTransferPlan {
 /// packages' own files. The distribution's own folder and its other folders may take it.
 bool StagingInPackageTrees(platform::TFileSystem& Files, const std::string& Source,
                            const std::string& Destination);
+
+/// Why `Destination` may not take the files of `Source`, in the order it is judged.
+enum TStagingFault {
+    sfNone,
+    sfInPackageTrees,  ///< StagingInPackageTrees
+    sfInZipCache,      ///< LiesInZipCache: replaced when a zip is opened again
+};
+TStagingFault StagingFolderFault(platform::TFileSystem& Files, const std::string& Source,
+                                 const std::string& Destination,
+                                 const std::optional<std::string>& CacheFolder);
 
 /// What TransferFiles would delete and copy into `Destination`; changes nothing. It copies the
 /// files of the packages Staged(P, Reinstall, Sending) picks. The copies of the files of

@@ -55,17 +55,19 @@ TCatalogueInputs LoadCatalogue(const TOptions& Parsed, TCommandLineContext& Cont
                 throw EUsageError(NewFolderNameText(Name, Fault));
             In.DestinationToMake = true;
         }
-        if (LiesInZipCache(Files, In.Destination, Context.CacheFolder)) {
-            throw EUsageError(
-                "the staging folder may not lie where zips are extracted, which is replaced when "
-                "a zip is opened again: " +
-                Parsed.Folders[1]);
-        }
-        if (StagingInPackageTrees(Files, In.Source, In.Destination)) {
-            throw EUsageError(
-                "the staging folder may not be a package folder of the distribution or lie "
-                "inside one: " +
-                Parsed.Folders[1]);
+        switch (StagingFolderFault(Files, In.Source, In.Destination, Context.CacheFolder)) {
+            case sfInPackageTrees:
+                throw EUsageError(
+                    "the staging folder may not be a package folder of the distribution or lie "
+                    "inside one: " +
+                    Parsed.Folders[1]);
+            case sfInZipCache:
+                throw EUsageError(
+                    "the staging folder may not lie where zips are extracted, which is replaced "
+                    "when a zip is opened again: " +
+                    Parsed.Folders[1]);
+            case sfNone:
+                break;
         }
     }
     {

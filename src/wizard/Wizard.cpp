@@ -359,21 +359,26 @@ void TWizard::ButtonNextClick() {
 }
 
 bool TWizard::StagingFolderAccepted() {
+    const std::string& Source = SourceFolderList_.Directory();
     const std::string& Destination = DestinationFolderList_.Directory();
-    if (StagingInPackageTrees(Files_, SourceFolderList_.Directory(), Destination)) {
-        ShowMessage(StagingInPackageTreeText(SourceFolderList_.Directory(), Destination),
-                    StagingFolderCaption, mkError);
-        return false;
+    std::string Refusal;
+    switch (StagingFolderFault(Files_, Source, Destination, Machine_.CacheFolder)) {
+        case sfInPackageTrees:
+            Refusal = StagingInPackageTreeText(Source, Destination);
+            break;
+        case sfInZipCache:
+            Refusal = CacheStagingFolderText(Destination);
+            break;
+        case sfNone:
+            // An archiver's temporary folder is no place either, though a script may stage
+            // there.
+            if (LiesInTemporaryFolder(Files_, Destination, Machine_.TemporaryFolders))
+                Refusal = TemporaryStagingFolderText(Destination);
+            break;
     }
-    if (LiesInTemporaryFolder(Files_, Destination, Machine_.TemporaryFolders)) {
-        ShowMessage(TemporaryStagingFolderText(Destination), StagingFolderCaption, mkError);
-        return false;
-    }
-    if (LiesInZipCache(Files_, Destination, Machine_.CacheFolder)) {
-        ShowMessage(CacheStagingFolderText(Destination), StagingFolderCaption, mkError);
-        return false;
-    }
-    return true;
+    if (Refusal.empty()) return true;
+    ShowMessage(Refusal, StagingFolderCaption, mkError);
+    return false;
 }
 
 void TWizard::SendBoxClick(bool Checked) {
