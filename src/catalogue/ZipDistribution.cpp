@@ -167,6 +167,10 @@ bool IsZipPath(std::string_view Path) {
     return Path.size() > 4 && platform::AsciiLower(Path.substr(Path.size() - 4)) == ".zip";
 }
 
+bool IsZipFile(platform::TFileSystem& Files, const std::string& Path) {
+    return IsZipPath(Path) && Files.FileExists(Path);
+}
+
 std::string ExtractZipDistribution(const std::string& ZipPath, const std::string& CacheFolder,
                                    platform::TFileSystem& Files, const TZipLimits& Limits) {
     const TZipReader Reader(ArchiveBytes(ZipPath, Files, Limits), Limits);

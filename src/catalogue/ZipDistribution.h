@@ -15,6 +15,8 @@ namespace marrowgate {
 
 /// Whether `Path` names a zip by its extension (".zip", in any case).
 bool IsZipPath(std::string_view Path);
+/// Whether `Path` is a zip to open where a distribution's folder is asked for: a file, so named.
+bool IsZipFile(platform::TFileSystem& Files, const std::string& Path);
 
 /// Extracts the distribution the zip at `ZipPath` holds into a folder of its own in
 /// `CacheFolder` (made as needed), named after the archive's one top folder, or after the zip

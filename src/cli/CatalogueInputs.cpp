@@ -25,7 +25,7 @@ std::vector<std::string> Sorted(std::vector<std::string> List) {
 std::string SourceFolder(const std::string& Argument, TCommandLineContext& Context) {
     platform::TFileSystem& Files = Context.Files;
     const std::string Path = NormalFolderPath(Files, Argument);
-    if (!IsZipPath(Path) || !Files.FileExists(Path)) return Path;
+    if (!IsZipFile(Files, Path)) return Path;
     if (!Context.CacheFolder)
         throw EUsageError("no cache folder to open the zip in (HOME is not set): " + Argument);
     TStore Store(Context.Registry, Context.DecimalSeparator);

@@ -222,7 +222,7 @@ void TWizard::FormCreate() {
     // Started to open a zip (or a folder): that is where the program stands, as though
     // started there.
     if (Machine_.OpenedFile) {
-        if (IsZipPath(*Machine_.OpenedFile) && Files_.FileExists(*Machine_.OpenedFile))
+        if (IsZipFile(Files_, *Machine_.OpenedFile))
             OpenZip(*Machine_.OpenedFile);
         else
             SourceFolderList_.SetDirectory(*Machine_.OpenedFile);
@@ -495,15 +495,13 @@ void TWizard::ButtonIndexClick(std::optional<int> Selected) {
     }
 }
 
-bool TWizard::OpenZip(const std::string& Path) {
+void TWizard::OpenZip(const std::string& Path) {
     try {
         if (!Machine_.CacheFolder) throw EZipError("there is no folder to extract it to");
         OpenFolder(TFolderSide::Source,
                    OpenZipDistribution(Path, *Machine_.CacheFolder, Store_, Files_));
-        return true;
     } catch (const platform::EMarrowgateError& Error) {
         ShowMessage(CannotOpenZipText(Path, Error.what()), ApplicationTitle, mkError);
-        return false;
     }
 }
 

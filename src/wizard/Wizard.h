@@ -226,8 +226,8 @@ class TWizard {
     /// Whether the program started in a distribution other than the stored source folder.
     bool StartedInAnotherDistribution();
     /// Extracts the zip `Path` into the cache and shows it as the source folder; says why not
-    /// where it cannot. Whether it could.
-    bool OpenZip(const std::string& Path);
+    /// where it cannot.
+    void OpenZip(const std::string& Path);
     /// Whether the destination may take the staged files; says why not when it may not.
     bool StagingFolderAccepted();
     /// The send choice as the store left it: off until the user ticks it once; the calculator
