@@ -90,11 +90,8 @@ std::vector<platform::TSearchRec> TopCalculatorFiles(const std::string& Folder,
     std::vector<platform::TSearchRec> Found;
     for (const platform::TSearchRec& Entry :
          Listing.value_or(std::vector<platform::TSearchRec>{})) {
-        const bool Calculator = std::any_of(
-            std::begin(FamilyPatterns), std::end(FamilyPatterns), [&](const char* Pattern) {
-                return platform::TWildCardMatcher(Pattern).Matches(Entry.Name);
-            });
-        if (Calculator && (Entry.Attr & platform::faDirectory) == 0 && !Entry.IsLink)
+        if (FileFamilyOf(Entry.Name) != 0 && (Entry.Attr & platform::faDirectory) == 0 &&
+            !Entry.IsLink)
             Found.push_back(Entry);
     }
     return Found;
@@ -104,7 +101,7 @@ std::vector<platform::TSearchRec> TopCalculatorFiles(const std::string& Folder,
 
 TLayout LayOutDistribution(const std::string& Folder, std::vector<TPackageGroup> Groups, bool Move,
                            platform::TFileSystem& Files) {
-    const std::string Name = Folder.substr(Folder.find_last_of(platform::PathNameDelimiters) + 1);
+    const std::string Name = NameOfPath(Folder);
     if (Groups.empty()) Groups.push_back({Name});
     for (TPackageGroup& Group : Groups)
         std::replace(Group.Name.begin(), Group.Name.end(), '\\', '/');

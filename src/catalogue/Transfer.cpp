@@ -8,6 +8,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/ZipDistribution.h"
 #include "platform/CaseFold.h"
+#include "utils/UtilsDos.h"
 
 namespace marrowgate {
 
@@ -38,10 +39,6 @@ void AddFound(const std::vector<platform::TSearchRec>& Listing, const std::strin
         Paths.push_back(Found.Items(I).FullName());
 }
 
-std::string NameOf(const std::string& Path) {
-    return Path.substr(Path.find_last_of(platform::PathNameDelimiters) + 1);
-}
-
 /// The names in the staging folder, by their case-folded form: one spelling each, and whether
 /// that file is read-only.
 struct TStagedName {
@@ -55,7 +52,7 @@ TStagedNames Remaining(const std::vector<platform::TSearchRec>& Listing,
                        const std::vector<std::string>& Deleted) {
     std::unordered_set<std::string> Gone;
     for (const std::string& Path : Deleted)
-        Gone.insert(NameOf(Path));
+        Gone.insert(NameOfPath(Path));
     TStagedNames Names;
     for (const platform::TSearchRec& Entry : Listing) {
         if (Gone.count(Entry.Name) != 0) continue;
@@ -78,7 +75,7 @@ void MakeRequests(const TTransferPlan& Plan, const TStagedNames& Present,
             Refused.emplace_back("the destination is a package folder");
             continue;
         }
-        const std::string Name = NameOf(Copy.To);
+        const std::string Name = NameOfPath(Copy.To);
         const std::string Folded = platform::FoldCase(Name);
         const auto There = Present.find(Folded);
         if (There != Present.end() && There->second.ReadOnly && There->second.Spelling != Name) {
@@ -102,7 +99,7 @@ void RemoveOtherSpellings(const std::string& Destination, const TStagedNames& Pr
     for (const auto& [Folded, Name] : Present)
         Spellings[Folded].push_back(Name.Spelling);
     for (const std::string& Path : Copied)
-        Spellings[platform::FoldCase(NameOf(Path))].push_back(NameOf(Path));
+        Spellings[platform::FoldCase(NameOfPath(Path))].push_back(NameOfPath(Path));
     const std::string Folder = AddBackslash(Destination);
     for (auto& [Folded, Names] : Spellings) {
         if (Names.size() < 2) continue;
@@ -178,7 +175,7 @@ TTransferPlan PlanTransfer(const TPackages& Packages, const std::string& Destina
                 Ours.insert(platform::FoldCase(P->Items(I).FileName()));
         }
         for (std::size_t I = 0; I < CalculatorFiles; ++I) {
-            if (Ours.count(platform::FoldCase(NameOf(Plan.Delete[I]))) == 0)
+            if (Ours.count(platform::FoldCase(NameOfPath(Plan.Delete[I]))) == 0)
                 Plan.Foreign.push_back(Plan.Delete[I]);
         }
     }

@@ -67,7 +67,7 @@ std::pair<std::string, std::size_t> DistributionName(const std::vector<TZipEntry
             return TopOf(E.Path) == Top && (E.Path != Top || E.Folder);
         });
     if (OneTop) return {Top, Top.size() + 1};
-    std::string Name = ZipPath.substr(ZipPath.find_last_of(platform::PathNameDelimiters) + 1);
+    std::string Name = NameOfPath(ZipPath);
     Name.resize(Name.size() - 4);  // ".zip"
     if (Name.empty()) throw EZipError("the archive has no name to extract it under");
     return {Name, 0};
@@ -122,7 +122,7 @@ platform::FileTime Collect(const std::string& Folder, const std::string& Inside,
 
 TPacked PackDistribution(const std::string& Source, const std::vector<std::string>& KitFiles,
                          const std::string& Output, platform::TFileSystem& Files) {
-    const std::string Top = Source.substr(Source.find_last_of(platform::PathNameDelimiters) + 1);
+    const std::string Top = NameOfPath(Source);
     TPacked Packed;
     std::vector<TPackEntry> Entries;
     const platform::FileTime Newest = Collect(Source, Top, Output, Files, Entries, Packed.LeftOut);

@@ -21,8 +21,7 @@ std::vector<TPackageGroup> GroupsOf(const TOptions& Parsed, const std::string& F
     std::vector<TPackageGroup> Groups;
     for (const auto& [Name, Pattern] : Parsed.Groups)
         Groups.push_back({Name, Pattern});
-    if (Groups.empty())
-        Groups.push_back({Folder.substr(Folder.find_last_of(platform::PathNameDelimiters) + 1)});
+    if (Groups.empty()) Groups.push_back({NameOfPath(Folder)});
     for (const TPackageGroup& Group : Groups) {
         for (const std::string_view Segment : platform::PathSegments(Group.Name, "/\\")) {
             if (Files.NameFault(Segment) || platform::WindowsNameFault(Segment))

@@ -121,7 +121,7 @@ std::vector<std::string> StagedNames(const TTransferReport& Staged) {
     std::vector<std::string> Names;
     std::unordered_map<std::string, std::size_t> Index;
     for (const TCopiedFile& File : Staged.Copied) {
-        std::string Name = File.To.substr(File.To.find_last_of(platform::PathNameDelimiters) + 1);
+        std::string Name = NameOfPath(File.To);
         const auto [At, New] = Index.emplace(platform::FoldCase(Name), Names.size());
         if (New) {
             Names.push_back(std::move(Name));
@@ -139,8 +139,7 @@ std::unordered_set<const TFilePackage*> PackagesNotDelivered(const TTransferRepo
         Arrived.insert(platform::FoldCase(Name));
     std::unordered_set<const TFilePackage*> Packages;
     for (const TCopiedFile& File : Staged.Copied) {
-        const std::string Name =
-            File.To.substr(File.To.find_last_of(platform::PathNameDelimiters) + 1);
+        const std::string Name = NameOfPath(File.To);
         if (Arrived.count(platform::FoldCase(Name)) == 0) Packages.insert(File.Package);
     }
     return Packages;

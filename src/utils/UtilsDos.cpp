@@ -69,6 +69,10 @@ std::string PathBelow(const std::string& Folder, std::string_view Relative) {
     return Path;
 }
 
+std::string NameOfPath(const std::string& Path) {
+    return Path.substr(Path.find_last_of(platform::PathNameDelimiters) + 1);
+}
+
 std::string FileNameWithoutExt(const std::string& S) {
     if (S.find('.') == std::string::npos) return S;
     const std::size_t Cut = S.find_last_of("\\:");

@@ -63,6 +63,10 @@ std::string AddBackslash(const std::string& Path);
 /// system's separator.
 std::string PathBelow(const std::string& Folder, std::string_view Relative);
 
+/// The last name of `Path`: what follows its last separator (on Windows "\" or ":"), all of it
+/// where it has none.
+std::string NameOfPath(const std::string& Path);
+
 /// A calculator variable's name: the part after the last "\" or ":" with its extension cut off;
 /// `S` unchanged when it holds no "." at all.
 std::string FileNameWithoutExt(const std::string& S);

@@ -7,6 +7,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "platform/ProgramPlaces.h"
+#include "utils/UtilsDos.h"
 #include "wizard/FormDesign.h"
 
 namespace marrowgate {
@@ -209,7 +210,7 @@ std::string ForeignFilesText(const std::string& Destination, const std::vector<s
                              TModel Calculator) {
     std::vector<std::string> Names;
     for (const std::string& Path : Files)
-        Names.push_back(Path.substr(Path.find_last_of(platform::PathNameDelimiters) + 1));
+        Names.push_back(NameOfPath(Path));
     return Filled(Sentence::ForeignFiles,
                   {Destination, FirstLines(Names), ModelCaption(FilesModel(Calculator))});
 }
