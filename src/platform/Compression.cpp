@@ -3,6 +3,8 @@
 
 #include <zlib.h>
 
+#include <new>
+
 namespace marrowgate::platform {
 
 namespace {
@@ -15,15 +17,19 @@ Bytef* Bytes(std::string_view Data) {
 
 std::string Deflate(std::string_view Data) {
     z_stream Stream{};
-    deflateInit2(&Stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    // Only memory can fail it: an archive is never written with a part left out.
+    if (deflateInit2(&Stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        throw std::bad_alloc();
     std::string Packed(deflateBound(&Stream, static_cast<uLong>(Data.size())), '\0');
     Stream.next_in = Bytes(Data);
     Stream.avail_in = static_cast<uInt>(Data.size());
     Stream.next_out = reinterpret_cast<Bytef*>(Packed.data());
     Stream.avail_out = static_cast<uInt>(Packed.size());
-    deflate(&Stream, Z_FINISH);  // the bound leaves room for all of it
+    const int Result = deflate(&Stream, Z_FINISH);  // the bound leaves room for all of it
     Packed.resize(Stream.total_out);
     deflateEnd(&Stream);
+    if (Result != Z_STREAM_END) throw std::bad_alloc();
     return Packed;
 }
 

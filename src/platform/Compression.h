@@ -9,7 +9,7 @@
 namespace marrowgate::platform {
 
 /// `Data` deflated without a header, as a zip stores it, at the best compression: the same data
-/// always gives the same bytes with one zlib.
+/// always gives the same bytes with one zlib. Throws std::bad_alloc where memory runs out.
 std::string Deflate(std::string_view Data);
 
 /// `Packed`, raw deflate data, unpacked: nothing where it is damaged or does not unpack to

@@ -548,9 +548,7 @@ class TPosixFileSystem : public TFileSystem {
             if (Wrote > 0) Done += static_cast<std::size_t>(Wrote);
         }
         if (Error == 0 && Modified) {
-            const std::int64_t Seconds =
-                static_cast<std::int64_t>(*Modified / FileTimeTicksPerSecond) -
-                FileTimeUnixEpochSeconds;
+            const std::int64_t Seconds = UnixSecondsOf(*Modified);
             const long Nanoseconds = static_cast<long>(*Modified % FileTimeTicksPerSecond) * 100;
             const timespec Times[2] = {{0, UTIME_OMIT},
                                        {static_cast<time_t>(Seconds), Nanoseconds}};
